@@ -1,0 +1,34 @@
+#include "platform/batch_platform.h"
+
+#include <ostream>
+
+#include "text/cp932.h"
+
+namespace zelm {
+
+BatchPlatform::BatchPlatform(std::ostream& errors) : errors_(errors) {}
+
+std::optional<ChosenFile> BatchPlatform::takeAnswer() {
+    if (!answer_) return std::nullopt;
+    auto chosen = chosenFileFromPath(*answer_);
+    answer_.reset();
+    return chosen;
+}
+
+std::optional<ChosenFile> BatchPlatform::saveFileDialog(const FileDialogRequest&) { return takeAnswer(); }
+
+std::optional<ChosenFile> BatchPlatform::openFileDialog(const FileDialogRequest& request) {
+    auto chosen = takeAnswer();
+    // An open dialog accepts only an existing file; the batch run reports the
+    // missing one the way the command would report an unreadable file.
+    (void)request;
+    return chosen;
+}
+
+void BatchPlatform::messageBox(std::string_view message) {
+    errors_ << utf8FromCp932(message) << '\n';
+    errors_.flush();
+    failed_ = true;
+}
+
+}  // namespace zelm

@@ -1,0 +1,56 @@
+#pragma once
+// The platform of the tests: dialogs answered from a queue, messages recorded,
+// and files on disk or, for the paths registered here, in memory.
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace zelm {
+
+class ScriptedPlatform : public Platform {
+public:
+    // Queues the answer to the next file dialog; nullopt means "cancel".
+    void answer(std::optional<std::filesystem::path> path) { answers_.push_back(std::move(path)); }
+    void cancelNext() { answers_.push_back(std::nullopt); }
+
+    std::optional<ChosenFile> saveFileDialog(const FileDialogRequest& request) override;
+    std::optional<ChosenFile> openFileDialog(const FileDialogRequest& request) override;
+    void messageBox(std::string_view message) override { messages_.emplace_back(message); }
+
+    std::unique_ptr<BinaryFile> createForWriting(const std::filesystem::path& path) override;
+    std::unique_ptr<BinaryFile> openForReading(const std::filesystem::path& path) override;
+    bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) override;
+
+    // Files kept in memory: reads of these paths are served from here, and with
+    // memoryOnly set every file written goes here instead of the disk.
+    void putFile(const std::filesystem::path& path, std::vector<std::uint8_t> bytes);
+    const std::vector<std::uint8_t>* file(const std::filesystem::path& path) const;
+    void setMemoryOnly(bool memoryOnly) { memoryOnly_ = memoryOnly; }
+    // Paths whose creation fails, to test the reports of unwritable files.
+    void failCreating(const std::filesystem::path& path) { unwritable_.push_back(path); }
+
+    const std::vector<std::string>& messages() const { return messages_; }  // CP932
+    const std::vector<FileDialogRequest>& saveRequests() const { return saveRequests_; }
+    const std::vector<FileDialogRequest>& openRequests() const { return openRequests_; }
+    std::size_t pendingAnswers() const { return answers_.size(); }
+
+private:
+    std::optional<ChosenFile> nextAnswer();
+    bool isUnwritable(const std::filesystem::path& path) const;
+
+    std::deque<std::optional<std::filesystem::path>> answers_;
+    std::vector<std::string> messages_;
+    std::vector<FileDialogRequest> saveRequests_;
+    std::vector<FileDialogRequest> openRequests_;
+    std::map<std::filesystem::path, std::vector<std::uint8_t>> memoryFiles_;
+    std::vector<std::filesystem::path> unwritable_;
+    bool memoryOnly_ = false;
+};
+
+}  // namespace zelm

@@ -1,0 +1,66 @@
+#include "rom/rom_file.h"
+
+#include <algorithm>
+
+#include "platform/messages.h"
+#include "text/cp932.h"
+
+namespace zelm {
+
+FileDialogRequest romOpenRequest() {
+    FileDialogRequest request;
+    request.defaultExtension = "smc";
+    request.initialName = "*.smc";
+    request.filter = cp932FromUtf8("ヴォルナ　ROM(*.smc)|*.smc|全て(*.*)|*.*||");
+    request.mustExist = true;
+    return request;
+}
+
+std::optional<ChosenFile> chooseRomFile(Platform& platform) { return platform.openFileDialog(romOpenRequest()); }
+
+Status readRomFile(Platform& platform, const std::filesystem::path& path, RomImage& rom) {
+    const std::string name = path.filename().string();
+    auto file = platform.openForReading(path);
+    if (!file) return Failure{cannotReadMessage(name)};
+    // Read into a copy first, so that a failing read leaves the image alone.
+    std::vector<std::uint8_t> bytes(rom.bytes().begin(), rom.bytes().end());
+    const std::size_t count = file->read(bytes);
+    file->close();
+    std::copy_n(bytes.begin(), count, rom.data());
+    return Status::success();
+}
+
+namespace {
+
+// Everything that a load replaces, built aside and swapped in only whole.
+Status loadInto(EditorState& state, Platform& platform, const std::filesystem::path& path, bool startUp) {
+    RomImage rom = state.rom;
+    if (Status read = readRomFile(platform, path, rom); !read) return read;
+    CharTables tables = state.charTables;
+    if (startUp) {
+        initCharTables(tables);
+    } else {
+        resetAddedCharacters(tables);
+    }
+    state.rom = std::move(rom);
+    state.charTables = tables;
+    state.loadedImage.assign(state.rom.bytes().begin(), state.rom.bytes().end());
+    state.glyphSheetLoaded = 0;
+    return Status::success();
+}
+
+}  // namespace
+
+Status openRom(EditorState& state, Platform& platform, const std::filesystem::path& path) {
+    return loadInto(state, platform, path, true);
+}
+
+void reloadRom(EditorState& state, Platform& platform) {
+    auto chosen = chooseRomFile(platform);
+    if (!chosen) return;
+    if (Status loaded = loadInto(state, platform, chosen->fullPath, false); !loaded) {
+        platform.messageBox(loaded.message());
+    }
+}
+
+}  // namespace zelm

@@ -1,0 +1,30 @@
+#pragma once
+// Choosing and reading the ROM image file, the start-up sequence and the
+// reload command of category 0.
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/platform.h"
+#include "rom/editor_state.h"
+#include "rom/status.h"
+
+namespace zelm {
+
+FileDialogRequest romOpenRequest();
+std::optional<ChosenFile> chooseRomFile(Platform& platform);
+
+// Reads up to 4,194,304 bytes of the file into `rom` from offset 0. Bytes past
+// the file's end keep what they held. An unreadable file leaves `rom` as it was
+// and gives "%sが読み込めません" with the file's name.
+Status readRomFile(Platform& platform, const std::filesystem::path& path, RomImage& rom);
+
+// Start-up once the file is chosen: read the image, fill the character tables,
+// load the catalogue. On failure `state` is left as it was.
+Status openRom(EditorState& state, Platform& platform, const std::filesystem::path& path);
+
+// The second command of category 0: choose a file, read it, reset slot 8 and
+// reload the catalogue. A cancelled or refused reload changes nothing.
+void reloadRom(EditorState& state, Platform& platform);
+
+}  // namespace zelm

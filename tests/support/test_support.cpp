@@ -1,0 +1,25 @@
+#include "support/test_support.h"
+
+#include <atomic>
+#include <random>
+
+#include "text/cp932.h"
+
+namespace zelm::test {
+
+TempDir::TempDir() {
+    static std::atomic<unsigned> counter{0};
+    std::random_device seed;
+    path_ = std::filesystem::temp_directory_path() /
+            ("zelm-test-" + std::to_string(seed()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+}
+
+std::string sjis(std::string_view utf8) { return cp932FromUtf8(utf8); }
+
+}  // namespace zelm::test
