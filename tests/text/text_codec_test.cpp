@@ -283,5 +283,160 @@ TEST_F(NameCodec, AddedCharactersInSlot8EncodeAndDecode) {
     EXPECT_EQ(shown(textOf(decoded.unpacked)), std::string("鬱") + '\0');
 }
 
+// ---- Messages ---------------------------------------------------------------
+
+class MessageCodec : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tables = startTables();
+        setName(0x10A, "アルス");
+        setName(0x300, "(旗)ち");
+        setName(2509, "ラスト");
+    }
+
+    void setName(int number, const std::string& utf8) {
+        names[number].unpacked = bytesOf(sjis(utf8) + std::string(1, '\0'));
+    }
+
+    // Display text of one message's codes, through the record-level decoder.
+    Result<std::string> decode(const Bytes& codes) {
+        std::vector<RomBlock> texts(2);
+        texts[1].unpacked = codes;
+        return decodeMessageText(tables, texts, 1, names);
+    }
+
+    CharTables tables;
+    std::vector<RomBlock> names = std::vector<RomBlock>(kNameCount);
+};
+
+TEST_F(MessageCodec, DecodesTheCodesOfTheTable) {
+    struct Case {
+        Bytes codes;
+        std::string text;  // UTF-8
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{0x00, 0x41}, "ち"},
+        {{0x00, 0x16, 0x00, 0x10}, "\r\n≫"},
+        {{0x41, 0x16, 0x22}, "ち\r\nあ"},
+        {{0x18, 0x0D, 0x01, 0x1E}, "(主人公)(旗)"},
+        {{0x11, 0x14, 0x05, 0x18, 0x0F}, "!11!?14 05??18 0F?"},
+        {{0xF1, 0x0A}, "[F1 0A:(アルス)]"},
+        {{0xF3, 0x00}, "[F3 00:((旗)ち)]"},
+        {{0xF9, 0xCD}, "[F9 CD:(ラスト)]"},
+        {{0xF0, 0x00}, "[F0 00:()]"},          // a name with an empty text
+        {{0xF9, 0xCE, 0xFF, 0xFF}, "[F9 CE:()][FF FF:()]"},  // past the last name
+        {{0x1E, 0x20, 0x0B, 0x00}, "?1E 20??0B 00?"},        // slots that do not exist
+        {{0x41, 0x01}, "ち!01!"},              // a two-byte code cut off by the end
+        {{0xF1}, "!F1!"},
+        {{0x02, 0x5C, 0x0A, 0xB3}, "団狼"},
+        {{0xCF, 0x08, 0x10, 0x01, 0x0E}, "　　(冷や汗)"},
+    };
+    for (const Case& c : cases) {
+        auto text = decode(c.codes);
+        ASSERT_TRUE(text.ok()) << c.text;
+        EXPECT_EQ(shown(*text), c.text);
+        EXPECT_EQ(*text, sjis(c.text));
+    }
+}
+
+TEST_F(MessageCodec, ReferencesToNamesReadNothingOutsideTheNames) {
+    std::vector<RomBlock> fewNames(3);
+    fewNames[2].unpacked = bytesOf(sjis("あ"));  // no NUL: the text ends with the buffer
+    std::vector<RomBlock> texts(1);
+    texts[0].unpacked = {0xF0, 0x02, 0xF0, 0x03};
+    auto text = decodeMessageText(tables, texts, 0, fewNames);
+    ASSERT_TRUE(text.ok());
+    EXPECT_EQ(shown(*text), "[F0 02:(あ)][F0 03:()]");
+}
+
+TEST_F(MessageCodec, DecodingOverTheWorkingLimitIsAFailure) {
+    Bytes codes(1023, 0x11);
+    codes.insert(codes.end(), {0x00, 0x41});
+    auto fits = decode(codes);  // 4092 + 2 bytes
+    ASSERT_TRUE(fits.ok());
+    EXPECT_EQ(fits->size(), 4094u);
+    codes.push_back(0x11);
+    auto tooLong = decode(codes);
+    ASSERT_FALSE(tooLong.ok());
+    EXPECT_EQ(shown(tooLong.message()), "テキスト1の文字列が4096バイトを超えています");
+
+    std::vector<RomBlock> texts(1);
+    EXPECT_FALSE(decodeMessageText(tables, texts, 1, names).ok()) << "no such item";
+}
+
+TEST_F(MessageCodec, EncodesTheDisplayText) {
+    struct Case {
+        std::string text;  // UTF-8, from the first "#" of the header line
+        Bytes codes;
+        int consumed;
+    };
+    const Case cases[] = {
+        {"##No.00 00\n//\r\n\r", {}, 13},
+        {"##No.00 00\r\n//", {}, 14},         // a header line ending in CR LF
+        {"##No.00 00\nち//", {0x41}, 15},
+        {"##No.00 00\nあ\r\nい\nう//", {0x22, 0x16, 0x24, 0x16, 0x26}, 22},
+        {"##No.00 00\n　候×//", {0x20, 0x03, 0x80, 0x01, 0x17}, 19},
+        {"##No.00 00\n(主人公)(旗)//", {0x18, 0x0D, 0x01, 0x1E}, 25},
+        {"##No.00 00\n[F1 0A:(アルス)]//", {0xF1, 0x0A}, 29},
+        {"##No.00 00\n[F1 0A:(別の名前)]//", {0xF1, 0x0A}, 31},  // the name is not read
+        {"##No.00 00\n[f9 ce:()]//", {0xF9, 0xCE}, 23},
+        {"##No.00 00\n[F3 00:((旗)ち)]//", {0xF3, 0x00}, 29},
+        {"##No.00 00\n!11!?14 05?!F1!//", {0x11, 0x14, 0x05, 0xF1}, 28},
+        {"##No.00 00\n?zz 05?//", {0x00, 0x00}, 20},
+        {"##No.00 00\nあ/い//", {0x22}, 15},    // the first "/" ends the message
+        {"##No.00 00\n／//", {0xD9}, 15},        // the full-width slash does not
+        {"##No.00 00\nあ", {0x22}, 13},          // no end mark: the data's end
+        {"##No.00 00\nあ/", {0x22}, 14},
+        {"##No.00 00", {}, 10},                   // no header line end either
+        {"##No.00 00\n\r", {0x16}, 12},          // a CR at the very end
+    };
+    for (const Case& c : cases) {
+        const std::string text = sjis(c.text);
+        auto encoded = encodeMessageCodes(tables, 4, spanOf(text));
+        ASSERT_TRUE(encoded.ok()) << c.text << ": " << shown(encoded.message());
+        EXPECT_EQ(encoded->codes, c.codes) << c.text;
+        EXPECT_EQ(encoded->consumed, c.consumed) << c.text;
+    }
+}
+
+TEST_F(MessageCodec, EncodingFailuresNameTheText) {
+    struct Case {
+        std::string text;  // UTF-8
+        int item;
+        std::string message;  // UTF-8
+    };
+    const Case cases[] = {
+        {"##No.00 05\n鬱//", 5, "鬱は使用できません-97 84 5 11"},
+        {"##No.00 05\r\nあい鬱//", 5, "鬱は使用できません-97 84 5 16"},
+        {"##No.00 00\n(王)//", 0, "(王)は使用できません"},
+        {"##No.00 00\n(主人公//", 0, "(主人公)は使用できません"},   // no ")" before the end mark
+        {"##No.00 00\n(冷や汗\r\n)//", 0, "(冷や汗\r\n)は使用できません"},
+        {"##No.00 00\nAB//", 7, "ABは使用できません65 66 7 11"},
+        {"##No.00 00\n[F1 0A:(アルス//", 0, "[F1 0A:(アルスの「)]」がありません"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = sjis(c.text);
+        auto encoded = encodeMessageCodes(tables, c.item, spanOf(text));
+        ASSERT_FALSE(encoded.ok()) << c.text;
+        EXPECT_EQ(shown(encoded.message()), c.message);
+        EXPECT_EQ(encoded.message(), sjis(c.message));
+    }
+}
+
+TEST_F(MessageCodec, TextOverTheWorkingLimitIsRefused) {
+    std::string text = kHeader;
+    for (int i = 0; i < 2047; ++i) text += sjis("あ");
+    text += "!11!//";  // 4098 bytes of text
+    auto tooLong = encodeMessageCodes(tables, 9, spanOf(text));
+    ASSERT_FALSE(tooLong.ok());
+    EXPECT_EQ(shown(tooLong.message()), "テキスト9の文字列が4096バイトを超えています");
+
+    text = kHeader + text.substr(kHeader.size(), 4094) + "\n//";  // 4095 bytes
+    auto fits = encodeMessageCodes(tables, 9, spanOf(text));
+    ASSERT_TRUE(fits.ok());
+    EXPECT_EQ(fits->codes.size(), 2048u);
+}
+
 }  // namespace
 }  // namespace zelm
