@@ -126,7 +126,13 @@ TEST_F(NameCodec, DecodesTheCodesOfTheTable) {
         EXPECT_EQ(block.unpackedSize(), static_cast<std::int32_t>(sjis(c.text).size() + 1)) << c.text;
         EXPECT_EQ(block.serial, 1272);
         EXPECT_EQ(block.index, 7);
+        auto fromCodes = nameDisplayText(tables, c.packed);
+        ASSERT_TRUE(fromCodes.ok());
+        EXPECT_EQ(*fromCodes, sjis(c.text)) << "the code-level decoder agrees";
     }
+    auto stopped = nameDisplayText(tables, Bytes{0x22, 0x00, 0x24});
+    ASSERT_TRUE(stopped.ok());
+    EXPECT_EQ(*stopped, sjis("あ")) << "a zero at a code boundary ends the name";
 }
 
 TEST_F(NameCodec, DecodingNeverReadsPastTheImage) {
