@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/dispatch.h"
+#include "app/info_command.h"
 #include "platform/batch_platform.h"
 #include "rom/rom_file.h"
 #include "text/cp932.h"
@@ -52,6 +53,7 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
         // when its first value comes up.
         if (at >= results.size()) continue;
         if (option == exportOption || option == importOption) {
+            if (at + 1 >= results.size()) throw UsageError(option->get_name() + " needs KIND and PATH");
             const std::string kind = results.at(at);
             const std::string path = results.at(at + 1);
             at += 2;
@@ -166,10 +168,7 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         errors << "zelm: sample is not built yet\n";
         return 2;
     }
-    if (info->parsed()) {
-        errors << "zelm: info is not built yet\n";
-        return 2;
-    }
+    if (info->parsed()) return runInfo(infoImage, out, errors);
     return 2;
 }
 
