@@ -51,6 +51,7 @@ int runInfo(const std::string& image, std::ostream& out, std::ostream& errors) {
         return 1;
     }
     const FillReport report = measureFill(state);
+    if (state.copierHeaderSkipped) out << "a 512-byte copier header in front of the image was skipped\n";
     out << formatFillTable(report);
     out.flush();
     if (report.refusal) {
