@@ -138,7 +138,10 @@ std::optional<std::string> displayText(const CharTables& tables, std::span<const
             appendOneByteEscape(out, a);
             pos = codes.size();
         } else if (length == 1) {
-            if (kind == CodeKind::OneByteControl) {
+            // A name list holds one name a line: a line break shown inside a
+            // name would split its line and shift every later name, so names
+            // show the line-break code as its escape.
+            if (kind == CodeKind::OneByteControl || (!inMessage && a == kLineBreakCode)) {
                 appendOneByteEscape(out, a);
             } else {
                 appendEntry(out, tables, 0, a);

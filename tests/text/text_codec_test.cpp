@@ -110,7 +110,7 @@ TEST_F(NameCodec, DecodesTheCodesOfTheTable) {
         {{0x18, 0x05, 0x1A, 0xFF, 0x00}, "?18 05??1A FF?", {0x18, 0x05, 0x1A, 0xFF}},
         {{0x02, 0x5C, 0x00}, "団", {0x02, 0x5C}},
         {{0x02, 0x00, 0x00}, "北", {0x02, 0x00}},  // a second byte of zero does not end the name
-        {{0x16, 0x00}, "\r\n", {0x16}},
+        {{0x16, 0x00}, "!16!", {0x16}},  // a line break would split the name's line
         {{0xF3, 0x00}, "　", {0xF3}},
         {{0x10, 0xD9, 0x00}, "≫／", {0x10, 0xD9}},
         {{0x0B, 0x12, 0x1F, 0x00, 0x00}, "?0B 12??1F 00?", {0x0B, 0x12, 0x1F, 0x00}},
@@ -567,6 +567,7 @@ char expectedShape(const Bytes& code, bool inMessage) {
     const int b = code.size() > 1 ? code[1] : -1;
     if ((a == 0x18 && (b == 0x0D || b == 0x0E)) || (a == 0x01 && (b == 0x0E || b == 0x13 || b == 0x1E))) return '(';
     if (a == 0x11 || a == 0x12 || a == 0x13 || a == 0x15) return '!';
+    if (a == 0x16 && !inMessage) return '!';  // names show their line break as an escape
     if ((a >= 0x0B && a <= 0x0F) || a == 0x14 || (a >= 0x17 && a <= 0x1F)) return '?';  // 0x16 stays below
     if (a >= 0xF0 && inMessage) return '[';
     return 'c';
@@ -642,9 +643,9 @@ TEST_F(NameCodec, EveryCodeComesBackFromItsDisplayText) {
         auto consumed = encodeNameString(tables, names, 0, spanOf(line));
         ASSERT_TRUE(consumed.ok()) << shown(consumed.message());
         const Bytes& back = names[0].packed;
-        if (code == Bytes{0x16}) {  // the line break ends the name
-            EXPECT_TRUE(back.empty());
-            EXPECT_EQ(*consumed, 2);
+        if (code == Bytes{0x16}) {  // shown as "!16!", the line break stays inside the name
+            EXPECT_EQ(back, code);
+            EXPECT_EQ(*consumed, static_cast<int>(line.size()));
             continue;
         }
         EXPECT_EQ(*consumed, static_cast<int>(line.size()));
