@@ -45,7 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Exported and imported again, the message shows the same text.
     const Result<std::string> shown = decodeMessageText(fixture.tables, records, kItem, fixture.names);
-    require(shown.ok(), "an accepted message cannot be shown");
+    if (!shown) {
+        // Escapes and name references can show longer than they are typed, so
+        // a message under the limit may show over it; the export then refuses.
+        require(!shown.message().empty(), "a refusal without a message");
+        return 0;
+    }
     const std::string entry = "##No.00 02\r\n" + *shown + "//\r\n";
     auto again = fuzz::sentinelRecords();
     const Result<int> reimported =

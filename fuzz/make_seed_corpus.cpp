@@ -1,0 +1,212 @@
+// Writes the committed seed corpus of every fuzz target, cut out of the demo
+// image and what its exports hold: `zelm_fuzz_seeds DIR` fills DIR/<target>/.
+// The seeds are small inputs in each target's own layout; run it again after
+// a change to the demo image or to an input layout.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "codec/dictionaries.h"
+#include "codec/match_finder.h"
+#include "decoder_case.h"
+#include "loader_case.h"
+#include "rom/catalogue_loader.h"
+#include "rom/lorom.h"
+#include "rom/sample_image.h"
+#include "text/text_codec.h"
+
+namespace {
+
+using namespace zelm;
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+class CorpusWriter {
+public:
+    CorpusWriter(fs::path root, std::string target) : folder_(std::move(root) / std::move(target)) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void add(const std::string& name, const Bytes& bytes) {
+        std::ofstream out(folder_ / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    void add(const std::string& name, const std::string& text) { add(name, Bytes(text.begin(), text.end())); }
+
+private:
+    fs::path folder_;
+};
+
+struct Demo {
+    RomImage rom;
+    CharTables tables;
+    BlockCatalogue catalogue;
+};
+
+Demo loadDemo(PaletteLayout layout) {
+    Demo demo;
+    demo.rom = buildSampleImage(1, layout);
+    initCharTables(demo.tables);
+    auto loaded = loadCatalogue(demo.rom, demo.tables);
+    if (!loaded) {
+        std::fprintf(stderr, "the demo image does not load\n");
+        std::exit(1);
+    }
+    demo.catalogue = std::move(*loaded);
+    return demo;
+}
+
+Bytes window(const RomImage& rom, std::int32_t base, std::int32_t offsetRange) {
+    const std::int32_t length = dictionaryWindowLength(base, offsetRange);
+    return Bytes(rom.data() + base, rom.data() + base + length);
+}
+
+std::string numbered(const char* stem, std::size_t n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s-%04zu", stem, n);
+    return name;
+}
+
+// Items spread over a category, a handful of each.
+std::vector<std::size_t> picks(std::size_t count, std::size_t wanted) {
+    std::vector<std::size_t> chosen;
+    for (std::size_t i = 0; i < wanted; ++i) chosen.push_back(i * count / wanted);
+    return chosen;
+}
+
+fuzz::DecoderCase decoderCase(const RomBlock& block, std::uint32_t dictionaryIndex, const Bytes& dictionary,
+                              std::int16_t size, int lengthBits) {
+    fuzz::DecoderCase c;
+    c.lengthBits = lengthBits;
+    c.dictionaryPlacement = fuzz::Placement::Known;
+    c.dictionaryValue = dictionaryIndex;
+    c.streamPlacement = fuzz::Placement::Known;
+    c.streamValue = static_cast<std::uint32_t>(block.romOffset % 0x10000);
+    c.size = size;
+    c.stream = block.packed;
+    c.dictionary = dictionary;
+    return c;
+}
+
+void runRefSeeds(const fs::path& root, const Demo& demo) {
+    CorpusWriter out(root, "unpack_run_ref");
+    const Bytes faces = window(demo.rom, kFaceDictionaryBase, 4096);
+    const Bytes palettes = window(demo.rom, kPaletteDictionaryBase, 4096);
+    const auto faceBlocks = demo.catalogue.faceBlocks();
+    for (std::size_t j : picks(faceBlocks.size(), 6)) {
+        out.add(numbered("face", j), decoderCase(faceBlocks[j], 0, faces, 768, 3).serialize());
+    }
+    for (std::size_t j : picks(demo.catalogue.paletteBlocks.size(), 6)) {
+        out.add(numbered("palette", j), decoderCase(demo.catalogue.paletteBlocks[j], 1, palettes, 30, 3).serialize());
+    }
+    // A stream at the very end of the image, and a dictionary that runs off it.
+    auto tail = decoderCase(faceBlocks[0], 0, Bytes(faces.begin(), faces.begin() + 64), 768, 3);
+    tail.streamPlacement = fuzz::Placement::NearEnd;
+    tail.streamValue = static_cast<std::uint32_t>(tail.stream.size() - 1);
+    tail.dictionaryPlacement = fuzz::Placement::NearEnd;
+    tail.dictionaryValue = 40;
+    out.add("near-end", tail.serialize());
+}
+
+void flagGroupSeeds(const fs::path& root, const Demo& demo) {
+    CorpusWriter out(root, "unpack_flag_group");
+    const Bytes units = window(demo.rom, kUnitDictionaryBase, 4096);
+    const Bytes texts = window(demo.rom, kTextDictionaryBase, 8192);
+    const auto unitBlocks = demo.catalogue.unitBlocks();
+    for (std::size_t k : picks(unitBlocks.size(), 8)) {
+        out.add(numbered("unit", k), decoderCase(unitBlocks[k], 2, units, 128, 4).serialize());
+    }
+    const auto textBlocks = demo.catalogue.textBlocks();
+    for (std::size_t n : picks(textBlocks.size(), 10)) {
+        out.add(numbered("message", n), decoderCase(textBlocks[n], 3, texts, 0, 3).serialize());
+    }
+    auto headerless = decoderCase(textBlocks[1], 3, texts, 0, 3);
+    headerless.repackWithoutHeader = true;
+    out.add("repack-headerless", headerless.serialize());
+}
+
+std::string nameLine(const RomBlock& name) {
+    return std::string(name.unpacked.begin(), name.unpacked.end() - 1) + "\r\n";
+}
+
+std::string messageEntry(const Demo& demo, std::size_t n) {
+    auto shown = decodeMessageText(demo.tables, demo.catalogue.textBlocks(), static_cast<int>(n),
+                                   demo.catalogue.nameBlocks);
+    char header[32];
+    std::snprintf(header, sizeof header, "##No.%02X %02X\r\n", static_cast<unsigned>(n / 256),
+                  static_cast<unsigned>(n % 256));
+    return std::string(header) + (shown ? *shown : std::string()) + "//\r\n";
+}
+
+void textSeeds(const fs::path& root, const Demo& demo) {
+    CorpusWriter names(root, "encode_name");
+    for (std::size_t i : picks(demo.catalogue.nameBlocks.size(), 40)) {
+        names.add(numbered("name", i), nameLine(demo.catalogue.nameBlocks[i]));
+    }
+    CorpusWriter messages(root, "encode_message");
+    for (std::size_t n : picks(demo.catalogue.textBlocks().size(), 40)) {
+        messages.add(numbered("message", n), messageEntry(demo, n));
+    }
+}
+
+Bytes bytesAt(const RomImage& rom, std::int32_t at, std::int32_t length) {
+    return Bytes(rom.data() + at, rom.data() + at + length);
+}
+
+void loaderSeeds(const fs::path& root, const Demo& shared, const Demo& direct) {
+    CorpusWriter out(root, "load_catalogue");
+    using fuzz::PatchArea;
+    const auto seed = [&](const std::string& name, bool isDirect, bool save, std::vector<fuzz::Patch> patches) {
+        fuzz::LoaderCase c;
+        c.directPalettes = isDirect;
+        c.layOutSave = save;
+        c.patches = std::move(patches);
+        out.add(name, c.serialize());
+    };
+    seed("shared", false, false, {});
+    seed("direct", true, false, {});
+    seed("direct-save", true, true, {});
+    seed("shared-save", false, true, {});
+    // Two messages, two unit graphics and two names sharing one item.
+    seed("shared-pointers", false, false,
+         {{PatchArea::TextPointers, 3 * 5, bytesAt(shared.rom, kTextPointerTable + 3 * 7, 3)},
+          {PatchArea::UnitPointers, 3 * 11, bytesAt(shared.rom, kUnitPointerTable + 3 * 12, 3)},
+          {PatchArea::NamePointers, 2 * 9, bytesAt(shared.rom, kNamePointerTable + 2 * 10, 2)}});
+    seed("face-numbers", false, true,
+         {{PatchArea::FaceNumbers, 4 * 3, {shared.rom[kFaceNumberBytes + 4 * 9]}},
+          {PatchArea::PaletteNumbers, 17, {shared.rom[kPaletteNumberBytes + 40]}}});
+    // The marker alone, over a shared image: its direct table is whatever lies there.
+    seed("marker-over-shared", false, false, {{PatchArea::DirectPalettes, 0, {0x42, 0x42}}});
+    // One item's stream over another's start.
+    const RomBlock& unit = shared.catalogue.unitBlocks()[40];
+    const RomBlock& text = shared.catalogue.textBlocks()[40];
+    const RomBlock& face = direct.catalogue.faceBlocks()[4];
+    seed("streams", false, false,
+         {{PatchArea::UnitItem, 41, Bytes(unit.packed.begin(), unit.packed.begin() + std::min<std::size_t>(unit.packed.size(), 255))},
+          {PatchArea::TextItem, 41, Bytes(text.packed.begin(), text.packed.begin() + std::min<std::size_t>(text.packed.size(), 255))}});
+    seed("face-stream", true, true,
+         {{PatchArea::FaceItem, 5, Bytes(face.packed.begin(), face.packed.begin() + std::min<std::size_t>(face.packed.size(), 255))},
+          {PatchArea::PaletteItem, 2, direct.catalogue.paletteBlocks[3].packed}});
+    // A name whose end runs into its neighbour.
+    seed("name-zero", false, false, {{PatchArea::NameItem, 3u | (static_cast<std::uint32_t>(shared.catalogue.nameBlocks[3].packedSize()) << 16), {0x22}}});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: zelm_fuzz_seeds DIR\n");
+        return 2;
+    }
+    const fs::path root = argv[1];
+    const Demo shared = loadDemo(PaletteLayout::Shared);
+    const Demo direct = loadDemo(PaletteLayout::Direct);
+    runRefSeeds(root, shared);
+    flagGroupSeeds(root, shared);
+    textSeeds(root, shared);
+    loaderSeeds(root, shared, direct);
+    return 0;
+}
