@@ -131,7 +131,9 @@ TEST_F(NameList, AShortFileImportsTheNamesItHoldsAndStopsQuietly) {
         const ImportOutcome outcome = import(c.file);
         EXPECT_TRUE(outcome.status) << c.file;
         EXPECT_EQ(outcome.itemsImported, c.imported) << c.file;
-        if (c.lastText) EXPECT_EQ(text(c.imported - 1), test::sjis(c.lastText)) << c.file;
+        if (c.lastText) {
+            EXPECT_EQ(text(c.imported - 1), test::sjis(c.lastText)) << c.file;
+        }
         EXPECT_EQ(text(c.imported), test::sjis(c.imported % 2 ? "もと" : "まえ")) << c.file << ": later names keep theirs";
         EXPECT_EQ(text(kNameCount - 1), test::sjis("もと")) << c.file;
     }
