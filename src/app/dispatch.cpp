@@ -3,6 +3,7 @@
 #include "rom/rom_file.h"
 #include "rom/rom_writer.h"
 #include "text/cp932.h"
+#include "text/message_file.h"
 #include "text/name_list.h"
 
 namespace zelm {
@@ -53,6 +54,8 @@ bool isBuilt(Operation operation) {
         case Operation::ReloadRom: return true;
         case Operation::ExportNameList: return true;
         case Operation::ImportNameList: return true;
+        case Operation::ExportMessageTexts: return true;
+        case Operation::ImportMessageTexts: return true;
         default: return false;
     }
 }
@@ -70,6 +73,12 @@ bool runOperation(Operation operation, EditorState& state, Platform& platform) {
             return true;
         case Operation::ImportNameList:
             importNameList(state, platform);
+            return true;
+        case Operation::ExportMessageTexts:
+            exportMessageTexts(state, platform);
+            return true;
+        case Operation::ImportMessageTexts:
+            importMessageTexts(state, platform);
             return true;
         default:
             return false;

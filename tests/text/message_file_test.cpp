@@ -155,11 +155,12 @@ TEST_F(MessageFile, AnEncoderFailureEndsTheImportAtThatEntry) {
 }
 
 TEST_F(MessageFile, EntriesFarIntoALongFileAreImported) {
-    std::string file = "##No.00 00\nあ//\r\n\r";
-    const std::string note = "メモ\r\n";
-    while (file.size() < 2'200'000) file += note;
-    file += "##No.00 01\nい//\r\n\r";
-    const auto data = bytesOf(file);
+    // Notes between the entries put the second one past the first 2 MB.
+    auto data = bytesOf("##No.00 00\nあ//\r\n\r");
+    const auto note = bytesOf("メモ\r\n");
+    while (data.size() < 2'200'000) data.insert(data.end(), note.begin(), note.end());
+    const auto last = bytesOf("##No.00 01\nい//\r\n\r");
+    data.insert(data.end(), last.begin(), last.end());
     ASSERT_GT(data.size(), 2'097'152u);
     const ImportOutcome outcome = import(data);
     ASSERT_TRUE(outcome.status) << outcome.status.message();
