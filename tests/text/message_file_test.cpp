@@ -216,6 +216,17 @@ TEST_F(MessageFileCommands, ExportWritesTheFileAndImportReadsItBack) {
     EXPECT_EQ(codes(5), (Codes{0x2B, 0x2D}));
 }
 
+TEST_F(MessageFileCommands, AMessageTooLongToShowIsReportedAndNoFileIsWritten) {
+    texts()[2].unpacked.assign(2100, 0x22);  // 4200 bytes of display text
+    const auto shown = decodeMessageText(state.charTables, texts(), 2, state.catalogue.nameBlocks);
+    ASSERT_FALSE(shown);
+    platform.putFile("/texts/old.txt", {'o', 'l', 'd'});
+    platform.answer("/texts/old.txt");
+    exportMessageTexts(state, platform);
+    EXPECT_EQ(platform.messages(), std::vector<std::string>{shown.message()});
+    EXPECT_EQ(*platform.file("/texts/old.txt"), (Codes{'o', 'l', 'd'})) << "an existing file is left as it was";
+}
+
 TEST_F(MessageFileCommands, FailuresAreReportedOnceWithTheFilesName) {
     platform.failCreating("/texts/locked.txt");
     platform.answer("/texts/locked.txt");
