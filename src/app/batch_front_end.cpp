@@ -52,6 +52,7 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
         // when its first value comes up.
         if (at >= results.size()) continue;
         if (option == exportOption || option == importOption) {
+            if (at + 1 >= results.size()) throw UsageError(option->get_name() + " needs KIND and PATH");
             const std::string kind = results.at(at);
             const std::string path = results.at(at + 1);
             at += 2;
