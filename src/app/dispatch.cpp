@@ -1,5 +1,8 @@
 #include "app/dispatch.h"
 
+#include "graphics/face_bitmap.h"
+#include "graphics/face_graphics.h"
+#include "graphics/unit_graphics.h"
 #include "rom/rom_file.h"
 #include "text/cp932.h"
 
@@ -47,7 +50,10 @@ const char* operationName(Operation operation) {
 
 bool isBuilt(Operation operation) {
     switch (operation) {
-        case Operation::ReloadRom: return true;
+        case Operation::ReloadRom:
+        case Operation::ExportFaceGraphics:
+        case Operation::ExportFaceBitmap:
+        case Operation::ExportUnitGraphics: return true;
         default: return false;
     }
 }
@@ -56,6 +62,15 @@ bool runOperation(Operation operation, EditorState& state, Platform& platform) {
     switch (operation) {
         case Operation::ReloadRom:
             reloadRom(state, platform);
+            return true;
+        case Operation::ExportFaceGraphics:
+            exportFaceGraphics(state, platform);
+            return true;
+        case Operation::ExportFaceBitmap:
+            exportFaceBitmap(state, platform);
+            return true;
+        case Operation::ExportUnitGraphics:
+            exportUnitGraphics(state, platform);
             return true;
         default:
             return false;
