@@ -1,5 +1,6 @@
 #include "app/dispatch.h"
 
+#include "events/event_export.h"
 #include "graphics/face_bitmap.h"
 #include "graphics/face_graphics.h"
 #include "graphics/unit_graphics.h"
@@ -52,8 +53,11 @@ bool isBuilt(Operation operation) {
     switch (operation) {
         case Operation::ReloadRom:
         case Operation::ExportFaceGraphics:
+        case Operation::ImportFaceGraphics:
         case Operation::ExportFaceBitmap:
-        case Operation::ExportUnitGraphics: return true;
+        case Operation::ExportUnitGraphics:
+        case Operation::ImportUnitGraphics:
+        case Operation::ExportEvents: return true;
         default: return false;
     }
 }
@@ -66,11 +70,20 @@ bool runOperation(Operation operation, EditorState& state, Platform& platform) {
         case Operation::ExportFaceGraphics:
             exportFaceGraphics(state, platform);
             return true;
+        case Operation::ImportFaceGraphics:
+            importFaceGraphics(state, platform);
+            return true;
         case Operation::ExportFaceBitmap:
             exportFaceBitmap(state, platform);
             return true;
         case Operation::ExportUnitGraphics:
             exportUnitGraphics(state, platform);
+            return true;
+        case Operation::ImportUnitGraphics:
+            importUnitGraphics(state, platform);
+            return true;
+        case Operation::ExportEvents:
+            exportEvents(state, platform);
             return true;
         default:
             return false;

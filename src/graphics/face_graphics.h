@@ -2,6 +2,7 @@
 // The face graphics exchange files: one tile file of all 157 faces, the fixed
 // table file and one palette file per face holding its eight palettes.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -46,7 +47,15 @@ std::vector<std::uint8_t> faceGraphicsFileImage(std::span<const RomBlock> faces)
 // entries 16r + 1 to 16r + 15, the shared colours in entries 128 to 255.
 PaletteFileImage facePaletteFileImage(const RomImage& rom, std::span<const RomBlock> palettes, int face);
 
+// Face `face`'s eight palettes taken back from its palette file: 30 bytes
+// each, colour k of palette r from entry 16r + 1 + k.
+std::array<std::vector<std::uint8_t>, kPalettesPerFace> palettesFromFile(const PaletteFileImage& image);
+
 // The first command of the face graphics category.
 void exportFaceGraphics(EditorState& state, Platform& platform);
+
+// The second command: reads the tile file and the palette files back and
+// re-packs every face and palette.
+void importFaceGraphics(EditorState& state, Platform& platform);
 
 }  // namespace zelm

@@ -36,4 +36,8 @@ PaletteFileImage unitPaletteFileImage(const RomImage& rom);
 // The first command of the unit graphics category.
 void exportUnitGraphics(EditorState& state, Platform& platform);
 
+// The second command: puts the file's region straight into the image and
+// re-packs every unit graphic block from its slot.
+void importUnitGraphics(EditorState& state, Platform& platform);
+
 }  // namespace zelm
