@@ -5,6 +5,7 @@
 #include "graphics/face_graphics.h"
 #include "graphics/unit_graphics.h"
 #include "rom/rom_file.h"
+#include "rom/rom_writer.h"
 #include "text/cp932.h"
 
 namespace zelm {
@@ -51,6 +52,7 @@ const char* operationName(Operation operation) {
 
 bool isBuilt(Operation operation) {
     switch (operation) {
+        case Operation::SaveRom: return true;
         case Operation::ReloadRom:
         case Operation::ExportFaceGraphics:
         case Operation::ImportFaceGraphics:
@@ -64,6 +66,9 @@ bool isBuilt(Operation operation) {
 
 bool runOperation(Operation operation, EditorState& state, Platform& platform) {
     switch (operation) {
+        case Operation::SaveRom:
+            saveRom(state, platform);
+            return true;
         case Operation::ReloadRom:
             reloadRom(state, platform);
             return true;
