@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "codec/dictionaries.h"
+#include "codec/flag_group.h"
 #include "text/cp932.h"
 
 namespace zelm {
@@ -15,6 +17,7 @@ constexpr std::uint8_t kLineBreakCode = 0x16;
 constexpr std::uint8_t kSpaceCode = 0x20;
 constexpr std::uint8_t kBlankFirst = 0x81;  // the full-width space, 81 40
 constexpr std::uint8_t kBlankSecond = 0x40;
+constexpr int kTextLengthBits = 3;
 
 // Codes that show as a word in parentheses. Their table entries are blanks,
 // so nothing else claims these bytes.
@@ -245,6 +248,25 @@ Failure tooLong(const char* whatUtf8, int item, const char* partUtf8) {
                               cp932FromUtf8(partUtf8).c_str(), kTextWorkingLimit)};
 }
 
+// A name is stored with a zero byte after it and read back code by code up to
+// the first zero that starts a code. Escapes can type codes that break this: a
+// 00 that starts a code ends the name early, and a two-byte code cut short at
+// the end takes the stored zero as its second byte. Such a name would not come
+// back as it was saved, so the encoder refuses it.
+std::optional<Failure> unstorableName(std::span<const std::uint8_t> codes, int item) {
+    std::size_t at = 0;
+    while (at < codes.size()) {
+        const CodeKind kind = kindOf(codes[at], false);
+        const auto length = static_cast<std::size_t>(codeLength(kind));
+        if (kind == CodeKind::End || at + length > codes.size()) {
+            return Failure{formatText(cp932FromUtf8("名前%dの符号%02Xは名前の終わりと重なるため使用できません"), item,
+                                      static_cast<unsigned>(codes[at]))};
+        }
+        at += length;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<CharCode> findCharCode(const CharTables& tables, std::uint8_t first, std::uint8_t second) {
@@ -322,6 +344,7 @@ Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::spa
     // Every byte of text gives at most one code (a "?" cut off by the end of
     // the data gives two), so the text's limit also bounds the codes.
     if (result.textLength + 1 > kTextWorkingLimit) return tooLong("名前", item, "文字列");
+    if (auto refusal = unstorableName(result.codes, item)) return *refusal;
     return result;
 }
 
@@ -445,6 +468,26 @@ Result<std::string> decodeMessageText(const CharTables& tables, std::span<const 
         return Failure{formatText(cp932FromUtf8("テキスト%dはありません"), item)};
     }
     return messageDisplayText(tables, records[static_cast<std::size_t>(item)].unpacked, names, item);
+}
+
+Result<int> encodeMessageText(const RomImage& rom, const CharTables& tables, std::span<RomBlock> records, int item,
+                              std::span<const std::uint8_t> text, MatchIndexCache* cache) {
+    if (item < 0 || static_cast<std::size_t>(item) >= records.size()) {
+        return Failure{formatText(cp932FromUtf8("テキスト%dはありません"), item)};
+    }
+    auto encoded = encodeMessageCodes(tables, item, text);
+    if (!encoded) return encoded.failure();
+    // Packed on a copy, so that a refusal leaves the record as it was.
+    RomBlock updated = records[static_cast<std::size_t>(item)];
+    updated.unpacked = std::move(encoded->codes);
+    updated.packed.clear();
+    const CodecError error = packFlagGroup(rom, updated, kTextDictionaryBase, updated.unpackedSize(),
+                                           kTextLengthBits, true, cache);
+    if (error != CodecError::None) {
+        return Failure{formatText(cp932FromUtf8("テキスト%dを圧縮できません(%s)"), item, codecErrorText(error).c_str())};
+    }
+    records[static_cast<std::size_t>(item)] = std::move(updated);
+    return encoded->consumed;
 }
 
 }  // namespace zelm
