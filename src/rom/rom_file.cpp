@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/messages.h"
+#include "rom/catalogue_loader.h"
 #include "text/cp932.h"
 
 namespace zelm {
@@ -42,8 +43,12 @@ Status loadInto(EditorState& state, Platform& platform, const std::filesystem::p
     } else {
         resetAddedCharacters(tables);
     }
+    Result<BlockCatalogue> catalogue = loadCatalogue(rom, tables);
+    if (!catalogue) return catalogue.failure();
+    // Only now that every item decoded does the state change, all at once.
     state.rom = std::move(rom);
     state.charTables = tables;
+    state.catalogue = std::move(*catalogue);
     state.loadedImage.assign(state.rom.bytes().begin(), state.rom.bytes().end());
     state.glyphSheetLoaded = 0;
     return Status::success();

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/scripted_platform.h"
+#include "support/demo_image.h"
 #include "support/test_support.h"
 #include "text/char_table_contents.h"
 
@@ -15,6 +16,13 @@ void writeBytes(const std::filesystem::path& path, std::size_t count, std::uint8
     std::ofstream out(path, std::ios::binary);
     std::vector<char> bytes(count, static_cast<char>(value));
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// An image that loads: the demo image.
+void writeDemoImage(const std::filesystem::path& path) {
+    const RomImage& rom = test::demoImage();
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(rom.data()), rom.size());
 }
 
 TEST(RomFile, ChooseRomFileAsksForAnExistingSmcFile) {
@@ -62,7 +70,7 @@ TEST(RomFile, AnUnreadableFileIsReportedWithItsNameAndChangesNothing) {
 
 TEST(RomFile, ReloadResetsAddedCharactersAndKeepsTheOtherSlots) {
     test::TempDir dir;
-    writeBytes(dir / "a.smc", 0x400000, 0x11);
+    writeDemoImage(dir / "a.smc");
     ScriptedPlatform platform;
     EditorState state;
     ASSERT_TRUE(openRom(state, platform, dir / "a.smc"));
@@ -81,7 +89,7 @@ TEST(RomFile, ReloadResetsAddedCharactersAndKeepsTheOtherSlots) {
 
 TEST(RomFile, ACancelledOrFailedReloadChangesNothing) {
     test::TempDir dir;
-    writeBytes(dir / "a.smc", 0x400000, 0x11);
+    writeDemoImage(dir / "a.smc");
     ScriptedPlatform platform;
     EditorState state;
     ASSERT_TRUE(openRom(state, platform, dir / "a.smc"));
