@@ -365,7 +365,7 @@ private:
         putColour(bytes, kWhite);
         putColour(bytes, kBlack);
         if (random.chance(30)) {  // a colour of its own, not in the dictionary
-            const int colour = random.below(15);
+            const int colour = random.below(13);  // not the digits' white or the box's black
             bytes[static_cast<std::size_t>(2 * colour)] ^= static_cast<std::uint8_t>(random.between(1, 31));
         }
         return bytes;
