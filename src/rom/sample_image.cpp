@@ -32,7 +32,6 @@ constexpr std::int32_t kEventWindow = 8192;
 constexpr std::int32_t kUnitWindow = 4096;
 constexpr std::int32_t kFaceWindow = 4096;
 constexpr std::int32_t kPaletteWindow = dictionaryWindowLength(kPaletteDictionaryBase, 4096);  // the rest of its bank
-constexpr int kMessageLengthBits = 3;
 constexpr int kEventLengthBits = 3;
 constexpr int kUnitLengthBits = 4;
 
