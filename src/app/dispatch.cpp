@@ -3,6 +3,8 @@
 #include "rom/rom_file.h"
 #include "rom/rom_writer.h"
 #include "text/cp932.h"
+#include "text/message_file.h"
+#include "text/name_list.h"
 
 namespace zelm {
 
@@ -50,6 +52,10 @@ bool isBuilt(Operation operation) {
     switch (operation) {
         case Operation::SaveRom: return true;
         case Operation::ReloadRom: return true;
+        case Operation::ExportNameList: return true;
+        case Operation::ImportNameList: return true;
+        case Operation::ExportMessageTexts: return true;
+        case Operation::ImportMessageTexts: return true;
         default: return false;
     }
 }
@@ -61,6 +67,18 @@ bool runOperation(Operation operation, EditorState& state, Platform& platform) {
             return true;
         case Operation::ReloadRom:
             reloadRom(state, platform);
+            return true;
+        case Operation::ExportNameList:
+            exportNameList(state, platform);
+            return true;
+        case Operation::ImportNameList:
+            importNameList(state, platform);
+            return true;
+        case Operation::ExportMessageTexts:
+            exportMessageTexts(state, platform);
+            return true;
+        case Operation::ImportMessageTexts:
+            importMessageTexts(state, platform);
             return true;
         default:
             return false;

@@ -109,3 +109,42 @@ TEST(RomFile, ACancelledOrFailedReloadChangesNothing) {
 
 }  // namespace
 }  // namespace zelm
+
+namespace zelm {
+namespace {
+
+TEST(RomFile, AFileWithACopierHeaderLoadsLikeTheHeaderlessImage) {
+    test::TempDir dir;
+    const RomImage& rom = test::demoImage();
+    {
+        std::ofstream out(dir / "headered.smc", std::ios::binary);
+        const std::vector<char> header(512, '\x55');
+        out.write(header.data(), 512);
+        out.write(reinterpret_cast<const char*>(rom.data()), rom.size());
+    }
+    ScriptedPlatform platform;
+    EditorState headered, plain;
+    ASSERT_TRUE(openRom(headered, platform, dir / "headered.smc"));
+    EXPECT_TRUE(headered.copierHeaderSkipped);
+    EXPECT_EQ(headered.rom, rom);
+    EXPECT_TRUE(std::equal(headered.loadedImage.begin(), headered.loadedImage.end(), rom.data()));
+    EXPECT_EQ(headered.catalogue, test::loadedDemoState().catalogue);
+
+    // One byte more or less than image and header is read from its first byte.
+    for (std::size_t length : {std::size_t{kRomSize} + 511, std::size_t{kRomSize} + 513}) {
+        writeBytes(dir / "odd.smc", length, 0x77);
+        RomImage read;
+        bool skipped = true;
+        ASSERT_TRUE(readRomFile(platform, dir / "odd.smc", read, &skipped));
+        EXPECT_FALSE(skipped);
+        EXPECT_EQ(read[0], 0x77);
+    }
+    ASSERT_TRUE(openRom(plain, platform, dir / "headered.smc"));
+    writeDemoImage(dir / "plain.smc");
+    platform.answer(dir / "plain.smc");
+    reloadRom(plain, platform);
+    EXPECT_FALSE(plain.copierHeaderSkipped) << "a reload of a headerless image clears the mark";
+}
+
+}  // namespace
+}  // namespace zelm
