@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/dispatch.h"
+#include "app/info_command.h"
 #include "platform/batch_platform.h"
 #include "rom/rom_file.h"
 #include "text/cp932.h"
@@ -167,10 +168,7 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         errors << "zelm: sample is not built yet\n";
         return 2;
     }
-    if (info->parsed()) {
-        errors << "zelm: info is not built yet\n";
-        return 2;
-    }
+    if (info->parsed()) return runInfo(infoImage, out, errors);
     return 2;
 }
 

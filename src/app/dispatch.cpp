@@ -1,6 +1,7 @@
 #include "app/dispatch.h"
 
 #include "rom/rom_file.h"
+#include "rom/rom_writer.h"
 #include "script/change_script.h"
 #include "text/cp932.h"
 
@@ -48,6 +49,7 @@ const char* operationName(Operation operation) {
 
 bool isBuilt(Operation operation) {
     switch (operation) {
+        case Operation::SaveRom: return true;
         case Operation::ReloadRom: return true;
         case Operation::RunChangeScript: return true;
         default: return false;
@@ -56,6 +58,9 @@ bool isBuilt(Operation operation) {
 
 bool runOperation(Operation operation, EditorState& state, Platform& platform) {
     switch (operation) {
+        case Operation::SaveRom:
+            saveRom(state, platform);
+            return true;
         case Operation::ReloadRom:
             reloadRom(state, platform);
             return true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "codec/match_index.h"
 #include "rom/char_tables.h"
 #include "rom/rom_block.h"
 #include "rom/rom_image.h"
@@ -23,6 +24,8 @@ struct EditorState {
     // The bytes that the last load or reload read into the image, before any
     // edit: the source of a patch of a save.
     std::vector<std::uint8_t> loadedImage;
+    // The encoders' index of the dictionary windows; it checks the image itself.
+    MatchIndexCache matchIndex;
 };
 
 }  // namespace zelm

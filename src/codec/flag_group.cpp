@@ -1,0 +1,107 @@
+#include "codec/flag_group.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+#include <vector>
+
+#include "codec/codec_io.h"
+
+namespace zelm {
+
+using codec_detail::appendReference;
+using codec_detail::DictionarySearch;
+using codec_detail::StreamReader;
+
+namespace {
+
+[[maybe_unused]] bool supportedLengthBits(int lengthBits) { return lengthBits >= 1 && lengthBits <= 7; }
+
+}  // namespace
+
+CodecError unpackFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
+                           int lengthBits) {
+    assert(supportedLengthBits(lengthBits));
+    if (size > kWorkingLimit) return CodecError::UnpackedTooLarge;
+    StreamReader stream(rom, block.romOffset);
+    if (size == 0) {
+        std::uint8_t low = 0;
+        std::uint8_t high = 0;
+        if (const CodecError error = stream.next(low); error != CodecError::None) return error;
+        if (const CodecError error = stream.next(high); error != CodecError::None) return error;
+        size = low + 256 * high;
+        if (size > kWorkingLimit) return CodecError::UnpackedTooLarge;
+    }
+
+    const int offsetBits = 8 - lengthBits;
+    const int offsetMask = (1 << offsetBits) - 1;
+    std::vector<std::uint8_t> unpacked;
+    // The size is tested after every item, so decoding may stop mid-group and a
+    // last reference may run past it.
+    while (static_cast<std::int32_t>(unpacked.size()) < size) {
+        std::uint8_t flags = 0;
+        if (const CodecError error = stream.next(flags); error != CodecError::None) return error;
+        for (int bit = 7; bit >= 0 && static_cast<std::int32_t>(unpacked.size()) < size; --bit) {
+            std::uint8_t first = 0;
+            if (const CodecError error = stream.next(first); error != CodecError::None) return error;
+            if ((flags >> bit) & 1) {
+                unpacked.push_back(first);
+                continue;
+            }
+            std::uint8_t second = 0;
+            if (const CodecError error = stream.next(second); error != CodecError::None) return error;
+            const std::int32_t length = (first >> offsetBits) + 3;
+            const std::int32_t offset = ((first & offsetMask) << 8) + second;
+            if (const CodecError error = appendReference(rom, dictionaryBase, offset, length, unpacked);
+                error != CodecError::None) {
+                return error;
+            }
+        }
+    }
+    unpacked.resize(static_cast<std::size_t>(std::max(size, 0)));
+    block.packed = std::move(stream.consumed());
+    block.unpacked = std::move(unpacked);
+    return CodecError::None;
+}
+
+CodecError packFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
+                         int lengthBits, bool withHeader, MatchIndexCache* cache) {
+    assert(supportedLengthBits(lengthBits));
+    if (size < 0 || size > kWorkingLimit || size > block.unpackedSize()) return CodecError::InputTooLarge;
+    const std::uint8_t* input = block.unpacked.data();
+    const std::int32_t longestReference = flagGroupLongestReference(lengthBits);
+    const int offsetBits = 8 - lengthBits;
+    const DictionarySearch search(rom, dictionaryBase,
+                                  dictionaryWindowLength(dictionaryBase, flagGroupOffsetRange(lengthBits)), cache);
+
+    std::vector<std::uint8_t> out;
+    if (withHeader) {
+        out.push_back(static_cast<std::uint8_t>(size & 0xFF));
+        out.push_back(static_cast<std::uint8_t>((size >> 8) & 0xFF));
+    }
+    std::int32_t position = 0;
+    while (position < size) {
+        const std::size_t flagAt = out.size();
+        out.push_back(0);
+        for (int bit = 7; bit >= 0 && position < size; --bit) {
+            const std::int32_t maxLength = std::min(longestReference, size - position);
+            std::int32_t matchOffset = 0;
+            const std::int32_t matchLength =
+                maxLength >= 3 ? search.find(input + position, maxLength, matchOffset) : 2;
+            if (matchLength >= 3) {
+                out.push_back(static_cast<std::uint8_t>(((matchLength - 3) << offsetBits) + (matchOffset >> 8)));
+                out.push_back(static_cast<std::uint8_t>(matchOffset & 0xFF));
+                position += matchLength;
+            } else {
+                out.push_back(input[position]);
+                out[flagAt] = static_cast<std::uint8_t>(out[flagAt] | (1u << bit));
+                ++position;
+            }
+        }
+    }
+    if (static_cast<std::int32_t>(out.size()) > kWorkingLimit) return CodecError::PackedTooLarge;
+    block.packed = std::move(out);
+    return CodecError::None;
+}
+
+}  // namespace zelm

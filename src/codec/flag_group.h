@@ -1,0 +1,33 @@
+#pragma once
+// The flag-group form of unit graphics, message texts and event data: groups
+// of one flag byte (bit 7 first; 1 = literal byte, 0 = reference) and up to
+// eight items. `lengthBits` (3 or 4) splits a reference's 16 bits into length
+// and offset. An optional 2-byte header holds the unpacked size, low byte first.
+
+#include <cstdint>
+
+#include "codec/codec_error.h"
+#include "codec/match_index.h"
+#include "rom/rom_block.h"
+#include "rom/rom_image.h"
+
+namespace zelm {
+
+// The offset range a reference can name, and its longest length.
+constexpr std::int32_t flagGroupOffsetRange(int lengthBits) { return 1 << (16 - lengthBits); }
+constexpr std::int32_t flagGroupLongestReference(int lengthBits) { return (1 << lengthBits) + 2; }
+
+// Decodes the stream at block.romOffset; a `size` of 0 reads it from the
+// header first. On success `packed` holds every byte consumed (header included)
+// and `unpacked` the unpacked bytes; nothing else changes. A negative size
+// gives two empty buffers. On error the block is unchanged.
+CodecError unpackFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
+                           int lengthBits);
+
+// Encodes the first `size` bytes of `unpacked` greedily and replaces `packed`,
+// with the size header first when `withHeader`. With a cache the search goes
+// through its index; the bytes are the same. On error the block is unchanged.
+CodecError packFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
+                         int lengthBits, bool withHeader, MatchIndexCache* cache = nullptr);
+
+}  // namespace zelm

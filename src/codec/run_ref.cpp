@@ -1,0 +1,87 @@
+#include "codec/run_ref.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "codec/codec_io.h"
+
+namespace zelm {
+
+using codec_detail::appendReference;
+using codec_detail::DictionarySearch;
+using codec_detail::StreamReader;
+
+CodecError unpackRunRef(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size) {
+    if (size > kWorkingLimit) return CodecError::UnpackedTooLarge;
+    StreamReader stream(rom, block.romOffset);
+    std::vector<std::uint8_t> unpacked;
+    // The whole-token test lets a last token run past `size`.
+    while (static_cast<std::int32_t>(unpacked.size()) < size) {
+        std::uint8_t token = 0;
+        if (const CodecError error = stream.next(token); error != CodecError::None) return error;
+        if (token >= 0x80) {
+            const int runLength = token - 0x7F;
+            for (int i = 0; i < runLength; ++i) {
+                std::uint8_t literal = 0;
+                if (const CodecError error = stream.next(literal); error != CodecError::None) return error;
+                unpacked.push_back(literal);
+            }
+        } else {
+            std::uint8_t low = 0;
+            if (const CodecError error = stream.next(low); error != CodecError::None) return error;
+            const std::int32_t length = (token >> 4) + 3;
+            const std::int32_t offset = ((token & 0x0F) << 8) + low;
+            if (const CodecError error = appendReference(rom, dictionaryBase, offset, length, unpacked);
+                error != CodecError::None) {
+                return error;
+            }
+        }
+    }
+    unpacked.resize(static_cast<std::size_t>(std::max(size, 0)));
+    block.packed = std::move(stream.consumed());
+    block.unpacked = std::move(unpacked);
+    return CodecError::None;
+}
+
+CodecError packRunRef(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
+                      MatchIndexCache* cache) {
+    if (size < 0 || size > kWorkingLimit || size > block.unpackedSize()) return CodecError::InputTooLarge;
+    const std::uint8_t* input = block.unpacked.data();
+    const DictionarySearch search(rom, dictionaryBase, dictionaryWindowLength(dictionaryBase, kRunRefOffsetRange),
+                                  cache);
+
+    std::vector<std::uint8_t> out;
+    // Bytes [start, start + pending) are set aside as a literal run; the
+    // current position is start + pending.
+    std::int32_t start = 0;
+    std::int32_t pending = 0;
+    const auto flushRun = [&] {
+        out.push_back(static_cast<std::uint8_t>(0x7F + pending));
+        out.insert(out.end(), input + start, input + start + pending);
+        start += pending;
+        pending = 0;
+    };
+    while (start < size) {
+        const std::int32_t position = start + pending;
+        const std::int32_t maxLength = std::min(kRunRefLongestReference, size - position);
+        std::int32_t matchOffset = 0;
+        const std::int32_t matchLength = maxLength >= 3 ? search.find(input + position, maxLength, matchOffset) : 2;
+        if (matchLength >= 3) {
+            if (pending > 0) flushRun();
+            out.push_back(static_cast<std::uint8_t>(((matchLength - 3) << 4) + (matchOffset >> 8)));
+            out.push_back(static_cast<std::uint8_t>(matchOffset & 0xFF));
+            start += matchLength;
+        } else if (position == size) {
+            flushRun();
+        } else {
+            ++pending;
+            if (pending == kRunRefLongestRun) flushRun();
+        }
+    }
+    if (static_cast<std::int32_t>(out.size()) > kWorkingLimit) return CodecError::PackedTooLarge;
+    block.packed = std::move(out);
+    return CodecError::None;
+}
+
+}  // namespace zelm

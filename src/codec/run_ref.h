@@ -1,0 +1,31 @@
+#pragma once
+// The run-and-reference form of faces and face palettes: literal runs of 1 to
+// 128 bytes (first byte 0x80 + n - 1) and two-byte references of 3 to 10
+// dictionary bytes at offsets 0 to 4095. No header, no end mark.
+
+#include <cstdint>
+
+#include "codec/codec_error.h"
+#include "codec/match_index.h"
+#include "rom/rom_block.h"
+#include "rom/rom_image.h"
+
+namespace zelm {
+
+inline constexpr std::int32_t kRunRefOffsetRange = 4096;
+inline constexpr std::int32_t kRunRefLongestReference = 10;
+inline constexpr std::int32_t kRunRefLongestRun = 128;
+
+// Decodes `size` bytes from the stream at block.romOffset. On success `packed`
+// holds every stream byte consumed (a last reference may overrun `size`) and
+// `unpacked` the first `size` bytes; nothing else changes. A size of 0 or less
+// gives two empty buffers. On error the block is unchanged.
+CodecError unpackRunRef(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size);
+
+// Encodes the first `size` bytes of `unpacked` greedily and replaces `packed`.
+// With a cache the search goes through its index; the bytes are the same.
+// On error the block is unchanged.
+CodecError packRunRef(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
+                      MatchIndexCache* cache = nullptr);
+
+}  // namespace zelm

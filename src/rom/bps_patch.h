@@ -1,0 +1,31 @@
+#pragma once
+// BPS patches: the "BPS1" format with varint sizes, four copy actions and
+// CRC32 checksums. Creation looks for blocks that moved, so a re-laid-out
+// image costs little more than the bytes that really changed.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace zelm {
+
+// A patch that turns `source` into `target`.
+std::vector<std::uint8_t> createBpsPatch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> target);
+
+enum class BpsError { None, TooShort, BadMark, BadChecksum, SourceMismatch, BadAction, OutOfRange };
+std::string_view bpsErrorText(BpsError error);
+
+// What a patch says about itself, read and checked without applying it.
+struct BpsSummary {
+    BpsError error = BpsError::None;
+    std::uint64_t sourceSize = 0;
+    std::uint64_t targetSize = 0;
+    std::uint32_t sourceCrc = 0;
+    std::uint32_t targetCrc = 0;
+};
+BpsSummary studyBpsPatch(std::span<const std::uint8_t> patch);
+
+std::uint32_t crc32Of(std::span<const std::uint8_t> bytes);
+
+}  // namespace zelm

@@ -1,0 +1,450 @@
+#include "text/text_codec.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "text/cp932.h"
+
+namespace zelm {
+namespace {
+
+constexpr std::uint8_t kCr = 0x0D;
+constexpr std::uint8_t kLf = 0x0A;
+constexpr std::uint8_t kLineBreakCode = 0x16;
+constexpr std::uint8_t kSpaceCode = 0x20;
+constexpr std::uint8_t kBlankFirst = 0x81;  // the full-width space, 81 40
+constexpr std::uint8_t kBlankSecond = 0x40;
+
+// Codes that show as a word in parentheses. Their table entries are blanks,
+// so nothing else claims these bytes.
+struct NamedCode {
+    std::uint8_t first;
+    std::uint8_t second;
+    const char* word;  // UTF-8, without the parentheses
+};
+constexpr std::array<NamedCode, 5> kNamedCodes = {{
+    {0x18, 0x0D, "主人公"},
+    {0x18, 0x0E, "騎士団"},
+    {0x01, 0x0E, "冷や汗"},
+    {0x01, 0x13, "ハート"},
+    {0x01, 0x1E, "旗"},
+}};
+
+// The named codes' words in the program's text, converted once.
+const std::array<std::string, kNamedCodes.size()>& namedWords() {
+    static const std::array<std::string, kNamedCodes.size()> words = [] {
+        std::array<std::string, kNamedCodes.size()> converted;
+        for (std::size_t i = 0; i < kNamedCodes.size(); ++i) converted[i] = cp932FromUtf8(kNamedCodes[i].word);
+        return converted;
+    }();
+    return words;
+}
+
+std::optional<std::size_t> namedCodeIndex(std::uint8_t first, std::uint8_t second) {
+    for (std::size_t i = 0; i < kNamedCodes.size(); ++i) {
+        if (kNamedCodes[i].first == first && kNamedCodes[i].second == second) return i;
+    }
+    return std::nullopt;
+}
+
+enum class CodeKind {
+    End,             // 0x00 in a name: the terminator
+    Table,           // slot = first byte, entry = second byte
+    NoSlot,          // a table code for a slot that does not exist
+    OneByteControl,  // shown as !XX!
+    TwoByteControl,  // shown as ?XX YY?
+    Single,          // slot 0 entry = the byte
+    NameReference,   // messages only: F0 00 to FF FF
+};
+
+bool isNoSlotByte(std::uint8_t a) {
+    return (a >= 0x0B && a <= 0x0F) || a == 0x17 || a == 0x19 || a == 0x1E || a == 0x1F;
+}
+
+// The kind of a code by its first byte; named codes are picked out by their
+// second byte before this is asked.
+CodeKind kindOf(std::uint8_t a, bool inMessage) {
+    if (a == 0x00) return inMessage ? CodeKind::Table : CodeKind::End;
+    if (a <= 0x0A) return CodeKind::Table;
+    if (isNoSlotByte(a)) return CodeKind::NoSlot;
+    if (a == 0x11 || a == 0x12 || a == 0x13 || a == 0x15) return CodeKind::OneByteControl;
+    if (a == 0x14 || a == 0x18 || (a >= 0x1A && a <= 0x1D)) return CodeKind::TwoByteControl;
+    if (a >= 0xF0 && inMessage) return CodeKind::NameReference;
+    return CodeKind::Single;  // 0x10, 0x16, 0x20 to 0xFF
+}
+
+int codeLength(CodeKind kind) {
+    switch (kind) {
+        case CodeKind::End: return 0;
+        case CodeKind::OneByteControl:
+        case CodeKind::Single: return 1;
+        default: return 2;
+    }
+}
+
+void appendEntry(std::string& out, const CharTables& tables, int slot, int entry) {
+    const CharTable& table = tables.slots[static_cast<std::size_t>(slot)];
+    out.push_back(static_cast<char>(table[static_cast<std::size_t>(2 * entry)]));
+    out.push_back(static_cast<char>(table[static_cast<std::size_t>(2 * entry + 1)]));
+}
+
+void appendOneByteEscape(std::string& out, std::uint8_t a) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "!%02X!", a);
+    out += buffer;
+}
+
+void appendTwoByteEscape(std::string& out, std::uint8_t a, std::uint8_t b) {
+    char buffer[12];
+    std::snprintf(buffer, sizeof buffer, "?%02X %02X?", a, b);
+    out += buffer;
+}
+
+// A name record's display text, without its NUL. Reads nothing past the
+// record's buffer.
+std::string_view storedNameText(const RomBlock& name) {
+    const auto& text = name.unpacked;
+    const auto end = std::find(text.begin(), text.end(), std::uint8_t{0});
+    return {reinterpret_cast<const char*>(text.data()), static_cast<std::size_t>(end - text.begin())};
+}
+
+void appendNameReference(std::string& out, std::uint8_t a, std::uint8_t b, std::span<const RomBlock> names) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "[F%X %02X:(", a & 0x0F, b);
+    out += buffer;
+    // Numbers past the last name show an empty name; the two code bytes
+    // alone carry the reference back.
+    const std::size_t number = static_cast<std::size_t>((a & 0x0F) * 256 + b);
+    if (number < names.size() && number < static_cast<std::size_t>(kNameCount)) out += storedNameText(names[number]);
+    out += ")]";
+}
+
+// Display text of codes; nothing when it outgrows the working limit.
+std::optional<std::string> displayText(const CharTables& tables, std::span<const std::uint8_t> codes,
+                                       bool inMessage, std::span<const RomBlock> names) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < codes.size()) {
+        const std::uint8_t a = codes[pos];
+        const CodeKind kind = kindOf(a, inMessage);
+        if (kind == CodeKind::End) break;
+        const auto length = static_cast<std::size_t>(codeLength(kind));
+        if (pos + length > codes.size()) {
+            // A two-byte code cut off by the end: its first byte alone.
+            appendOneByteEscape(out, a);
+            pos = codes.size();
+        } else if (length == 1) {
+            if (kind == CodeKind::OneByteControl) {
+                appendOneByteEscape(out, a);
+            } else {
+                appendEntry(out, tables, 0, a);
+            }
+            pos += 1;
+        } else {
+            const std::uint8_t b = codes[pos + 1];
+            if (const auto named = namedCodeIndex(a, b)) {
+                out += '(';
+                out += namedWords()[*named];
+                out += ')';
+            } else if (kind == CodeKind::Table) {
+                appendEntry(out, tables, a, b);
+            } else if (kind == CodeKind::NameReference) {
+                appendNameReference(out, a, b, names);
+            } else {
+                appendTwoByteEscape(out, a, b);  // NoSlot, TwoByteControl
+            }
+            pos += 2;
+        }
+        if (out.size() >= static_cast<std::size_t>(kTextWorkingLimit)) return std::nullopt;  // no room for the NUL
+    }
+    return out;
+}
+
+// ---- Reading display text ---------------------------------------------------
+
+bool isHexDigit(std::uint8_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+int hexValue(std::uint8_t c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return c - 'a' + 10;
+}
+
+// A hexadecimal number as a number scan reads it: blanks first, then the run
+// of digits up to the first other byte; no digits give 0. Returns its low byte
+// and leaves `at` after the digits.
+std::uint8_t scanHexByte(std::span<const std::uint8_t> text, std::size_t& at) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+    unsigned value = 0;
+    while (at < text.size() && isHexDigit(text[at])) {
+        value = (value << 4 | static_cast<unsigned>(hexValue(text[at]))) & 0xFFu;
+        ++at;
+    }
+    return static_cast<std::uint8_t>(value);
+}
+
+std::string bytesText(std::span<const std::uint8_t> text, std::size_t from, std::size_t to) {
+    return {reinterpret_cast<const char*>(text.data()) + from, to - from};
+}
+
+std::size_t findByte(std::span<const std::uint8_t> text, std::size_t from, std::size_t to, std::uint8_t byte) {
+    for (std::size_t at = from; at < to; ++at) {
+        if (text[at] == byte) return at;
+    }
+    return to;
+}
+
+std::size_t lineEnd(std::span<const std::uint8_t> text, std::size_t from) {
+    for (std::size_t at = from; at < text.size(); ++at) {
+        if (text[at] == kCr || text[at] == kLf) return at;
+    }
+    return text.size();
+}
+
+// A word in parentheses starting at `open`, which must close before `limit`.
+// Appends its two code bytes and returns the position after the ")".
+Result<std::size_t> readNamedWord(std::span<const std::uint8_t> text, std::size_t open, std::size_t limit,
+                                  std::vector<std::uint8_t>& codes) {
+    const std::size_t close = findByte(text, open + 1, limit, ')');
+    const std::string word = bytesText(text, open + 1, close);
+    if (close < limit) {
+        const auto& words = namedWords();
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (word == words[i]) {
+                codes.push_back(kNamedCodes[i].first);
+                codes.push_back(kNamedCodes[i].second);
+                return close + 1;
+            }
+        }
+    }
+    return Failure{formatText(cp932FromUtf8("(%s)は使用できません"), word.c_str())};
+}
+
+// "?XX YY?" and "!XX!": the low byte of each number, then a fixed step
+// whatever the digits took.
+std::size_t readEscape(std::span<const std::uint8_t> text, std::size_t at, std::vector<std::uint8_t>& codes) {
+    std::size_t scan = at + 1;
+    if (text[at] == '?') {
+        codes.push_back(scanHexByte(text, scan));
+        codes.push_back(scanHexByte(text, scan));
+        return at + 7;
+    }
+    codes.push_back(scanHexByte(text, scan));
+    return at + 4;
+}
+
+void appendCharCode(std::vector<std::uint8_t>& codes, const CharCode& code) {
+    codes.insert(codes.end(), code.bytes.begin(), code.bytes.begin() + code.length);
+}
+
+Failure tooLong(const char* whatUtf8, int item, const char* partUtf8) {
+    return Failure{formatText(cp932FromUtf8("%s%dの%sが%dバイトを超えています"), cp932FromUtf8(whatUtf8).c_str(), item,
+                              cp932FromUtf8(partUtf8).c_str(), kTextWorkingLimit)};
+}
+
+}  // namespace
+
+std::optional<CharCode> findCharCode(const CharTables& tables, std::uint8_t first, std::uint8_t second) {
+    for (int slot = 0; slot < kCharTableSlots; ++slot) {
+        const CharTable& table = tables.slots[static_cast<std::size_t>(slot)];
+        for (int entry = 0; entry < 256; ++entry) {
+            if (table[static_cast<std::size_t>(2 * entry)] != first ||
+                table[static_cast<std::size_t>(2 * entry + 1)] != second) {
+                continue;
+            }
+            CharCode code;
+            if (slot == 0) {
+                code.bytes = {static_cast<std::uint8_t>(entry), 0};
+                code.length = 1;
+            } else {
+                code.bytes = {static_cast<std::uint8_t>(slot), static_cast<std::uint8_t>(entry)};
+                code.length = 2;
+            }
+            return code;
+        }
+    }
+    return std::nullopt;
+}
+
+Result<std::string> nameDisplayText(const CharTables& tables, std::span<const std::uint8_t> codes) {
+    auto text = displayText(tables, codes, false, {});
+    if (!text) return Failure{formatText(cp932FromUtf8("名前の文字列が%dバイトを超えています"), kTextWorkingLimit)};
+    return std::move(*text);
+}
+
+Result<std::string> messageDisplayText(const CharTables& tables, std::span<const std::uint8_t> codes,
+                                       std::span<const RomBlock> names, int item) {
+    auto text = displayText(tables, codes, true, names);
+    if (!text) return tooLong("テキスト", item, "文字列");
+    return std::move(*text);
+}
+
+Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::span<const std::uint8_t> text) {
+    EncodedText result;
+    auto& codes = result.codes;
+    const std::size_t size = text.size();
+    std::size_t p = 0;
+    for (;;) {
+        if (p >= size) {  // no line end: the name ends with the data
+            result.textLength = result.consumed = static_cast<int>(size);
+            break;
+        }
+        if (p >= static_cast<std::size_t>(kTextWorkingLimit)) return tooLong("名前", item, "文字列");
+        const std::uint8_t c = text[p];
+        const bool hasSecond = p + 1 < size;
+        const std::uint8_t d = hasSecond ? text[p + 1] : 0;
+        if (c == kCr || c == kLf) {
+            result.textLength = static_cast<int>(p);
+            result.consumed = static_cast<int>(std::min(p + (c == kCr ? 2 : 1), size));
+            break;
+        }
+        if (c == kBlankFirst && d == kBlankSecond && hasSecond) {
+            codes.push_back(kSpaceCode);
+            p += 2;
+        } else if (c == '(') {
+            auto next = readNamedWord(text, p, lineEnd(text, p), codes);
+            if (!next) return next.failure();
+            p = *next;
+        } else if (c == '?' || c == '!') {
+            p = readEscape(text, p, codes);
+        } else if (const auto code = hasSecond ? findCharCode(tables, c, d) : std::nullopt) {
+            appendCharCode(codes, *code);
+            p += 2;
+        } else {
+            const std::string character = bytesText(text, p, std::min(p + 2, size));
+            return Failure{formatText(cp932FromUtf8("%sは使用できません%d %d"), character.c_str(), item,
+                                      static_cast<int>(static_cast<std::int8_t>(c)))};
+        }
+    }
+    // Every byte of text gives at most one code (a "?" cut off by the end of
+    // the data gives two), so the text's limit also bounds the codes.
+    if (result.textLength + 1 > kTextWorkingLimit) return tooLong("名前", item, "文字列");
+    return result;
+}
+
+Result<EncodedText> encodeMessageCodes(const CharTables& tables, int item, std::span<const std::uint8_t> text) {
+    EncodedText result;
+    auto& codes = result.codes;
+    const std::size_t size = text.size();
+
+    // Skip the header line: CR and the byte after it, or LF alone.
+    std::size_t p = lineEnd(text, 0);
+    if (p < size) p = std::min(p + (text[p] == kCr ? 2 : 1), size);
+    const std::size_t start = p;
+
+    for (;;) {
+        if (p >= size) {  // no end mark: the message ends with the data
+            result.textLength = static_cast<int>(size - start);
+            result.consumed = static_cast<int>(size);
+            break;
+        }
+        if (p - start >= static_cast<std::size_t>(kTextWorkingLimit)) return tooLong("テキスト", item, "文字列");
+        const std::uint8_t c = text[p];
+        const bool hasSecond = p + 1 < size;
+        const std::uint8_t d = hasSecond ? text[p + 1] : 0;
+        if (c == '/') {
+            result.textLength = static_cast<int>(p - start);
+            result.consumed = static_cast<int>(std::min(p + 2, size));
+            break;
+        }
+        if (c == kCr) {
+            codes.push_back(kLineBreakCode);
+            p += 2;
+        } else if (c == kLf) {
+            codes.push_back(kLineBreakCode);
+            p += 1;
+        } else if (c == kBlankFirst && d == kBlankSecond && hasSecond) {
+            codes.push_back(kSpaceCode);
+            p += 2;
+        } else if (c == '(') {
+            // The end mark bounds the search for the ")"; a "/" is never the
+            // second byte of a character.
+            auto next = readNamedWord(text, p, findByte(text, p, size, '/'), codes);
+            if (!next) return next.failure();
+            p = *next;
+        } else if (c == '[') {
+            // A name reference: its two code bytes; the name between ":(" and
+            // ")]" is not read.
+            std::size_t scan = p + 1;
+            codes.push_back(scanHexByte(text, scan));
+            codes.push_back(scanHexByte(text, scan));
+            const std::size_t endMark = findByte(text, p, size, '/');
+            std::size_t close = p;
+            while (close + 1 < endMark && !(text[close] == ')' && text[close + 1] == ']')) ++close;
+            if (close + 1 >= endMark) {
+                return Failure{formatText(cp932FromUtf8("%sの「)]」がありません"), bytesText(text, p, endMark).c_str())};
+            }
+            p = close + 2;
+        } else if (c == '?' || c == '!') {
+            p = readEscape(text, p, codes);
+        } else if (const auto code = hasSecond ? findCharCode(tables, c, d) : std::nullopt) {
+            appendCharCode(codes, *code);
+            p += 2;
+        } else {
+            const std::string character = bytesText(text, p, std::min(p + 2, size));
+            return Failure{formatText(cp932FromUtf8("%sは使用できません%d %d %d %d"), character.c_str(),
+                                      static_cast<int>(static_cast<std::int8_t>(c)),
+                                      static_cast<int>(static_cast<std::int8_t>(d)), item, static_cast<int>(p))};
+        }
+    }
+    // As for names, the text's limit also bounds the codes.
+    if (result.textLength + 1 > kTextWorkingLimit) return tooLong("テキスト", item, "文字列");
+    return result;
+}
+
+Status decodeNameString(const RomImage& rom, const CharTables& tables, RomBlock& block) {
+    const auto failure = [&](const char* whatUtf8) {
+        return Failure{formatText(cp932FromUtf8("ROMの%06X番地の名前%s"), static_cast<unsigned>(block.romOffset),
+                                  cp932FromUtf8(whatUtf8).c_str())};
+    };
+    std::vector<std::uint8_t> codes;
+    std::int64_t pos = block.romOffset;
+    for (;;) {
+        if (!RomImage::contains(pos)) return failure("がROMの外にはみ出しています");
+        const std::uint8_t a = rom[static_cast<std::int32_t>(pos)];
+        const CodeKind kind = kindOf(a, false);
+        if (kind == CodeKind::End) break;
+        const int length = codeLength(kind);
+        if (!RomImage::contains(pos, length)) return failure("がROMの外にはみ出しています");
+        for (int i = 0; i < length; ++i) codes.push_back(rom[static_cast<std::int32_t>(pos + i)]);
+        pos += length;
+        if (codes.size() > static_cast<std::size_t>(kTextWorkingLimit)) {
+            return failure(("のコードが" + std::to_string(kTextWorkingLimit) + "バイトを超えています").c_str());
+        }
+    }
+    auto text = displayText(tables, codes, false, {});
+    if (!text) return failure(("の文字列が" + std::to_string(kTextWorkingLimit) + "バイトを超えています").c_str());
+
+    block.packed = std::move(codes);
+    block.unpacked.assign(text->begin(), text->end());
+    block.unpacked.push_back(0);
+    return {};
+}
+
+Result<int> encodeNameString(const CharTables& tables, std::span<RomBlock> records, int item,
+                             std::span<const std::uint8_t> text) {
+    if (item < 0 || static_cast<std::size_t>(item) >= records.size()) {
+        return Failure{formatText(cp932FromUtf8("名前%dはありません"), item)};
+    }
+    auto encoded = encodeNameCodes(tables, item, text);
+    if (!encoded) return encoded.failure();
+    RomBlock& record = records[static_cast<std::size_t>(item)];
+    // The display text is kept as it was written, not decoded afresh.
+    record.unpacked.assign(text.begin(), text.begin() + encoded->textLength);
+    record.unpacked.push_back(0);
+    record.packed = std::move(encoded->codes);
+    return encoded->consumed;
+}
+
+Result<std::string> decodeMessageText(const CharTables& tables, std::span<const RomBlock> records, int item,
+                                      std::span<const RomBlock> names) {
+    if (item < 0 || static_cast<std::size_t>(item) >= records.size()) {
+        return Failure{formatText(cp932FromUtf8("テキスト%dはありません"), item)};
+    }
+    return messageDisplayText(tables, records[static_cast<std::size_t>(item)].unpacked, names, item);
+}
+
+}  // namespace zelm

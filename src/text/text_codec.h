@@ -1,0 +1,92 @@
+#pragma once
+// The game's own text encoding and its readable display text.
+//
+// A name or message is a sequence of codes: one-byte codes for frequent
+// characters (slot 0 of the character tables), two-byte table codes (slot
+// number, entry number) for the rest, and control codes mixed in. The display
+// text is the CP932 form that every exchange file uses, with escapes for the
+// control codes ("!11!", "?14 05?", "[F1 0A:(name)]", "(主人公)").
+//
+// The work comes in two layers: the code-level converters (codes to text and
+// text to codes) touch no record, and the record-level functions on top of
+// them replace a record only when everything succeeded. No scan passes the
+// end of the data it was given.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "rom/char_tables.h"
+#include "rom/rom_block.h"
+#include "rom/rom_image.h"
+#include "rom/status.h"
+
+namespace zelm {
+
+class MatchIndexCache;
+
+// The game's buffers hold this much: a display text including its NUL, or a
+// code sequence.
+inline constexpr int kTextWorkingLimit = 4096;
+
+// The code of one character: a single byte (slot 0) or slot and entry.
+struct CharCode {
+    std::array<std::uint8_t, 2> bytes{};
+    int length = 0;  // 1 or 2
+};
+
+// The first place in the tables (slot 0 to 10, entry 0x00 to 0xFF) whose two
+// bytes are `first` and `second`, or nothing. The encoders turn the
+// full-width space into 0x20 before they ask.
+std::optional<CharCode> findCharCode(const CharTables& tables, std::uint8_t first, std::uint8_t second);
+
+// ---- Code level -----------------------------------------------------------
+
+// Display text (CP932, no NUL) of a name's codes; a 0x00 at a code boundary
+// ends the name. Failure when the text would not fit the working limit.
+Result<std::string> nameDisplayText(const CharTables& tables, std::span<const std::uint8_t> codes);
+
+// Display text (CP932, no NUL) of message `item`'s codes, with name
+// references filled in from `names`. Failure when it would not fit the
+// working limit.
+Result<std::string> messageDisplayText(const CharTables& tables, std::span<const std::uint8_t> codes,
+                                       std::span<const RomBlock> names, int item);
+
+// What an encoder made of the text it was given.
+struct EncodedText {
+    std::vector<std::uint8_t> codes;
+    int textLength = 0;  // bytes of the text proper (a name's line end, a message's header excluded)
+    int consumed = 0;    // bytes of the data used, line end or end mark included
+};
+
+// Codes of the name that `text` starts with, up to its line end (CR LF or
+// LF) or the end of the data. `item` only goes into messages.
+Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::span<const std::uint8_t> text);
+
+// Codes of the message entry that `text` starts with: its "##" header line is
+// skipped and the message runs to the first "/" at a code boundary (the end
+// mark "//") or the end of the data. `textLength` is the message text's
+// length; `consumed` counts from the first "#" through the "//".
+Result<EncodedText> encodeMessageCodes(const CharTables& tables, int item, std::span<const std::uint8_t> text);
+
+// ---- Record level ---------------------------------------------------------
+
+// Fills packed/unpacked of a name record from block.romOffset; Failure if the
+// name runs off the image or over the 4096-byte limits (the record is then
+// unchanged).
+Status decodeNameString(const RomImage& rom, const CharTables& tables, RomBlock& block);
+
+// Returns the bytes of `text` consumed (line end included) or a Failure with
+// the CP932 message; on failure the record is unchanged.
+Result<int> encodeNameString(const CharTables& tables, std::span<RomBlock> records, int item,
+                             std::span<const std::uint8_t> text);
+
+// Display text (CP932) of message `item`; Failure only over the 4096-byte
+// limit.
+Result<std::string> decodeMessageText(const CharTables& tables, std::span<const RomBlock> records, int item,
+                                      std::span<const RomBlock> names);
+
+}  // namespace zelm

@@ -1,0 +1,442 @@
+#include "text/text_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rom/char_tables.h"
+#include "rom/rom_block.h"
+#include "rom/rom_image.h"
+#include "support/test_support.h"
+#include "text/cp932.h"
+
+namespace zelm {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using test::sjis;
+
+Bytes bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+std::string textOf(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+std::span<const std::uint8_t> spanOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Readable form of CP932 text in failure output.
+std::string shown(const std::string& cp932) { return utf8FromCp932(cp932); }
+
+CharTables startTables() {
+    CharTables tables;
+    initCharTables(tables);
+    return tables;
+}
+
+// Sets entry `j` of `slot` to one CP932 character, as "文字追加" does for slot 8.
+void setEntry(CharTables& tables, int slot, int j, const std::string& utf8) {
+    const std::string bytes = sjis(utf8);
+    ASSERT_EQ(bytes.size(), 2u);
+    tables.slots[slot][2 * j] = static_cast<std::uint8_t>(bytes[0]);
+    tables.slots[slot][2 * j + 1] = static_cast<std::uint8_t>(bytes[1]);
+}
+
+const std::string kHeader = "##No.00 00\n";
+
+// ---- Character lookup ---------------------------------------------------------
+
+TEST(FindCharCode, TakesTheFirstPlaceInSlotThenEntryOrder) {
+    const CharTables tables = startTables();
+    struct Case {
+        const char* character;
+        Bytes code;
+    };
+    const Case cases[] = {
+        {"ち", {0x41}},        {"≫", {0x10}},        {"／", {0xD9}},       {"．", {0x01, 0x00}},
+        {"候", {0x03, 0x80}},  {"×", {0x01, 0x17}},  {"損", {0x04, 0x7F}}, {"臆", {0x05, 0xBD}},
+        {"綱", {0x06, 0x1E}},  {"訴", {0x05, 0x52}},  {"ぎ", {0x2E}},       {"狼", {0x0A, 0xB3}},
+        {"典", {0x0A, 0xBC}},  {"聡", {0x0A, 0xDC}},  {"健", {0x01, 0xE7}}, {"乏", {0x07, 0xF9}},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = sjis(c.character);
+        const auto code = findCharCode(tables, static_cast<std::uint8_t>(bytes[0]), static_cast<std::uint8_t>(bytes[1]));
+        ASSERT_TRUE(code.has_value()) << c.character;
+        EXPECT_EQ(Bytes(code->bytes.begin(), code->bytes.begin() + code->length), c.code) << c.character;
+    }
+    const std::string missing = sjis("鬱");
+    EXPECT_FALSE(findCharCode(tables, static_cast<std::uint8_t>(missing[0]), static_cast<std::uint8_t>(missing[1])));
+}
+
+// ---- Names ------------------------------------------------------------------
+
+class NameCodec : public ::testing::Test {
+protected:
+    static constexpr std::int32_t kNameAt = 0x58000;
+
+    void SetUp() override { tables = startTables(); }
+
+    // Places `bytes` at kNameAt and decodes the record there.
+    Status decodeAt(const Bytes& bytes, RomBlock& block, std::int32_t at = kNameAt) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) (*rom)[at + static_cast<std::int32_t>(i)] = bytes[i];
+        block.romOffset = at;
+        return decodeNameString(*rom, tables, block);
+    }
+
+    std::unique_ptr<RomImage> rom = std::make_unique<RomImage>();
+    CharTables tables;
+};
+
+TEST_F(NameCodec, DecodesTheCodesOfTheTable) {
+    struct Case {
+        Bytes rom;
+        std::string text;  // UTF-8
+        Bytes packed;
+    };
+    const Case cases[] = {
+        {{0x00}, "", {}},
+        {{0x18, 0x0D, 0x2A, 0x00}, "(主人公)お", {0x18, 0x0D, 0x2A}},
+        {{0x18, 0x0E, 0x01, 0x0E, 0x01, 0x13, 0x01, 0x1E, 0x00}, "(騎士団)(冷や汗)(ハート)(旗)",
+         {0x18, 0x0E, 0x01, 0x0E, 0x01, 0x13, 0x01, 0x1E}},
+        {{0x11, 0x21, 0x00}, "!11!ぁ", {0x11, 0x21}},
+        {{0x12, 0x13, 0x15, 0x00}, "!12!!13!!15!", {0x12, 0x13, 0x15}},
+        {{0x14, 0x05, 0x00}, "?14 05?", {0x14, 0x05}},
+        {{0x18, 0x05, 0x1A, 0xFF, 0x00}, "?18 05??1A FF?", {0x18, 0x05, 0x1A, 0xFF}},
+        {{0x02, 0x5C, 0x00}, "団", {0x02, 0x5C}},
+        {{0x02, 0x00, 0x00}, "北", {0x02, 0x00}},  // a second byte of zero does not end the name
+        {{0x16, 0x00}, "\r\n", {0x16}},
+        {{0xF3, 0x00}, "　", {0xF3}},
+        {{0x10, 0xD9, 0x00}, "≫／", {0x10, 0xD9}},
+        {{0x0B, 0x12, 0x1F, 0x00, 0x00}, "?0B 12??1F 00?", {0x0B, 0x12, 0x1F, 0x00}},
+        {{0x01, 0x17, 0x01, 0x5C, 0x00}, "××", {0x01, 0x17, 0x01, 0x5C}},
+    };
+    for (const Case& c : cases) {
+        RomBlock block;
+        block.serial = 1272;
+        block.index = 7;
+        ASSERT_TRUE(decodeAt(c.rom, block)) << c.text;
+        EXPECT_EQ(shown(textOf(block.unpacked)), c.text + std::string(1, '\0'));
+        EXPECT_EQ(block.packed, c.packed) << c.text;
+        EXPECT_EQ(block.unpackedSize(), static_cast<std::int32_t>(sjis(c.text).size() + 1)) << c.text;
+        EXPECT_EQ(block.serial, 1272);
+        EXPECT_EQ(block.index, 7);
+    }
+}
+
+TEST_F(NameCodec, DecodingNeverReadsPastTheImage) {
+    RomBlock block;
+    block.packed = {0x55};
+    const RomBlock before = block;
+    // No terminator before the end of the image.
+    EXPECT_FALSE(decodeAt({0x22, 0x22}, block, RomImage::size() - 2));
+    // A two-byte code whose second byte would lie past the end.
+    Status cut = decodeAt({0x02}, block, RomImage::size() - 1);
+    ASSERT_FALSE(cut);
+    EXPECT_NE(cut.message().find("3FFFFF"), std::string::npos) << shown(cut.message());
+    block.romOffset = RomImage::size();
+    EXPECT_FALSE(decodeNameString(*rom, tables, block));
+    block.romOffset = -1;
+    EXPECT_FALSE(decodeNameString(*rom, tables, block));
+    block.romOffset = before.romOffset;
+    EXPECT_EQ(block, before);
+}
+
+TEST_F(NameCodec, DecodingStopsAtTheWorkingLimits) {
+    RomBlock block;
+    // 2047 table codes make 4094 bytes of text: they fit.
+    Bytes codes;
+    for (int i = 0; i < 2047; ++i) codes.insert(codes.end(), {0x02, 0x5C});
+    codes.push_back(0x00);
+    ASSERT_TRUE(decodeAt(codes, block));
+    EXPECT_EQ(block.packedSize(), 4094);
+    EXPECT_EQ(block.unpackedSize(), 4095);
+    // A long run without a terminator is cut short, not walked to its end.
+    RomBlock endless;
+    EXPECT_FALSE(decodeAt(Bytes(20000, 0x22), endless));
+    EXPECT_TRUE(endless.packed.empty());
+
+    // 1023 escapes and a kana make 4094 bytes of text; 1024 escapes make 4096,
+    // which leaves no room for the NUL.
+    Bytes escapes(1023, 0x11);
+    escapes.push_back(0x22);
+    escapes.push_back(0x00);
+    ASSERT_TRUE(decodeAt(escapes, block));
+    EXPECT_EQ(block.unpackedSize(), 4095);
+    escapes[1023] = 0x11;
+    Status tooLong = decodeAt(escapes, block);
+    ASSERT_FALSE(tooLong);
+    EXPECT_NE(shown(tooLong.message()).find("4096"), std::string::npos) << shown(tooLong.message());
+    EXPECT_EQ(block.unpackedSize(), 4095) << "the record keeps its contents";
+}
+
+struct NameEncodeCase {
+    std::string text;  // UTF-8; bytes after the name follow it
+    Bytes codes;
+    int consumed;
+};
+
+TEST_F(NameCodec, EncodesTheDisplayText) {
+    const NameEncodeCase cases[] = {
+        {"あ\r\n", {0x22}, 4},
+        {"あ\nい\n", {0x22}, 3},
+        {"\r\n", {}, 2},
+        {"\n", {}, 1},
+        {"　\r\n", {0x20}, 4},
+        {"候×\r\n", {0x03, 0x80, 0x01, 0x17}, 6},
+        {"ち／≫\r\n", {0x41, 0xD9, 0x10}, 8},
+        {"(主人公)お\r\n", {0x18, 0x0D, 0x2A}, 12},
+        {"(旗)(騎士団)(冷や汗)(ハート)\r\n", {0x01, 0x1E, 0x18, 0x0E, 0x01, 0x0E, 0x01, 0x13}, 30},
+        {"!11!ぁ\r\n", {0x11, 0x21}, 8},
+        {"?14 05?\r\n", {0x14, 0x05}, 9},
+        {"?1a 0f?\n", {0x1A, 0x0F}, 8},       // lower-case digits
+        {"? 1A 5?\n", {0x1A, 0x05}, 8},       // blanks before a number
+        {"?zz 05?\n", {0x00, 0x00}, 8},       // no digits give 0
+        {"!xy!\n", {0x00}, 5},
+        {"?123 4?\n", {0x23, 0x04}, 8},       // the low byte of a longer number
+        {"狼典聡\n", {0x0A, 0xB3, 0x0A, 0xBC, 0x0A, 0xDC}, 7},
+        {"", {}, 0},                           // no line end: the name ends with the data
+        {"あい", {0x22, 0x24}, 4},
+        {"あ\r", {0x22}, 3},                   // a CR at the very end
+        {"!11", {0x11}, 3},                    // an escape cut off by the end of the data
+    };
+    for (const NameEncodeCase& c : cases) {
+        const std::string text = sjis(c.text);
+        std::vector<RomBlock> names(3);
+        auto consumed = encodeNameString(tables, names, 1, spanOf(text));
+        ASSERT_TRUE(consumed.ok()) << c.text << ": " << shown(consumed.message());
+        EXPECT_EQ(*consumed, c.consumed) << c.text;
+        EXPECT_EQ(names[1].packed, c.codes) << c.text;
+        // The display text is kept as written, up to its line end.
+        const std::string written = text.substr(0, std::min(text.size(), text.find_first_of("\r\n")));
+        EXPECT_EQ(textOf(names[1].unpacked), written + std::string(1, '\0')) << c.text;
+        EXPECT_TRUE(names[0].unpacked.empty() && names[2].unpacked.empty()) << "only the item changes";
+    }
+}
+
+TEST_F(NameCodec, FailuresNameTheTextAndKeepTheRecord) {
+    struct Case {
+        std::string text;     // UTF-8
+        int item;
+        std::string message;  // UTF-8
+    };
+    const Case cases[] = {
+        {"鬱\r\n", 12, "鬱は使用できません12 -97"},
+        {"あ鬱い\r\n", 3, "鬱は使用できません3 -97"},
+        {"(王)\r\n", 0, "(王)は使用できません"},
+        {"(主人公\r\n)\r\n", 0, "(主人公)は使用できません"},  // no ")" on its line
+        {"(旗", 0, "(旗)は使用できません"},
+        {"[F0 00]\r\n", 2, "[Fは使用できません2 91"},   // "[" has no meaning in names
+        {"/\r\n", 2, "/\rは使用できません2 47"},
+        {"ｱ\n", 4, "ｱ\nは使用できません4 -79"},           // half-width katakana
+        {"A", 5, "Aは使用できません5 65"},                  // a single byte at the end of the data
+    };
+    for (const Case& c : cases) {
+        std::vector<RomBlock> names(20);
+        names[c.item].packed = {0x22};
+        names[c.item].unpacked = bytesOf(sjis("あ") + std::string(1, '\0'));
+        const RomBlock before = names[c.item];
+        const std::string text = sjis(c.text);
+        auto result = encodeNameString(tables, names, c.item, spanOf(text));
+        ASSERT_FALSE(result.ok()) << c.text;
+        EXPECT_EQ(shown(result.message()), c.message);
+        EXPECT_EQ(result.message(), sjis(c.message));
+        EXPECT_EQ(names[c.item], before) << c.text;
+    }
+}
+
+TEST_F(NameCodec, TextOverTheWorkingLimitIsRefused) {
+    std::string kana;
+    for (int i = 0; i < 2044; ++i) kana += sjis("あ");
+    std::vector<RomBlock> names(2);
+    // 4088 + 7 bytes of text and the NUL fill the 4096 bytes exactly.
+    const std::string fits = kana + "?14 05?\r\n";
+    ASSERT_TRUE(encodeNameString(tables, names, 1, spanOf(fits)).ok());
+    EXPECT_EQ(names[1].unpackedSize(), 4096);
+    EXPECT_EQ(names[1].packedSize(), 2046);
+
+    const RomBlock before = names[1];
+    const std::string over = kana + sjis("ああ") + "!11!\r\n";  // 4096 bytes of text
+    auto tooLong = encodeNameString(tables, names, 1, spanOf(over));
+    ASSERT_FALSE(tooLong.ok());
+    EXPECT_EQ(shown(tooLong.message()), "名前1の文字列が4096バイトを超えています");
+    EXPECT_EQ(names[1], before);
+}
+
+TEST_F(NameCodec, ItemOutsideTheRecordsIsAFailure) {
+    std::vector<RomBlock> names(2);
+    const std::string text = sjis("あ\r\n");
+    EXPECT_FALSE(encodeNameString(tables, names, 2, spanOf(text)).ok());
+    EXPECT_FALSE(encodeNameString(tables, names, -1, spanOf(text)).ok());
+}
+
+TEST_F(NameCodec, AddedCharactersInSlot8EncodeAndDecode) {
+    setEntry(tables, 8, 0x05, "鬱");
+    setEntry(tables, 8, 0x06, "あ");  // earlier places still win
+    std::vector<RomBlock> names(1);
+    const std::string text = sjis("鬱あ\n");
+    ASSERT_TRUE(encodeNameString(tables, names, 0, spanOf(text)).ok());
+    EXPECT_EQ(names[0].packed, (Bytes{0x08, 0x05, 0x22}));
+    RomBlock decoded;
+    ASSERT_TRUE(decodeAt({0x08, 0x05, 0x00}, decoded));
+    EXPECT_EQ(shown(textOf(decoded.unpacked)), std::string("鬱") + '\0');
+}
+
+// ---- Messages ---------------------------------------------------------------
+
+class MessageCodec : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tables = startTables();
+        setName(0x10A, "アルス");
+        setName(0x300, "(旗)ち");
+        setName(2509, "ラスト");
+    }
+
+    void setName(int number, const std::string& utf8) {
+        names[number].unpacked = bytesOf(sjis(utf8) + std::string(1, '\0'));
+    }
+
+    // Display text of one message's codes, through the record-level decoder.
+    Result<std::string> decode(const Bytes& codes) {
+        std::vector<RomBlock> texts(2);
+        texts[1].unpacked = codes;
+        return decodeMessageText(tables, texts, 1, names);
+    }
+
+    CharTables tables;
+    std::vector<RomBlock> names = std::vector<RomBlock>(kNameCount);
+};
+
+TEST_F(MessageCodec, DecodesTheCodesOfTheTable) {
+    struct Case {
+        Bytes codes;
+        std::string text;  // UTF-8
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{0x00, 0x41}, "ち"},
+        {{0x00, 0x16, 0x00, 0x10}, "\r\n≫"},
+        {{0x41, 0x16, 0x22}, "ち\r\nあ"},
+        {{0x18, 0x0D, 0x01, 0x1E}, "(主人公)(旗)"},
+        {{0x11, 0x14, 0x05, 0x18, 0x0F}, "!11!?14 05??18 0F?"},
+        {{0xF1, 0x0A}, "[F1 0A:(アルス)]"},
+        {{0xF3, 0x00}, "[F3 00:((旗)ち)]"},
+        {{0xF9, 0xCD}, "[F9 CD:(ラスト)]"},
+        {{0xF0, 0x00}, "[F0 00:()]"},          // a name with an empty text
+        {{0xF9, 0xCE, 0xFF, 0xFF}, "[F9 CE:()][FF FF:()]"},  // past the last name
+        {{0x1E, 0x20, 0x0B, 0x00}, "?1E 20??0B 00?"},        // slots that do not exist
+        {{0x41, 0x01}, "ち!01!"},              // a two-byte code cut off by the end
+        {{0xF1}, "!F1!"},
+        {{0x02, 0x5C, 0x0A, 0xB3}, "団狼"},
+        {{0xCF, 0x08, 0x10, 0x01, 0x0E}, "　　(冷や汗)"},
+    };
+    for (const Case& c : cases) {
+        auto text = decode(c.codes);
+        ASSERT_TRUE(text.ok()) << c.text;
+        EXPECT_EQ(shown(*text), c.text);
+        EXPECT_EQ(*text, sjis(c.text));
+    }
+}
+
+TEST_F(MessageCodec, ReferencesToNamesReadNothingOutsideTheNames) {
+    std::vector<RomBlock> fewNames(3);
+    fewNames[2].unpacked = bytesOf(sjis("あ"));  // no NUL: the text ends with the buffer
+    std::vector<RomBlock> texts(1);
+    texts[0].unpacked = {0xF0, 0x02, 0xF0, 0x03};
+    auto text = decodeMessageText(tables, texts, 0, fewNames);
+    ASSERT_TRUE(text.ok());
+    EXPECT_EQ(shown(*text), "[F0 02:(あ)][F0 03:()]");
+}
+
+TEST_F(MessageCodec, DecodingOverTheWorkingLimitIsAFailure) {
+    Bytes codes(1023, 0x11);
+    codes.insert(codes.end(), {0x00, 0x41});
+    auto fits = decode(codes);  // 4092 + 2 bytes
+    ASSERT_TRUE(fits.ok());
+    EXPECT_EQ(fits->size(), 4094u);
+    codes.push_back(0x11);
+    auto tooLong = decode(codes);
+    ASSERT_FALSE(tooLong.ok());
+    EXPECT_EQ(shown(tooLong.message()), "テキスト1の文字列が4096バイトを超えています");
+
+    std::vector<RomBlock> texts(1);
+    EXPECT_FALSE(decodeMessageText(tables, texts, 1, names).ok()) << "no such item";
+}
+
+TEST_F(MessageCodec, EncodesTheDisplayText) {
+    struct Case {
+        std::string text;  // UTF-8, from the first "#" of the header line
+        Bytes codes;
+        int consumed;
+    };
+    const Case cases[] = {
+        {"##No.00 00\n//\r\n\r", {}, 13},
+        {"##No.00 00\r\n//", {}, 14},         // a header line ending in CR LF
+        {"##No.00 00\nち//", {0x41}, 15},
+        {"##No.00 00\nあ\r\nい\nう//", {0x22, 0x16, 0x24, 0x16, 0x26}, 22},
+        {"##No.00 00\n　候×//", {0x20, 0x03, 0x80, 0x01, 0x17}, 19},
+        {"##No.00 00\n(主人公)(旗)//", {0x18, 0x0D, 0x01, 0x1E}, 25},
+        {"##No.00 00\n[F1 0A:(アルス)]//", {0xF1, 0x0A}, 29},
+        {"##No.00 00\n[F1 0A:(別の名前)]//", {0xF1, 0x0A}, 31},  // the name is not read
+        {"##No.00 00\n[f9 ce:()]//", {0xF9, 0xCE}, 23},
+        {"##No.00 00\n[F3 00:((旗)ち)]//", {0xF3, 0x00}, 29},
+        {"##No.00 00\n!11!?14 05?!F1!//", {0x11, 0x14, 0x05, 0xF1}, 28},
+        {"##No.00 00\n?zz 05?//", {0x00, 0x00}, 20},
+        {"##No.00 00\nあ/い//", {0x22}, 15},    // the first "/" ends the message
+        {"##No.00 00\n／//", {0xD9}, 15},        // the full-width slash does not
+        {"##No.00 00\nあ", {0x22}, 13},          // no end mark: the data's end
+        {"##No.00 00\nあ/", {0x22}, 14},
+        {"##No.00 00", {}, 10},                   // no header line end either
+        {"##No.00 00\n\r", {0x16}, 12},          // a CR at the very end
+    };
+    for (const Case& c : cases) {
+        const std::string text = sjis(c.text);
+        auto encoded = encodeMessageCodes(tables, 4, spanOf(text));
+        ASSERT_TRUE(encoded.ok()) << c.text << ": " << shown(encoded.message());
+        EXPECT_EQ(encoded->codes, c.codes) << c.text;
+        EXPECT_EQ(encoded->consumed, c.consumed) << c.text;
+    }
+}
+
+TEST_F(MessageCodec, EncodingFailuresNameTheText) {
+    struct Case {
+        std::string text;  // UTF-8
+        int item;
+        std::string message;  // UTF-8
+    };
+    const Case cases[] = {
+        {"##No.00 05\n鬱//", 5, "鬱は使用できません-97 84 5 11"},
+        {"##No.00 05\r\nあい鬱//", 5, "鬱は使用できません-97 84 5 16"},
+        {"##No.00 00\n(王)//", 0, "(王)は使用できません"},
+        {"##No.00 00\n(主人公//", 0, "(主人公)は使用できません"},   // no ")" before the end mark
+        {"##No.00 00\n(冷や汗\r\n)//", 0, "(冷や汗\r\n)は使用できません"},
+        {"##No.00 00\nAB//", 7, "ABは使用できません65 66 7 11"},
+        {"##No.00 00\n[F1 0A:(アルス//", 0, "[F1 0A:(アルスの「)]」がありません"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = sjis(c.text);
+        auto encoded = encodeMessageCodes(tables, c.item, spanOf(text));
+        ASSERT_FALSE(encoded.ok()) << c.text;
+        EXPECT_EQ(shown(encoded.message()), c.message);
+        EXPECT_EQ(encoded.message(), sjis(c.message));
+    }
+}
+
+TEST_F(MessageCodec, TextOverTheWorkingLimitIsRefused) {
+    std::string text = kHeader;
+    for (int i = 0; i < 2047; ++i) text += sjis("あ");
+    text += "!11!//";  // 4098 bytes of text
+    auto tooLong = encodeMessageCodes(tables, 9, spanOf(text));
+    ASSERT_FALSE(tooLong.ok());
+    EXPECT_EQ(shown(tooLong.message()), "テキスト9の文字列が4096バイトを超えています");
+
+    text = kHeader + text.substr(kHeader.size(), 4094) + "\n//";  // 4095 bytes
+    auto fits = encodeMessageCodes(tables, 9, spanOf(text));
+    ASSERT_TRUE(fits.ok());
+    EXPECT_EQ(fits->codes.size(), 2048u);
+}
+
+}  // namespace
+}  // namespace zelm
