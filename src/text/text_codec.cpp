@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "codec/dictionaries.h"
+#include "codec/flag_group.h"
 #include "text/cp932.h"
 
 namespace zelm {
@@ -15,6 +17,7 @@ constexpr std::uint8_t kLineBreakCode = 0x16;
 constexpr std::uint8_t kSpaceCode = 0x20;
 constexpr std::uint8_t kBlankFirst = 0x81;  // the full-width space, 81 40
 constexpr std::uint8_t kBlankSecond = 0x40;
+constexpr int kTextLengthBits = 3;
 
 // Codes that show as a word in parentheses. Their table entries are blanks,
 // so nothing else claims these bytes.
@@ -445,6 +448,26 @@ Result<std::string> decodeMessageText(const CharTables& tables, std::span<const 
         return Failure{formatText(cp932FromUtf8("テキスト%dはありません"), item)};
     }
     return messageDisplayText(tables, records[static_cast<std::size_t>(item)].unpacked, names, item);
+}
+
+Result<int> encodeMessageText(const RomImage& rom, const CharTables& tables, std::span<RomBlock> records, int item,
+                              std::span<const std::uint8_t> text, MatchIndexCache* cache) {
+    if (item < 0 || static_cast<std::size_t>(item) >= records.size()) {
+        return Failure{formatText(cp932FromUtf8("テキスト%dはありません"), item)};
+    }
+    auto encoded = encodeMessageCodes(tables, item, text);
+    if (!encoded) return encoded.failure();
+    // Packed on a copy, so that a refusal leaves the record as it was.
+    RomBlock updated = records[static_cast<std::size_t>(item)];
+    updated.unpacked = std::move(encoded->codes);
+    updated.packed.clear();
+    const CodecError error = packFlagGroup(rom, updated, kTextDictionaryBase, updated.unpackedSize(),
+                                           kTextLengthBits, true, cache);
+    if (error != CodecError::None) {
+        return Failure{formatText(cp932FromUtf8("テキスト%dを圧縮できません(%s)"), item, codecErrorText(error).c_str())};
+    }
+    records[static_cast<std::size_t>(item)] = std::move(updated);
+    return encoded->consumed;
 }
 
 }  // namespace zelm

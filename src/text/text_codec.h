@@ -19,14 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "codec/match_index.h"
 #include "rom/char_tables.h"
 #include "rom/rom_block.h"
 #include "rom/rom_image.h"
 #include "rom/status.h"
 
 namespace zelm {
-
-class MatchIndexCache;
 
 // The game's buffers hold this much: a display text including its NUL, or a
 // code sequence.
@@ -88,5 +87,11 @@ Result<int> encodeNameString(const CharTables& tables, std::span<RomBlock> recor
 // limit.
 Result<std::string> decodeMessageText(const CharTables& tables, std::span<const RomBlock> records, int item,
                                       std::span<const RomBlock> names);
+
+// `text` starts at the "##" header line; returns bytes consumed through the
+// "//" and re-packs the record with the flag-group codec against the text
+// dictionary. On failure the record is unchanged.
+Result<int> encodeMessageText(const RomImage& rom, const CharTables& tables, std::span<RomBlock> records, int item,
+                              std::span<const std::uint8_t> text, MatchIndexCache* cache = nullptr);
 
 }  // namespace zelm

@@ -4,11 +4,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "codec/dictionaries.h"
+#include "codec/flag_group.h"
+#include "codec/match_index.h"
 #include "rom/char_tables.h"
 #include "rom/rom_block.h"
 #include "rom/rom_image.h"
@@ -436,6 +440,293 @@ TEST_F(MessageCodec, TextOverTheWorkingLimitIsRefused) {
     auto fits = encodeMessageCodes(tables, 9, spanOf(text));
     ASSERT_TRUE(fits.ok());
     EXPECT_EQ(fits->codes.size(), 2048u);
+}
+
+class MessageRecord : public MessageCodec {
+protected:
+    void SetUp() override {
+        MessageCodec::SetUp();
+        // A dictionary that holds a phrase, so that packing finds references.
+        const Bytes phrase = {0x22, 0x24, 0x26, 0x28, 0x2A, 0x16};
+        for (std::size_t i = 0; i < phrase.size(); ++i) {
+            (*rom)[kTextDictionaryBase + 0x40 + static_cast<std::int32_t>(i)] = phrase[i];
+        }
+        texts[2].romOffset = 0x123456;
+        texts[2].serial = kFirstTextSerial + 2;
+        texts[2].index = 2;
+        texts[2].packed = {0x01, 0x00, 0x80, 0x41};
+        texts[2].unpacked = {0x41};
+    }
+
+    // Unpacks `packed` from a free spot of the image, as the loader would.
+    Bytes unpackedAgain(const Bytes& packed) {
+        constexpr std::int32_t kSpot = 0x300000;
+        for (std::size_t i = 0; i < packed.size(); ++i) (*rom)[kSpot + static_cast<std::int32_t>(i)] = packed[i];
+        RomBlock block;
+        block.romOffset = kSpot;
+        EXPECT_EQ(unpackFlagGroup(*rom, block, kTextDictionaryBase, 0, 3), CodecError::None);
+        EXPECT_EQ(block.packed, packed) << "the whole stream is consumed";
+        return block.unpacked;
+    }
+
+    std::unique_ptr<RomImage> rom = std::make_unique<RomImage>();
+    std::vector<RomBlock> texts = std::vector<RomBlock>(4);
+};
+
+TEST_F(MessageRecord, EmptyMessagePacksToTheSizeHeaderAlone) {
+    const std::string entry = "##No.00 02\n//\r\n\r";
+    auto consumed = encodeMessageText(*rom, tables, texts, 2, spanOf(entry));
+    ASSERT_TRUE(consumed.ok()) << shown(consumed.message());
+    EXPECT_EQ(*consumed, 13);
+    EXPECT_EQ(texts[2].unpackedSize(), 0);
+    EXPECT_EQ(texts[2].packed, (Bytes{0x00, 0x00}));
+}
+
+TEST_F(MessageRecord, ReplacesTheCodesAndRepacksThem) {
+    const std::string entry = sjis("##No.00 02\r\nあいうえお\r\nあいうえお\r\n[F1 0A:(アルス)]!11!//\r\n\r##No.00 03");
+    auto consumed = encodeMessageText(*rom, tables, texts, 2, spanOf(entry));
+    ASSERT_TRUE(consumed.ok()) << shown(consumed.message());
+    EXPECT_EQ(static_cast<std::size_t>(*consumed), entry.find("//") + 2);
+    const Bytes codes = {0x22, 0x24, 0x26, 0x28, 0x2A, 0x16, 0x22, 0x24, 0x26,
+                         0x28, 0x2A, 0x16, 0xF1, 0x0A, 0x11};
+    EXPECT_EQ(texts[2].unpacked, codes);
+    ASSERT_GE(texts[2].packedSize(), 2);
+    EXPECT_EQ(texts[2].packed[0], codes.size());
+    EXPECT_EQ(texts[2].packed[1], 0);
+    EXPECT_LT(texts[2].packedSize(), static_cast<std::int32_t>(2 + codes.size())) << "the phrase is referenced";
+    EXPECT_EQ(unpackedAgain(texts[2].packed), codes);
+    EXPECT_EQ(texts[2].romOffset, 0x123456);
+    EXPECT_EQ(texts[2].serial, kFirstTextSerial + 2);
+    EXPECT_EQ(texts[2].index, 2);
+    EXPECT_TRUE(texts[1].unpacked.empty() && texts[3].unpacked.empty()) << "only the item changes";
+
+    // The cache finds the same references.
+    std::vector<RomBlock> cached = texts;
+    MatchIndexCache cache;
+    ASSERT_TRUE(encodeMessageText(*rom, tables, cached, 2, spanOf(entry), &cache).ok());
+    EXPECT_EQ(cached[2], texts[2]);
+}
+
+TEST_F(MessageRecord, FailureLeavesTheRecordAsItWas) {
+    const RomBlock before = texts[2];
+    for (const char* entry : {"##No.00 02\nあ鬱//", "##No.00 02\n(王)//", "##No.00 02\n[F1 0A//"}) {
+        const std::string text = sjis(entry);
+        auto result = encodeMessageText(*rom, tables, texts, 2, spanOf(text));
+        ASSERT_FALSE(result.ok()) << entry;
+        EXPECT_EQ(texts[2], before) << entry;
+    }
+    const std::string text = sjis("##No.00 04\nあ//");
+    EXPECT_FALSE(encodeMessageText(*rom, tables, texts, 4, spanOf(text)).ok()) << "no such item";
+}
+
+TEST_F(MessageRecord, AddedCharactersInSlot8EncodeAndDecode) {
+    setEntry(tables, 8, 0xFE, "鬱");
+    const std::string text = sjis("##No.00 01\n鬱//");
+    ASSERT_TRUE(encodeMessageText(*rom, tables, texts, 1, spanOf(text)).ok());
+    EXPECT_EQ(texts[1].unpacked, (Bytes{0x08, 0xFE}));
+    auto shownAgain = decodeMessageText(tables, texts, 1, names);
+    ASSERT_TRUE(shownAgain.ok());
+    EXPECT_EQ(*shownAgain, sjis("鬱"));
+}
+
+// ---- Round trips over every code ---------------------------------------------
+
+// Code lengths by first byte, from the table of game text codes.
+bool isTwoByteNameCode(int a) { return (a >= 0x01 && a <= 0x0F) || a == 0x14 || (a >= 0x17 && a <= 0x1F); }
+bool isTwoByteMessageCode(int a) { return a == 0x00 || isTwoByteNameCode(a) || a >= 0xF0; }
+
+// Every code of a name or message (names: no 0x00, which ends them).
+std::vector<Bytes> everyCode(bool inMessage) {
+    std::vector<Bytes> codes;
+    for (int a = inMessage ? 0x00 : 0x01; a <= 0xFF; ++a) {
+        const bool twoBytes = inMessage ? isTwoByteMessageCode(a) : isTwoByteNameCode(a);
+        if (!twoBytes) {
+            codes.push_back({static_cast<std::uint8_t>(a)});
+            continue;
+        }
+        for (int b = 0; b <= 0xFF; ++b) codes.push_back({static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)});
+    }
+    return codes;
+}
+
+// How the table of game text codes says a code shows: '?' two-byte escape,
+// '!' one-byte escape, '[' name reference, '(' named code, 'c' a table entry.
+char expectedShape(const Bytes& code, bool inMessage) {
+    const int a = code[0];
+    const int b = code.size() > 1 ? code[1] : -1;
+    if ((a == 0x18 && (b == 0x0D || b == 0x0E)) || (a == 0x01 && (b == 0x0E || b == 0x13 || b == 0x1E))) return '(';
+    if (a == 0x11 || a == 0x12 || a == 0x13 || a == 0x15) return '!';
+    if ((a >= 0x0B && a <= 0x0F) || a == 0x14 || (a >= 0x17 && a <= 0x1F)) return '?';  // 0x16 stays below
+    if (a >= 0xF0 && inMessage) return '[';
+    return 'c';
+}
+
+// The table entry a character code stands for.
+std::string entryOf(const CharTables& tables, const Bytes& code) {
+    const int slot = code.size() == 1 ? 0 : code[0];
+    const int j = code.size() == 1 ? code[0] : code[1];
+    return {static_cast<char>(tables.slots[slot][2 * j]), static_cast<char>(tables.slots[slot][2 * j + 1])};
+}
+
+// A character code's place in the lookup order (slot, then entry).
+int placeOf(const Bytes& code) { return code.size() == 1 ? code[0] : code[0] * 256 + code[1]; }
+
+const std::string kBlank = "\x81\x40";
+
+// Codes of characters that stand at an earlier place too (slots 1 to 7).
+const std::set<std::pair<Bytes, Bytes>> kEarlierPlaces = {
+    {{0x01, 0x5C}, {0x01, 0x17}},  // ×
+    {{0x04, 0x89}, {0x03, 0x80}},  // 候
+    {{0x05, 0xF6}, {0x04, 0x7F}},  // 損
+    {{0x06, 0xD8}, {0x05, 0xBD}},  // 臆
+    {{0x07, 0x05}, {0x06, 0x1E}},  // 綱
+    {{0x07, 0x06}, {0x05, 0x52}},  // 訴
+    {{0x07, 0x82}, {0x2E}},        // ぎ
+};
+// The entries of slot 10 whose character stands nowhere earlier: 狼 騒 崎 典
+// 戴 献 偽 興 傭 聡 (the first place of each).
+const std::set<int> kOnlyInSlot10 = {0xB3, 0xB6, 0xB8, 0xBC, 0xBD, 0xC0, 0xC3, 0xC9, 0xDA, 0xDC};
+
+// Checks one code's round trip; collects the codes that moved to an earlier
+// place and the slot 10 codes that stayed.
+struct RoundTripLog {
+    std::set<std::pair<Bytes, Bytes>> moved;
+    std::set<int> keptInSlot10;
+};
+void checkCharacterRoundTrip(const Bytes& code, const Bytes& back, const std::string& display,
+                             const std::string& backDisplay, RoundTripLog& log) {
+    SCOPED_TRACE(::testing::PrintToString(code));
+    if (display == kBlank) {
+        EXPECT_EQ(back, Bytes{0x20}) << "a blank comes back as 0x20";
+        return;
+    }
+    EXPECT_EQ(backDisplay, display) << "the text stays the same";
+    if (back == code) {
+        if (code.size() == 2 && code[0] == 0x0A) log.keptInSlot10.insert(code[1]);
+        return;
+    }
+    EXPECT_LT(placeOf(back), placeOf(code)) << "only to an earlier place of the same character";
+    if (code[0] != 0x0A) log.moved.insert({code, back});
+}
+
+TEST_F(NameCodec, EveryCodeComesBackFromItsDisplayText) {
+    RoundTripLog log;
+    for (const Bytes& code : everyCode(false)) {
+        SCOPED_TRACE(::testing::PrintToString(code));
+        Bytes stored = code;
+        stored.push_back(0x00);
+        RomBlock block;
+        ASSERT_TRUE(decodeAt(stored, block));
+        ASSERT_EQ(block.packed, code) << "the decoder takes the whole code";
+        const std::string display(block.unpacked.begin(), block.unpacked.end() - 1);
+        const char shape = expectedShape(code, false);
+        if (shape == 'c') {
+            EXPECT_EQ(display, entryOf(tables, code));
+        } else {
+            EXPECT_EQ(display[0], shape) << shown(display);
+        }
+
+        std::vector<RomBlock> names(1);
+        const std::string line = display + "\r\n";
+        auto consumed = encodeNameString(tables, names, 0, spanOf(line));
+        ASSERT_TRUE(consumed.ok()) << shown(consumed.message());
+        const Bytes& back = names[0].packed;
+        if (code == Bytes{0x16}) {  // the line break ends the name
+            EXPECT_TRUE(back.empty());
+            EXPECT_EQ(*consumed, 2);
+            continue;
+        }
+        EXPECT_EQ(*consumed, static_cast<int>(line.size()));
+        RomBlock again;
+        Bytes backStored = back;
+        backStored.push_back(0x00);
+        ASSERT_TRUE(decodeAt(backStored, again));
+        const std::string backDisplay(again.unpacked.begin(), again.unpacked.end() - 1);
+        checkCharacterRoundTrip(code, back, display, backDisplay, log);
+    }
+    EXPECT_EQ(log.moved, kEarlierPlaces);
+    EXPECT_EQ(log.keptInSlot10, kOnlyInSlot10);
+}
+
+class MessageRoundTrip : public MessageCodec {
+protected:
+    void SetUp() override {
+        MessageCodec::SetUp();
+        setName(0x001, "\r\n");  // a name that holds a line break
+        setName(0x002, "!11!?14 05?");
+    }
+
+    std::string display(const Bytes& codes) {
+        auto text = decode(codes);
+        EXPECT_TRUE(text.ok()) << shown(text.message());
+        return text.ok() ? *text : std::string();
+    }
+
+    Bytes encode(const std::string& displayText) {
+        const std::string entry = kHeader + displayText + "//\r\n\r";
+        auto encoded = encodeMessageCodes(tables, 0, spanOf(entry));
+        EXPECT_TRUE(encoded.ok()) << shown(encoded.message());
+        if (!encoded.ok()) return {};
+        EXPECT_EQ(encoded->consumed, static_cast<int>(kHeader.size() + displayText.size() + 2));
+        return encoded->codes;
+    }
+};
+
+TEST_F(MessageRoundTrip, EveryCodeComesBackFromItsDisplayText) {
+    RoundTripLog log;
+    for (const Bytes& code : everyCode(true)) {
+        SCOPED_TRACE(::testing::PrintToString(code));
+        const std::string text = display(code);
+        const char shape = expectedShape(code, true);
+        if (shape == 'c') {
+            EXPECT_EQ(text, entryOf(tables, code));
+        } else {
+            EXPECT_EQ(text[0], shape) << shown(text);
+        }
+        const Bytes back = encode(text);
+        if (code[0] == 0x00) {  // slot 0 through a table code: the single-byte code
+            EXPECT_EQ(back, text == kBlank ? Bytes{0x20} : Bytes{code[1]});
+            continue;
+        }
+        if (shape != 'c' || code == Bytes{0x16}) {
+            EXPECT_EQ(back, code) << "escapes, named codes, name references and line breaks keep their bytes";
+            continue;
+        }
+        checkCharacterRoundTrip(code, back, text, display(back), log);
+    }
+    EXPECT_EQ(log.moved, kEarlierPlaces);
+    EXPECT_EQ(log.keptInSlot10, kOnlyInSlot10);
+}
+
+TEST_F(MessageRoundTrip, CodesCutOffByTheEndComeBackAsTheirFirstByte) {
+    for (int a = 0; a <= 0xFF; ++a) {
+        if (!isTwoByteMessageCode(a)) continue;
+        const Bytes code = {static_cast<std::uint8_t>(a)};
+        EXPECT_EQ(encode(display(code)), code) << a;
+    }
+}
+
+// Codes side by side: every boundary between two display texts is found again.
+TEST_F(MessageRoundTrip, MixedMessagesComeBackCodeByCode) {
+    const std::vector<Bytes> codes = everyCode(true);
+    std::mt19937 random(20240601);
+    for (int message = 0; message < 60; ++message) {
+        Bytes mixed;
+        Bytes expected;
+        for (int i = 0; i < 250; ++i) {
+            const Bytes& code = codes[random() % codes.size()];
+            mixed.insert(mixed.end(), code.begin(), code.end());
+            const Bytes back = encode(display(code));
+            expected.insert(expected.end(), back.begin(), back.end());
+        }
+        if (message % 2 == 1) {  // and one cut off at the end
+            mixed.push_back(0xF2);
+            expected.push_back(0xF2);
+        }
+        const std::string text = display(mixed);
+        ASSERT_LT(text.size(), 4096u);
+        EXPECT_EQ(encode(text), expected) << message;
+    }
 }
 
 }  // namespace
