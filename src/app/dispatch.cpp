@@ -1,5 +1,9 @@
 #include "app/dispatch.h"
 
+#include "events/event_export.h"
+#include "graphics/face_bitmap.h"
+#include "graphics/face_graphics.h"
+#include "graphics/unit_graphics.h"
 #include "rom/rom_file.h"
 #include "rom/rom_writer.h"
 #include "script/change_script.h"
@@ -50,8 +54,14 @@ const char* operationName(Operation operation) {
 bool isBuilt(Operation operation) {
     switch (operation) {
         case Operation::SaveRom: return true;
-        case Operation::ReloadRom: return true;
-        case Operation::RunChangeScript: return true;
+        case Operation::ReloadRom:
+        case Operation::RunChangeScript:
+        case Operation::ExportFaceGraphics:
+        case Operation::ImportFaceGraphics:
+        case Operation::ExportFaceBitmap:
+        case Operation::ExportUnitGraphics:
+        case Operation::ImportUnitGraphics:
+        case Operation::ExportEvents: return true;
         default: return false;
     }
 }
@@ -66,6 +76,24 @@ bool runOperation(Operation operation, EditorState& state, Platform& platform) {
             return true;
         case Operation::RunChangeScript:
             runChangeScript(state, platform);
+            return true;
+        case Operation::ExportFaceGraphics:
+            exportFaceGraphics(state, platform);
+            return true;
+        case Operation::ImportFaceGraphics:
+            importFaceGraphics(state, platform);
+            return true;
+        case Operation::ExportFaceBitmap:
+            exportFaceBitmap(state, platform);
+            return true;
+        case Operation::ExportUnitGraphics:
+            exportUnitGraphics(state, platform);
+            return true;
+        case Operation::ImportUnitGraphics:
+            importUnitGraphics(state, platform);
+            return true;
+        case Operation::ExportEvents:
+            exportEvents(state, platform);
             return true;
         default:
             return false;
