@@ -4,7 +4,6 @@
 
 #include "script/script_commands.h"
 #include "script/script_messages.h"
-#include "text/cp932.h"
 
 namespace zelm {
 namespace {
@@ -28,7 +27,7 @@ SectionEnd addCharacters(ScriptRun& run, std::size_t position) {
 
         // Both names are found before anything is read, so a pair that lacks
         // its list changes nothing.
-        auto glyphName = readFileName(run, p, cp932FromUtf8("フォント"));
+        auto glyphName = readFileName(run, p, glyphFile());
         if (!glyphName) return glyphName.failure();
         const auto listMarker = findMarkerInSection(script, p + 1, '@');
         if (!listMarker) return Failure{fileNameMissingMessage(lineAt(script, p), charListFile())};

@@ -32,6 +32,11 @@ const std::vector<Keyword>& keywordTable() {
     static const std::vector<Keyword> table = [] {
         const std::pair<const char*, CommandHandler> spelled[] = {
             {"文字追加", addCharacters},
+            {"単語リスト", importWordList},
+            {"テキスト", importTexts},
+            {"Ｓクラスキャラグラ", importSClassGraphics},
+            {"Sクラスキャラグラ", importSClassGraphics},
+            {"アイテムグラ", importItemGraphics},
             {"ipsパッチ", applyIpsPatch},
             {"IPSパッチ", applyIpsPatch},
             {"ＩＰＳパッチ", applyIpsPatch},

@@ -3,7 +3,6 @@
 #include "script/ips_patch.h"
 #include "script/script_commands.h"
 #include "script/script_messages.h"
-#include "text/cp932.h"
 
 namespace zelm {
 
@@ -16,7 +15,7 @@ SectionEnd applyIpsPatch(ScriptRun& run, std::size_t position) {
             ++p;
             continue;
         }
-        auto name = readFileName(run, p, cp932FromUtf8("IPSパッチ"));
+        auto name = readFileName(run, p, ipsPatchFile());
         if (!name) return name.failure();
         auto bytes = readWholeNamedFile(run, *name);
         if (!bytes) return bytes.failure();

@@ -28,9 +28,13 @@ std::string numberWithoutDigitsMessage(int line) {
     return formatText(cp932FromUtf8("%d行目の番号が読めません"), line);
 }
 
-std::string numberOutOfRangeMessage(int line, std::int64_t number, std::string_view what) {
-    return formatText(cp932FromUtf8("%d行目の番号%llX(%s)は範囲外です"), line, static_cast<long long>(number),
+std::string numberOutOfRangeMessage(int line, std::string_view numberAsWritten, std::string_view what) {
+    return formatText(cp932FromUtf8("%d行目の番号%s(%s)は範囲外です"), line, std::string(numberAsWritten).c_str(),
                       std::string(what).c_str());
+}
+
+std::string entryCutShortMessage(int line) {
+    return formatText(cp932FromUtf8("%d行目の項目が途中で終わっています"), line);
 }
 
 std::string ipsPatchRefusedMessage(std::string_view nameAsWritten, const std::string& reason) {
@@ -50,5 +54,8 @@ std::string textTarget() { return cp932FromUtf8("テキスト"); }
 std::string romAreaTarget() { return cp932FromUtf8("ROMの書き込み先"); }
 std::string charListFile() { return cp932FromUtf8("文字リスト"); }
 std::string paletteFile() { return cp932FromUtf8("パレット"); }
+std::string glyphFile() { return cp932FromUtf8("フォント"); }
+std::string tileSheetFile() { return cp932FromUtf8("画像"); }
+std::string ipsPatchFile() { return cp932FromUtf8("IPSパッチ"); }
 
 }  // namespace zelm

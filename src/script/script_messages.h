@@ -14,7 +14,9 @@ std::string fileNameTooLongMessage(int line);
 std::string fileNameMissingMessage(int line, std::string_view whatFile);       // "@@" with no name after it
 std::string numbersMissingMessage(int line);                                    // a number list cut short
 std::string numberWithoutDigitsMessage(int line);
-std::string numberOutOfRangeMessage(int line, std::int64_t number, std::string_view what);
+// The number as the script writes it, and what it addresses.
+std::string numberOutOfRangeMessage(int line, std::string_view numberAsWritten, std::string_view what);
+std::string entryCutShortMessage(int line);                                     // the data ends inside an entry
 std::string ipsPatchRefusedMessage(std::string_view nameAsWritten, const std::string& reason);
 std::string ipsRecordOutsideMessage(std::string_view nameAsWritten, std::int64_t target);
 
@@ -28,5 +30,8 @@ std::string romAreaTarget();
 // What a missing file is, for fileNameMissingMessage.
 std::string charListFile();
 std::string paletteFile();
+std::string glyphFile();
+std::string tileSheetFile();
+std::string ipsPatchFile();
 
 }  // namespace zelm

@@ -51,4 +51,33 @@ Result<std::vector<std::uint8_t>> readWholeNamedFile(const ScriptRun& run, Token
     return std::move(*bytes);
 }
 
+Result<ListedNumber> readEntryNumber(const ScriptRun& run, std::size_t position) {
+    const HexRead read = readHexNumber(run.script, position);
+    if (!read.number) {
+        const int line = lineAt(run.script, position);
+        return Failure{read.error == HexError::EndOfData ? numbersMissingMessage(line) : numberWithoutDigitsMessage(line)};
+    }
+    const HexNumber& number = *read.number;
+    ListedNumber listed{number.firstDigit, number.end, number.value, {}};
+    listed.written.assign(reinterpret_cast<const char*>(run.script.data()) + number.firstDigit,
+                          number.end - number.firstDigit);
+    return listed;
+}
+
+Result<std::vector<ListedNumber>> readNumberList(const ScriptRun& run, std::size_t from, int count, std::size_t entry) {
+    const auto hash = findInSection(run.script, from, '#');
+    if (!hash) return Failure{numbersMissingMessage(lineAt(run.script, entry))};
+    std::vector<ListedNumber> numbers;
+    std::size_t after = *hash;
+    for (int i = 0; i < count; ++i) {
+        const auto dot = findInSection(run.script, after + 1, '.');
+        if (!dot) return Failure{numbersMissingMessage(lineAt(run.script, entry))};
+        auto number = readEntryNumber(run, *dot + 1);
+        if (!number) return number.failure();
+        after = number->firstDigit;
+        numbers.push_back(std::move(*number));
+    }
+    return numbers;
+}
+
 }  // namespace zelm

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -42,5 +43,23 @@ Result<std::unique_ptr<BinaryFile>> openNamedFile(const ScriptRun& run, Token na
 Result<std::vector<std::uint8_t>> readNamedFilePrefix(const ScriptRun& run, Token name, std::size_t size);
 // Reads the whole named file.
 Result<std::vector<std::uint8_t>> readWholeNamedFile(const ScriptRun& run, Token name);
+
+// A number of an entry, with its digits as written for messages.
+struct ListedNumber {
+    std::size_t firstDigit = 0;
+    std::size_t end = 0;
+    std::int64_t value = 0;
+    std::string written;
+};
+
+// The hexadecimal number at `position`, white space before it skipped. No
+// digits, or the end of the data, stop the run.
+Result<ListedNumber> readEntryNumber(const ScriptRun& run, std::size_t position);
+
+// An entry's number list: the first "#" at or after `from`, then `count`
+// numbers, each after the first "." that follows the previous number's first
+// digit (the "#" for the first). The searches stay inside the section, so a
+// list cut short by the section's ";;" or by the end of the data is reported.
+Result<std::vector<ListedNumber>> readNumberList(const ScriptRun& run, std::size_t from, int count, std::size_t entry);
 
 }  // namespace zelm

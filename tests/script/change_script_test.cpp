@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/dispatch.h"
+#include "script/script_commands.h"
 #include "script/script_scan.h"
 #include "script_fixture.h"
 #include "text/cp932.h"
@@ -68,9 +69,19 @@ TEST_F(Interpreter, KeywordSpellingsAndNearMisses) {
 }
 
 TEST_F(Interpreter, EveryKeywordOfTheTableHasItsHandler) {
-    for (const char* keyword : {"文字追加", "IPSパッチ", "ipsパッチ", "ＩＰＳパッチ", "ｉｐｓパッチ"}) {
-        EXPECT_NE(handlerFor(sjis(keyword)), nullptr) << keyword;
-    }
+    struct Case {
+        const char* keyword;
+        CommandHandler handler;
+    };
+    const Case cases[] = {
+        {"文字追加", addCharacters},           {"単語リスト", importWordList},
+        {"テキスト", importTexts},             {"Ｓクラスキャラグラ", importSClassGraphics},
+        {"Sクラスキャラグラ", importSClassGraphics}, {"アイテムグラ", importItemGraphics},
+        {"ipsパッチ", applyIpsPatch},          {"IPSパッチ", applyIpsPatch},
+        {"ＩＰＳパッチ", applyIpsPatch},       {"ｉｐｓパッチ", applyIpsPatch},
+    };
+    for (const Case& c : cases) EXPECT_EQ(handlerFor(sjis(c.keyword)), c.handler) << c.keyword;
+    EXPECT_EQ(handlerFor(sjis("Ｓクラスキャラ")), nullptr);
     EXPECT_EQ(handlerFor(sjis("終了")), nullptr);
     EXPECT_TRUE(isEndKeyword(sjis("終了")));
     EXPECT_FALSE(isEndKeyword(sjis("終了です")));

@@ -1,0 +1,352 @@
+// "Sクラスキャラグラ" and "アイテムグラ": the parts of one tile sheet scattered
+// over faces, palettes, unit graphics and uncompressed areas of the image.
+
+#include <array>
+#include <functional>
+
+#include "codec/dictionaries.h"
+#include "codec/flag_group.h"
+#include "codec/run_ref.h"
+#include "graphics/face_graphics.h"
+#include "graphics/palette_file.h"
+#include "graphics/repack_failure.h"
+#include "graphics/snes_colour.h"
+#include "graphics/unit_graphics.h"
+#include "script/script_commands.h"
+#include "script/script_messages.h"
+
+namespace zelm {
+namespace {
+
+constexpr std::size_t kSheetBytes = 16384;  // 32 rows of 512 bytes: 16 tiles a row, 128 x 256 pixels
+constexpr std::size_t kRowBytes = 512;
+constexpr std::size_t kChunkBytes = 128;     // a quarter row; one unit graphic
+constexpr std::int64_t kLeftOut = 0xFF;      // a number that leaves its target out
+constexpr int kUnitLengthBits = 4;
+
+using Bytes = std::vector<std::uint8_t>;
+
+class TileSheet {
+public:
+    explicit TileSheet(Bytes bytes) : bytes_(std::move(bytes)) {}
+    std::span<const std::uint8_t> row(std::size_t r, std::size_t from = 0, std::size_t count = kRowBytes) const {
+        return std::span(bytes_).subspan(kRowBytes * r + from, count);
+    }
+    std::span<const std::uint8_t> chunk(std::size_t c) const { return std::span(bytes_).subspan(kChunkBytes * c, kChunkBytes); }
+
+private:
+    Bytes bytes_;
+};
+
+void append(Bytes& out, std::span<const std::uint8_t> part) { out.insert(out.end(), part.begin(), part.end()); }
+
+// The changes of one entry, made in order and undone together when a later
+// one fails, so that an entry is carried out whole or not at all.
+class EntryChanges {
+public:
+    explicit EntryChanges(EditorState& state) : state_(state) {}
+
+    void putRom(std::int32_t offset, std::span<const std::uint8_t> bytes) {
+        romUndo_.push_back({offset, Bytes(state_.rom.data() + offset, state_.rom.data() + offset + bytes.size())});
+        std::copy(bytes.begin(), bytes.end(), state_.rom.data() + offset);
+    }
+    Status putFace(int face, Bytes bytes) {
+        return put(state_.catalogue.faceBlocks()[face], std::move(bytes), [&](RomBlock& block) {
+            const CodecError error = packRunRef(state_.rom, block, kFaceDictionaryBase, block.unpackedSize(),
+                                                &state_.matchIndex);
+            return error == CodecError::None ? Status{} : Status{Failure{repackFailureMessage("顔グラフィック", face, error)}};
+        });
+    }
+    Status putPalette(int palette, Bytes bytes) {
+        return put(state_.catalogue.paletteBlocks[static_cast<std::size_t>(palette)], std::move(bytes), [&](RomBlock& block) {
+            const CodecError error = packRunRef(state_.rom, block, kPaletteDictionaryBase, block.unpackedSize(),
+                                                &state_.matchIndex);
+            return error == CodecError::None ? Status{} : Status{Failure{repackFailureMessage("パレット", palette, error)}};
+        });
+    }
+    // The unit-graphic pack: flag groups, no size header, the same as the unit graphics import.
+    Status putUnit(std::int64_t unit, std::span<const std::uint8_t> bytes) {
+        const int index = static_cast<int>(unit);
+        return put(state_.catalogue.unitBlocks()[index], Bytes(bytes.begin(), bytes.end()), [&](RomBlock& block) {
+            const CodecError error = packFlagGroup(state_.rom, block, kUnitDictionaryBase, block.unpackedSize(),
+                                                   kUnitLengthBits, false, &state_.matchIndex);
+            return error == CodecError::None ? Status{}
+                                             : Status{Failure{repackFailureMessage("ユニットグラフィック", index, error)}};
+        });
+    }
+    void undo() {
+        for (auto it = recordUndo_.rbegin(); it != recordUndo_.rend(); ++it) *it->first = std::move(it->second);
+        for (auto it = romUndo_.rbegin(); it != romUndo_.rend(); ++it) {
+            std::copy(it->second.begin(), it->second.end(), state_.rom.data() + it->first);
+        }
+        recordUndo_.clear();
+        romUndo_.clear();
+    }
+
+private:
+    Status put(RomBlock& record, Bytes unpacked, const std::function<Status(RomBlock&)>& pack) {
+        RomBlock candidate = record;
+        candidate.unpacked = std::move(unpacked);
+        candidate.packed.clear();
+        if (Status packed = pack(candidate); !packed) return packed;
+        recordUndo_.push_back({&record, std::move(record)});
+        record = std::move(candidate);
+        return Status::success();
+    }
+
+    EditorState& state_;
+    std::vector<std::pair<std::int32_t, Bytes>> romUndo_;
+    std::vector<std::pair<RomBlock*, RomBlock>> recordUndo_;
+};
+
+// Runs `apply` on a fresh set of changes; a failure undoes what it had done.
+Status carryOut(EditorState& state, const std::function<Status(EntryChanges&)>& apply) {
+    EntryChanges changes(state);
+    Status status = apply(changes);
+    if (!status) changes.undo();
+    return status;
+}
+
+// ---- Range checks, all made before an entry changes anything ----
+
+struct RangeCheck {
+    const ScriptRun& run;
+    std::size_t entry;
+
+    Status records(const ListedNumber& n, std::int64_t first, std::int64_t last, std::int64_t count,
+                   const std::string& what) const {
+        if (first < 0 || last >= count) return Failure{numberOutOfRangeMessage(lineAt(run.script, entry), n.written, what)};
+        return Status::success();
+    }
+    Status rom(const ListedNumber& n, std::int64_t offset, std::int64_t length) const {
+        if (!RomImage::contains(offset, length)) {
+            return Failure{numberOutOfRangeMessage(lineAt(run.script, entry), n.written, romAreaTarget())};
+        }
+        return Status::success();
+    }
+};
+
+// ---- The S-class character's five parts ----
+
+struct UnitPair {
+    int record;
+    int chunk;
+};
+// Third number: unit graphic 8 × N3 + R gets chunk C, in this order.
+constexpr std::array<UnitPair, 32> kThirdUnits = {{
+    {8, 48},    {10, 52},   {9, 56},    {11, 60},   {12, 49},   {14, 53},   {13, 57},   {15, 61},
+    {648, 40},  {650, 44},  {649, 41},  {651, 45},  {652, 42},  {654, 46},  {653, 43},  {655, 47},
+    {1288, 1},  {1290, 5},  {1289, 2},  {1291, 6},  {1292, 17}, {1294, 21}, {1293, 18}, {1295, 22},
+    {1928, 9},  {1930, 13}, {1929, 10}, {1931, 14}, {1932, 25}, {1934, 29}, {1933, 26}, {1935, 30},
+}};
+constexpr std::array<int, 8> kFourthUnitChunks = {3, 11, 7, 15, 19, 27, 23, 31};
+constexpr std::array<int, 24> kFifthUnitChunks = {64, 72, 65, 73, 66, 74, 68, 76, 69, 77, 70, 78,
+                                                  80, 88, 81, 89, 82, 90, 84, 92, 85, 93, 86, 94};
+
+std::int32_t thirdArea1(std::int64_t n) { return static_cast<std::int32_t>(0x1C6600 + 0x600 * n); }
+std::int32_t thirdArea2(std::int64_t n) { return static_cast<std::int32_t>(0x1C6A00 + 0x600 * n); }
+std::int32_t thirdArea3(std::int64_t n) { return static_cast<std::int32_t>(0x1E2080 + 0x80 * n); }
+std::int32_t fourthArea1(std::int64_t n) { return static_cast<std::int32_t>(0x1E0000 + 0x80 * n); }
+std::int32_t fourthArea2(std::int64_t n) { return static_cast<std::int32_t>(0x1E4000 + 0x200 * n); }
+
+Status checkSClassNumbers(const RangeCheck& check, const std::vector<ListedNumber>& n) {
+    Status s;
+    if (n[0].value != kLeftOut && !(s = check.records(n[0], n[0].value, n[0].value, kFaceCount, faceTarget()))) return s;
+    if (n[1].value != kLeftOut &&
+        !(s = check.records(n[1], 8 * n[1].value, 8 * n[1].value + 7, kPaletteCount, paletteTarget()))) {
+        return s;
+    }
+    if (const std::int64_t v = n[2].value; v != kLeftOut) {
+        if (!(s = check.records(n[2], 8 * v + 8, 8 * v + 1935, kUnitCount, unitTarget()))) return s;
+        if (!(s = check.rom(n[2], 0x1C6600 + 0x600 * v, 1024))) return s;
+        if (!(s = check.rom(n[2], 0x1C6A00 + 0x600 * v, 512))) return s;
+        if (!(s = check.rom(n[2], 0x1E2080 + 0x80 * v, 128))) return s;
+    }
+    if (const std::int64_t v = n[3].value; v != kLeftOut) {
+        if (!(s = check.records(n[3], 8 * v + 2560, 8 * v + 2567, kUnitCount, unitTarget()))) return s;
+        if (!(s = check.records(n[3], 2 * v + 2648, 2 * v + 2649, kUnitCount, unitTarget()))) return s;
+        if (!(s = check.rom(n[3], 0x1E0000 + 0x80 * v, 128))) return s;
+        if (!(s = check.rom(n[3], 0x1E4000 + 0x200 * v, 512))) return s;
+    }
+    if (const std::int64_t v = n[4].value; v != kLeftOut) {
+        if (!(s = check.records(n[4], 24 * v + 2680, 24 * v + 2703, kUnitCount, unitTarget()))) return s;
+    }
+    return s;
+}
+
+Status applySClassParts(EntryChanges& changes, const TileSheet& sheet, const Bytes& palette,
+                        const std::vector<ListedNumber>& numbers) {
+    const std::int64_t face = numbers[0].value, palettes = numbers[1].value, third = numbers[2].value,
+                       fourth = numbers[3].value, fifth = numbers[4].value;
+    if (face != kLeftOut) {
+        // The first chunk of each of rows 0 to 5.
+        Bytes bytes;
+        for (std::size_t r = 0; r < 6; ++r) append(bytes, sheet.row(r, 0, kChunkBytes));
+        if (Status s = changes.putFace(static_cast<int>(face), std::move(bytes)); !s) return s;
+    }
+    if (palettes != kLeftOut) {
+        for (int k = 0; k < kPalettesPerFace; ++k) {
+            Bytes bytes(kPaletteBytes, 0);
+            for (int c = 1; c <= kColoursPerPalette; ++c) {
+                const std::size_t at = static_cast<std::size_t>(48 * k + 3 * c);
+                putSnesColour(bytes, static_cast<std::size_t>(c - 1),
+                              snesColourFromRgb(Rgb{palette[at], palette[at + 1], palette[at + 2]}));
+            }
+            if (Status s = changes.putPalette(static_cast<int>(8 * palettes + k), std::move(bytes)); !s) return s;
+        }
+    }
+    if (third != kLeftOut) {
+        Bytes area1, area2;
+        for (std::size_t j = 0; j < 8; ++j) {
+            append(area1, sheet.row(8, 64 * j, 64));
+            append(area1, sheet.row(9, 64 * j, 64));
+        }
+        for (std::size_t j = 0; j < 4; ++j) {
+            append(area2, sheet.row(12, 256 + 64 * j, 64));
+            append(area2, sheet.row(13, 256 + 64 * j, 64));
+        }
+        changes.putRom(thirdArea1(third), area1);
+        changes.putRom(thirdArea2(third), area2);
+        changes.putRom(thirdArea3(third), sheet.chunk(24));
+        for (const UnitPair& pair : kThirdUnits) {
+            if (Status s = changes.putUnit(8 * third + pair.record, sheet.chunk(static_cast<std::size_t>(pair.chunk))); !s) {
+                return s;
+            }
+        }
+    }
+    if (fourth != kLeftOut) {
+        Bytes area2;
+        append(area2, sheet.row(14, 256, 256));
+        append(area2, sheet.row(15, 256, 256));
+        changes.putRom(fourthArea1(fourth), sheet.chunk(28));
+        changes.putRom(fourthArea2(fourth), area2);
+        for (std::size_t k = 0; k < kFourthUnitChunks.size(); ++k) {
+            const auto chunk = sheet.chunk(static_cast<std::size_t>(kFourthUnitChunks[k]));
+            if (Status s = changes.putUnit(8 * fourth + 2560 + static_cast<std::int64_t>(k), chunk); !s) return s;
+        }
+        if (Status s = changes.putUnit(2 * fourth + 2648, sheet.chunk(67)); !s) return s;
+        if (Status s = changes.putUnit(2 * fourth + 2649, sheet.chunk(71)); !s) return s;
+    }
+    if (fifth != kLeftOut) {
+        for (std::size_t k = 0; k < kFifthUnitChunks.size(); ++k) {
+            const auto chunk = sheet.chunk(static_cast<std::size_t>(kFifthUnitChunks[k]));
+            if (Status s = changes.putUnit(24 * fifth + 2680 + static_cast<std::int64_t>(k), chunk); !s) return s;
+        }
+    }
+    return Status::success();
+}
+
+// ---- The item's three parts ----
+
+// Groups of four unit graphics hold their second and third in swapped order.
+constexpr std::array<int, 4> kQuarterSwap = {0, 2, 1, 3};
+constexpr std::int64_t kItemStripBase = 3744;
+constexpr std::int64_t kItemStripsOff = 0x4B + 0xFF;  // the third number 14A: w = 0xFF leaves the strips out
+
+std::int64_t stripWidthIndex(std::int64_t third) { return third - 0x4B; }
+
+// Strip i (0 to 15) of rows 0 to 7, bytes 192 to 447, and the unit graphic it goes to.
+std::int64_t stripRecord(std::int64_t w, int i) {
+    const int s = kQuarterSwap[static_cast<std::size_t>(i % 4)];
+    // The lower strips (8 to 15) go 32 records after the upper ones.
+    if (i < 8) return kItemStripBase + 8 * w + 4 * (i / 4) + s;
+    return kItemStripBase + 8 * w + 32 + 4 * ((i / 4) % 2) + s;
+}
+std::span<const std::uint8_t> strip(const TileSheet& sheet, int i) {
+    return sheet.row(static_cast<std::size_t>(i % 4 + 4 * (i / 8)), static_cast<std::size_t>(192 + 128 * ((i / 4) % 2)),
+                     kChunkBytes);
+}
+
+Status checkItemNumbers(const RangeCheck& check, const std::vector<ListedNumber>& n) {
+    Status s;
+    if (n[0].value != kLeftOut && !(s = check.records(n[0], 5632 + n[0].value, 5632 + n[0].value, kUnitCount, unitTarget()))) {
+        return s;
+    }
+    if (n[1].value != kLeftOut &&
+        !(s = check.records(n[1], 4096 + 4 * n[1].value, 4096 + 4 * n[1].value + 3, kUnitCount, unitTarget()))) {
+        return s;
+    }
+    if (n[2].value != kItemStripsOff) {
+        const std::int64_t w = stripWidthIndex(n[2].value);
+        if (!(s = check.records(n[2], stripRecord(w, 0), stripRecord(w, 15), kUnitCount, unitTarget()))) return s;
+    }
+    return s;
+}
+
+Status applyItemParts(EntryChanges& changes, const TileSheet& sheet, const std::vector<ListedNumber>& numbers) {
+    if (const std::int64_t first = numbers[0].value; first != kLeftOut) {
+        Bytes bytes;
+        append(bytes, sheet.row(0, 0, 64));
+        append(bytes, sheet.row(1, 0, 64));
+        if (Status s = changes.putUnit(5632 + first, bytes); !s) return s;
+    }
+    if (const std::int64_t second = numbers[1].value; second != kLeftOut) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (Status s = changes.putUnit(4096 + 4 * second + kQuarterSwap[k], sheet.row(k, 64, 128)); !s) return s;
+        }
+    }
+    if (numbers[2].value != kItemStripsOff) {
+        const std::int64_t w = stripWidthIndex(numbers[2].value);
+        for (int i = 0; i < 16; ++i) {
+            if (Status s = changes.putUnit(stripRecord(w, i), strip(sheet, i)); !s) return s;
+        }
+    }
+    return Status::success();
+}
+
+}  // namespace
+
+SectionEnd importSClassGraphics(ScriptRun& run, std::size_t position) {
+    const ScriptBytes script = run.script;
+    for (std::size_t p = position; p + 1 < script.size(); ++p) {
+        if (sectionEndAt(script, p)) return p;
+        if (!markerAt(script, p, '@')) continue;
+
+        // Both files are read before anything is written.
+        auto sheetName = readFileName(run, p, tileSheetFile());
+        if (!sheetName) return sheetName.failure();
+        auto sheetBytes = readNamedFilePrefix(run, *sheetName, kSheetBytes);
+        if (!sheetBytes) return sheetBytes.failure();
+        const auto paletteMarker = findMarkerInSection(script, p + 1, '@');
+        if (!paletteMarker) return Failure{fileNameMissingMessage(lineAt(script, p), paletteFile())};
+        auto paletteName = readFileName(run, *paletteMarker, paletteFile());
+        if (!paletteName) return paletteName.failure();
+        auto palette = readNamedFilePrefix(run, *paletteName, kPaletteFileBytes);
+        if (!palette) return palette.failure();
+
+        auto numbers = readNumberList(run, *paletteMarker + 2, 5, p);
+        if (!numbers) return numbers.failure();
+        if (Status s = checkSClassNumbers(RangeCheck{run, p}, *numbers); !s) return s.failure();
+        const TileSheet sheet(std::move(*sheetBytes));
+        if (Status s = carryOut(run.state, [&](EntryChanges& c) { return applySClassParts(c, sheet, *palette, *numbers); });
+            !s) {
+            return s.failure();
+        }
+        p = numbers->back().firstDigit;
+    }
+    return script.size();
+}
+
+SectionEnd importItemGraphics(ScriptRun& run, std::size_t position) {
+    const ScriptBytes script = run.script;
+    for (std::size_t p = position; p + 1 < script.size(); ++p) {
+        if (sectionEndAt(script, p)) return p;
+        if (!markerAt(script, p, '@')) continue;
+
+        auto sheetName = readFileName(run, p, tileSheetFile());
+        if (!sheetName) return sheetName.failure();
+        auto sheetBytes = readNamedFilePrefix(run, *sheetName, kSheetBytes);
+        if (!sheetBytes) return sheetBytes.failure();
+        auto numbers = readNumberList(run, p + 2, 3, p);
+        if (!numbers) return numbers.failure();
+        if (Status s = checkItemNumbers(RangeCheck{run, p}, *numbers); !s) return s.failure();
+        const TileSheet sheet(std::move(*sheetBytes));
+        if (Status s = carryOut(run.state, [&](EntryChanges& c) { return applyItemParts(c, sheet, *numbers); }); !s) {
+            return s.failure();
+        }
+        p = numbers->back().firstDigit;
+    }
+    return script.size();
+}
+
+}  // namespace zelm
