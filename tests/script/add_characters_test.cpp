@@ -129,3 +129,20 @@ TEST_F(AddCharacters, FullWidthSpaceAndAtSignFormTheMarkers) {
 
 }  // namespace
 }  // namespace zelm
+
+namespace zelm {
+namespace {
+
+class AddedCharactersInText : public test::ScriptTest {};
+
+TEST_F(AddedCharactersInText, EncodeAsSlotEightCodesInLaterCommands) {
+    putFile("glyphs.bin", std::vector<std::uint8_t>(8192, 1));
+    putFile("chars.txt", test::bytesOf(test::sjis("亀か鶴")));
+    const Status status = run(";;文字追加 @@glyphs.bin @@chars.txt\r\n;;単語リスト\r\n[F0 01] 鶴亀か\r\n;;終了");
+    ASSERT_TRUE(status.ok()) << status.message();
+    // か stands in slot 0 as well and keeps its single-byte code.
+    EXPECT_EQ(state.catalogue.nameBlocks[1].packed, (std::vector<std::uint8_t>{0x08, 0x02, 0x08, 0x00, 0x2B}));
+}
+
+}  // namespace
+}  // namespace zelm
