@@ -109,18 +109,18 @@ Status carryOut(EditorState& state, const std::function<Status(EntryChanges&)>& 
 
 // ---- Range checks, all made before an entry changes anything ----
 
+// Refusals name the number as written and the line it stands on.
 struct RangeCheck {
     const ScriptRun& run;
-    std::size_t entry;
 
     Status records(const ListedNumber& n, std::int64_t first, std::int64_t last, std::int64_t count,
                    const std::string& what) const {
-        if (first < 0 || last >= count) return Failure{numberOutOfRangeMessage(lineAt(run.script, entry), n.written, what)};
+        if (first < 0 || last >= count) return Failure{numberOutOfRangeMessage(lineAt(run.script, n.firstDigit), n.written, what)};
         return Status::success();
     }
     Status rom(const ListedNumber& n, std::int64_t offset, std::int64_t length) const {
         if (!RomImage::contains(offset, length)) {
-            return Failure{numberOutOfRangeMessage(lineAt(run.script, entry), n.written, romAreaTarget())};
+            return Failure{numberOutOfRangeMessage(lineAt(run.script, n.firstDigit), n.written, romAreaTarget())};
         }
         return Status::success();
     }
@@ -316,7 +316,7 @@ SectionEnd importSClassGraphics(ScriptRun& run, std::size_t position) {
 
         auto numbers = readNumberList(run, *paletteMarker + 2, 5, p);
         if (!numbers) return numbers.failure();
-        if (Status s = checkSClassNumbers(RangeCheck{run, p}, *numbers); !s) return s.failure();
+        if (Status s = checkSClassNumbers(RangeCheck{run}, *numbers); !s) return s.failure();
         const TileSheet sheet(std::move(*sheetBytes));
         if (Status s = carryOut(run.state, [&](EntryChanges& c) { return applySClassParts(c, sheet, *palette, *numbers); });
             !s) {
@@ -339,7 +339,7 @@ SectionEnd importItemGraphics(ScriptRun& run, std::size_t position) {
         if (!sheetBytes) return sheetBytes.failure();
         auto numbers = readNumberList(run, p + 2, 3, p);
         if (!numbers) return numbers.failure();
-        if (Status s = checkItemNumbers(RangeCheck{run, p}, *numbers); !s) return s.failure();
+        if (Status s = checkItemNumbers(RangeCheck{run}, *numbers); !s) return s.failure();
         const TileSheet sheet(std::move(*sheetBytes));
         if (Status s = carryOut(run.state, [&](EntryChanges& c) { return applyItemParts(c, sheet, *numbers); }); !s) {
             return s.failure();
