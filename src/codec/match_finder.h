@@ -34,7 +34,8 @@ constexpr std::int32_t readableWindowLength(std::int32_t dictionaryBase, std::in
 // first m bytes of `source` stand at some offset d of the window with
 // d + m < windowLength, and `matchOffset` is the lowest such d. Without such a
 // match `matchLength` is 2 and `matchOffset` keeps its value. `source` must
-// hold at least `maxLength` bytes.
+// hold at least `maxLength` bytes; a `maxLength` below 3 finds nothing. The
+// search reads no image byte outside the window or the image.
 void findDictionaryMatch(const RomImage& rom, const std::uint8_t* source, std::int32_t dictionaryBase,
                          std::int32_t maxLength, std::int32_t windowLength, std::int32_t& matchOffset,
                          std::int32_t& matchLength);

@@ -1,6 +1,7 @@
 #include "codec/match_index.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "codec/match_finder.h"
@@ -13,6 +14,14 @@ std::uint32_t prefixKey(const std::uint8_t* bytes) {
     return (std::uint32_t{bytes[0]} << 16) | (std::uint32_t{bytes[1]} << 8) | bytes[2];
 }
 
+// The hash of a string's first L bytes, built one byte at a time.
+std::uint64_t extendHash(std::uint64_t hash, std::uint8_t byte) { return (hash ^ byte) * 0x100000001B3ull; }
+constexpr std::uint64_t kEmptyHash = 0xCBF29CE484222325ull;
+
+std::size_t slotOf(std::uint64_t hash, int tableBits) {
+    return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> (64 - tableBits));
+}
+
 }  // namespace
 
 MatchIndex::MatchIndex(const RomImage& rom, std::int32_t dictionaryBase, std::int32_t windowLength)
@@ -21,13 +30,14 @@ MatchIndex::MatchIndex(const RomImage& rom, std::int32_t dictionaryBase, std::in
     if (windowLength_ <= 3) return;
     const std::uint8_t* window = rom.data() + dictionaryBase_;
     bytes_.assign(window, window + (windowLength_ - 1));
+    const auto usable = static_cast<std::int32_t>(bytes_.size());
 
     // A match of 3 or more at d needs d + 3 < windowLength.
-    const std::int32_t candidates = windowLength_ - 3;
+    const std::int32_t candidates = usable - 2;
     std::vector<std::uint64_t> sorted(static_cast<std::size_t>(candidates));
     for (std::int32_t d = 0; d < candidates; ++d) {
-        sorted[static_cast<std::size_t>(d)] = (std::uint64_t{prefixKey(&bytes_[static_cast<std::size_t>(d)])} << 32) |
-                                              static_cast<std::uint32_t>(d);
+        sorted[static_cast<std::size_t>(d)] =
+            (std::uint64_t{prefixKey(&bytes_[static_cast<std::size_t>(d)])} << 32) | static_cast<std::uint32_t>(d);
     }
     std::sort(sorted.begin(), sorted.end());
     keys_.reserve(sorted.size());
@@ -35,6 +45,29 @@ MatchIndex::MatchIndex(const RomImage& rom, std::int32_t dictionaryBase, std::in
     for (const std::uint64_t entry : sorted) {
         keys_.push_back(static_cast<std::uint32_t>(entry >> 32));
         positions_.push_back(static_cast<std::int32_t>(entry & 0xFFFFFFFFu));
+    }
+
+    // At most `candidates` strings per length: a table of twice that keeps probing short.
+    tableBits_ = 1;
+    while ((std::int32_t{1} << tableBits_) < 2 * candidates) ++tableBits_;
+    const std::size_t tableSize = std::size_t{1} << tableBits_;
+    slots_.assign(tableSize * (kTableDepth - 2), 0);
+    // Ascending offsets: the first to claim a string is its lowest offset.
+    for (std::int32_t d = 0; d < candidates; ++d) {
+        const std::uint8_t* at = bytes_.data() + d;
+        std::uint64_t hash = kEmptyHash;
+        for (std::int32_t length = 1; length <= kTableDepth && d + length <= usable; ++length) {
+            hash = extendHash(hash, at[length - 1]);
+            if (length < 3) continue;
+            std::int32_t* table = slots_.data() + tableSize * static_cast<std::size_t>(length - 3);
+            for (std::size_t slot = slotOf(hash, tableBits_);; slot = (slot + 1) & (tableSize - 1)) {
+                if (table[slot] == 0) {
+                    table[slot] = d + 1;
+                    break;
+                }
+                if (std::memcmp(bytes_.data() + (table[slot] - 1), at, static_cast<std::size_t>(length)) == 0) break;
+            }
+        }
     }
 }
 
@@ -46,16 +79,61 @@ bool MatchIndex::matchesImage(const RomImage& rom) const {
     return bytes_.empty() || std::memcmp(bytes_.data(), rom.data() + dictionaryBase_, bytes_.size()) == 0;
 }
 
+// The lowest offset whose `length` bytes equal the source's first ones, or -1.
+std::int32_t MatchIndex::lowestOffset(std::int32_t length, std::uint64_t hash, const std::uint8_t* source) const {
+    const std::size_t tableSize = std::size_t{1} << tableBits_;
+    const std::int32_t* table = slots_.data() + tableSize * static_cast<std::size_t>(length - 3);
+    for (std::size_t slot = slotOf(hash, tableBits_);; slot = (slot + 1) & (tableSize - 1)) {
+        const std::int32_t entry = table[slot];
+        if (entry == 0) return -1;
+        if (std::memcmp(bytes_.data() + (entry - 1), source, static_cast<std::size_t>(length)) == 0) return entry - 1;
+    }
+}
+
 void MatchIndex::find(const std::uint8_t* source, std::int32_t maxLength, std::int32_t& matchOffset,
                       std::int32_t& matchLength) const {
     matchLength = 2;
     if (maxLength < 3 || keys_.empty()) return;
+    const std::int32_t depth = std::min(maxLength, kTableDepth);
+    std::array<std::uint64_t, kTableDepth + 1> hashes{};
+    std::uint64_t hash = kEmptyHash;
+    for (std::int32_t length = 1; length <= depth; ++length) {
+        hash = extendHash(hash, source[length - 1]);
+        hashes[static_cast<std::size_t>(length)] = hash;
+    }
+
+    std::int32_t found = lowestOffset(3, hashes[3], source);
+    if (found < 0) return;
+    // The longest length whose prefix stands in the window, by halving [best + 1, depth].
+    std::int32_t best = 3;
+    std::int32_t low = 4;
+    std::int32_t high = depth;
+    while (low <= high) {
+        const std::int32_t middle = (low + high) / 2;
+        const std::int32_t at = lowestOffset(middle, hashes[static_cast<std::size_t>(middle)], source);
+        if (at >= 0) {
+            best = middle;
+            found = at;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    if (best == kTableDepth && maxLength > kTableDepth) {
+        scanCandidates(source, maxLength, matchOffset, matchLength);
+        return;
+    }
+    matchOffset = found;
+    matchLength = best;
+}
+
+// Tries every position that holds the source's first three bytes.
+void MatchIndex::scanCandidates(const std::uint8_t* source, std::int32_t maxLength, std::int32_t& matchOffset,
+                                std::int32_t& matchLength) const {
     const std::uint32_t key = prefixKey(source);
     auto entry = std::lower_bound(keys_.begin(), keys_.end(), key);
-    const auto end = keys_.end();
-
     std::int32_t best = 2;
-    for (; entry != end && *entry == key; ++entry) {
+    for (; entry != keys_.end() && *entry == key; ++entry) {
         const std::int32_t d = positions_[static_cast<std::size_t>(entry - keys_.begin())];
         // d + m < windowLength; this bound only shrinks as d grows.
         const std::int32_t limit = std::min(maxLength, windowLength_ - 1 - d);

@@ -1,7 +1,11 @@
 #pragma once
-// A fast form of findDictionaryMatch: the window's positions listed per
-// 3-byte prefix, in ascending order. It returns the very match the reference
-// search returns. Each index keeps a copy of the window bytes it was built on;
+// A fast form of findDictionaryMatch that returns the very match the reference
+// search returns. For every length L from 3 to kTableDepth a hash table maps
+// each L-byte string of the window to the lowest offset d holding it with
+// d + L < windowLength; a search then only looks up the source's prefixes, and
+// since a match of L bytes is also one of L - 1, the longest is found by
+// halving. Longer searches go through the window's positions listed per
+// 3-byte prefix. Each index keeps a copy of the window bytes it was built on;
 // the cache hands out an index only after checking those bytes against the
 // image as it is now, and rebuilds it when they differ (patches and imports
 // change dictionary bytes).
@@ -27,12 +31,21 @@ public:
     void find(const std::uint8_t* source, std::int32_t maxLength, std::int32_t& matchOffset,
               std::int32_t& matchLength) const;
 
+    // Lengths up to this have a table of their own: the longest reference of either form.
+    static constexpr std::int32_t kTableDepth = 18;
+
 private:
+    std::int32_t lowestOffset(std::int32_t length, std::uint64_t hash, const std::uint8_t* source) const;
+    void scanCandidates(const std::uint8_t* source, std::int32_t maxLength, std::int32_t& matchOffset,
+                        std::int32_t& matchLength) const;
+
     std::int32_t dictionaryBase_;
     std::int32_t windowLength_;           // as the search may read it
     std::vector<std::uint8_t> bytes_;     // the bytes that can take part in a match
     std::vector<std::uint32_t> keys_;     // 3-byte prefix of each listed position, ascending
     std::vector<std::int32_t> positions_; // positions in the order of keys_, ascending per key
+    int tableBits_ = 0;                   // each length's table has 1 << tableBits_ slots
+    std::vector<std::int32_t> slots_;     // offset + 1 (0: empty), lengths 3 to kTableDepth in turn
 };
 
 // The indexes of the few windows an editing session encodes against. Copyable

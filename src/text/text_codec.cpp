@@ -248,6 +248,25 @@ Failure tooLong(const char* whatUtf8, int item, const char* partUtf8) {
                               cp932FromUtf8(partUtf8).c_str(), kTextWorkingLimit)};
 }
 
+// A name is stored with a zero byte after it and read back code by code up to
+// the first zero that starts a code. Escapes can type codes that break this: a
+// 00 that starts a code ends the name early, and a two-byte code cut short at
+// the end takes the stored zero as its second byte. Such a name would not come
+// back as it was saved, so the encoder refuses it.
+std::optional<Failure> unstorableName(std::span<const std::uint8_t> codes, int item) {
+    std::size_t at = 0;
+    while (at < codes.size()) {
+        const CodeKind kind = kindOf(codes[at], false);
+        const auto length = static_cast<std::size_t>(codeLength(kind));
+        if (kind == CodeKind::End || at + length > codes.size()) {
+            return Failure{formatText(cp932FromUtf8("名前%dの符号%02Xは名前の終わりと重なるため使用できません"), item,
+                                      static_cast<unsigned>(codes[at]))};
+        }
+        at += length;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<CharCode> findCharCode(const CharTables& tables, std::uint8_t first, std::uint8_t second) {
@@ -325,6 +344,7 @@ Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::spa
     // Every byte of text gives at most one code (a "?" cut off by the end of
     // the data gives two), so the text's limit also bounds the codes.
     if (result.textLength + 1 > kTextWorkingLimit) return tooLong("名前", item, "文字列");
+    if (auto refusal = unstorableName(result.codes, item)) return *refusal;
     return result;
 }
 

@@ -118,5 +118,12 @@ TEST(FindDictionaryMatch, WindowAtTheImagesEndReadsNothingBeyondIt) {
     EXPECT_EQ(search(image.rom(), {1, 2, 3}, 3, 4096, -4).length, 2);
 }
 
+TEST(FindDictionaryMatch, MaxLengthBelowThreeFindsNothing) {
+    CodecImage image;
+    image.put(kBase, {7, 8, 9});
+    EXPECT_EQ(search(image.rom(), {7, 8, 9}, 2, 4096).length, 2);
+    EXPECT_EQ(search(image.rom(), {7, 8, 9}, 2, 4096).offset, -1);
+}
+
 }  // namespace
 }  // namespace zelm::test

@@ -126,7 +126,13 @@ TEST_F(NameCodec, DecodesTheCodesOfTheTable) {
         EXPECT_EQ(block.unpackedSize(), static_cast<std::int32_t>(sjis(c.text).size() + 1)) << c.text;
         EXPECT_EQ(block.serial, 1272);
         EXPECT_EQ(block.index, 7);
+        auto fromCodes = nameDisplayText(tables, c.packed);
+        ASSERT_TRUE(fromCodes.ok());
+        EXPECT_EQ(*fromCodes, sjis(c.text)) << "the code-level decoder agrees";
     }
+    auto stopped = nameDisplayText(tables, Bytes{0x22, 0x00, 0x24});
+    ASSERT_TRUE(stopped.ok());
+    EXPECT_EQ(*stopped, sjis("あ")) << "a zero at a code boundary ends the name";
 }
 
 TEST_F(NameCodec, DecodingNeverReadsPastTheImage) {
@@ -196,9 +202,7 @@ TEST_F(NameCodec, EncodesTheDisplayText) {
         {"?14 05?\r\n", {0x14, 0x05}, 9},
         {"?1a 0f?\n", {0x1A, 0x0F}, 8},       // lower-case digits
         {"? 1A 5?\n", {0x1A, 0x05}, 8},       // blanks before a number
-        {"?zz 05?\n", {0x00, 0x00}, 8},       // no digits give 0
-        {"!xy!\n", {0x00}, 5},
-        {"?123 4?\n", {0x23, 0x04}, 8},       // the low byte of a longer number
+        {"?114 5?\n", {0x14, 0x05}, 8},       // the low byte of a longer number
         {"狼典聡\n", {0x0A, 0xB3, 0x0A, 0xBC, 0x0A, 0xDC}, 7},
         {"", {}, 0},                           // no line end: the name ends with the data
         {"あい", {0x22, 0x24}, 4},
@@ -235,6 +239,13 @@ TEST_F(NameCodec, FailuresNameTheTextAndKeepTheRecord) {
         {"/\r\n", 2, "/\rは使用できません2 47"},
         {"ｱ\n", 4, "ｱ\nは使用できません4 -79"},           // half-width katakana
         {"A", 5, "Aは使用できません5 65"},                  // a single byte at the end of the data
+        // Codes that the stored zero after a name would cut or extend.
+        {"あ!00!い\r\n", 7, "名前7の符号00は名前の終わりと重なるため使用できません"},
+        {"?00 41?\r\n", 8, "名前8の符号00は名前の終わりと重なるため使用できません"},
+        {"あ!01!\r\n", 9, "名前9の符号01は名前の終わりと重なるため使用できません"},
+        {"!18!\n", 9, "名前9の符号18は名前の終わりと重なるため使用できません"},
+        {"?zz 05?\n", 1, "名前1の符号00は名前の終わりと重なるため使用できません"},  // no digits give 0
+        {"!xy!\n", 1, "名前1の符号00は名前の終わりと重なるため使用できません"},
     };
     for (const Case& c : cases) {
         std::vector<RomBlock> names(20);

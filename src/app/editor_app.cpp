@@ -1,0 +1,101 @@
+#include "app/editor_app.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPixmap>
+#include <QStringList>
+#include <QTimer>
+#include <QTranslator>
+
+#include <iostream>
+
+#include "app/dialog_units.h"
+#include "app/program_icon.h"
+#include "app/qt_platform.h"
+
+namespace zelm {
+
+EditorApp::EditorApp(Platform& platform, OperationRunner runner)
+    : state_(std::make_unique<EditorState>()),
+      dialog_(std::make_unique<MainDialog>(*state_, platform, std::move(runner))) {}
+
+EditorApp::~EditorApp() = default;
+
+int EditorApp::run(const std::optional<std::filesystem::path>& image) {
+    switch (dialog_->startUp(image)) {
+        case MainDialog::StartUp::Cancelled: return 0;
+        case MainDialog::StartUp::Refused: return 1;
+        case MainDialog::StartUp::Ready: break;
+    }
+    dialog_->exec();
+    return 0;  // closing the dialog is the normal end, whichever way it closed
+}
+
+namespace {
+
+// With ZELM_SCREENSHOT=PATH the dialog saves a picture of itself to PATH once
+// it is on screen and then closes: for the documentation, under Xvfb.
+class ScreenshotOnShow : public QObject {
+public:
+    ScreenshotOnShow(QWidget& window, QString path) : window_(window), path_(std::move(path)) {
+        window_.installEventFilter(this);
+    }
+    bool failed() const { return failed_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Show && !taken_) {
+            taken_ = true;
+            QTimer::singleShot(300, &window_, [this] {
+                failed_ = !window_.grab().save(path_, "PNG");
+                if (failed_) std::cerr << "zelm: cannot write the screenshot to " << path_.toStdString() << '\n';
+                window_.close();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& window_;
+    QString path_;
+    bool taken_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+int runEditorApp(int argc, char** argv) {
+    QApplication application(argc, argv);
+    // Every text of the program is Japanese; so are Qt's own dialog texts.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTexts);
+    }
+    // File dialogs and message boxes show Japanese file names and messages in
+    // the dialogs' Japanese face rather than in whatever face has the glyphs.
+    QApplication::setFont(dialogFont());
+    QApplication::setWindowIcon(programIcon());
+
+    const QStringList arguments = QApplication::arguments();  // without Qt's own options
+    if (arguments.size() > 2) {
+        std::cerr << "usage: zelm [IMAGE]   (zelm --help lists the batch subcommands)\n";
+        return 2;
+    }
+    std::optional<std::filesystem::path> image;
+    if (arguments.size() == 2) image = pathFromQString(arguments.at(1));
+
+    QtPlatform platform;
+    EditorApp app(platform);
+    platform.setParentWidget(&app.dialog());
+    std::unique_ptr<ScreenshotOnShow> screenshot;
+    if (const QString path = qEnvironmentVariable("ZELM_SCREENSHOT"); !path.isEmpty()) {
+        screenshot = std::make_unique<ScreenshotOnShow>(app.dialog(), path);
+    }
+    const int status = app.run(image);
+    return screenshot && screenshot->failed() ? 1 : status;
+}
+
+}  // namespace zelm

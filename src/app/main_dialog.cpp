@@ -1,0 +1,185 @@
+#include "app/main_dialog.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+
+#include <utility>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+#include "app/about_dialog.h"
+#include "app/dialog_units.h"
+#include "app/program_icon.h"
+#include "app/ui_text.h"
+#include "rom/rom_file.h"
+
+namespace zelm {
+namespace {
+
+// The wait cursor for as long as a command runs.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QString aboutItemText() { return uiLiteral("ZELM のﾊﾞｰｼﾞｮﾝ情報(&A)..."); }
+
+void applyLook(QPushButton& button, const ButtonLook& look) {
+    if (!look.visible) {
+        button.hide();  // keeps its text
+        return;
+    }
+    button.setText(uiText(look.text));
+    button.show();
+}
+
+}  // namespace
+
+MainDialog::MainDialog(EditorState& state, Platform& platform, OperationRunner runner, QWidget* parent)
+    : QDialog(parent), state_(state), platform_(platform), runner_(std::move(runner)), appIcon_(programIcon()) {
+    if (!runner_) runner_ = runOperation;
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("ZELM"));
+    setFont(dialogFont());
+    buildLayout();
+    buildSystemMenu();
+    setWindowIcon(appIcon_);
+}
+
+MainDialog::~MainDialog() = default;
+
+void MainDialog::buildLayout() {
+    const DialogUnits units(font());
+    setFixedSize(units.size(111, 79));
+
+    // Created in tab order: the list first, so that it has the focus at start.
+    categoryCombo_ = new QComboBox(this);
+    for (const std::string& name : categoryNames()) categoryCombo_->addItem(uiText(name));
+    categoryCombo_->setMaxVisibleItems(kCategoryCount);
+    // The selection field has the font's own height; the template's 87 units
+    // are the height with the list dropped.
+    const QRect comboRect = units.rect(16, 19, 81, 87);
+    categoryCombo_->setGeometry(comboRect.x(), comboRect.y(), comboRect.width(),
+                                categoryCombo_->sizeHint().height());
+    // The dropped list is as wide as its longest entry, so every entry reads whole.
+    categoryCombo_->view()->setMinimumWidth(categoryCombo_->view()->sizeHintForColumn(0) +
+                                            2 * categoryCombo_->view()->frameWidth() + units.x(4));
+    connect(categoryCombo_, &QComboBox::activated, this, &MainDialog::relabel);
+
+    button1005_ = new QPushButton(uiLiteral("保存"), this);
+    button1005_->setGeometry(units.rect(16, 45, 33, 15));
+    button1006_ = new QPushButton(uiLiteral("再読込"), this);
+    button1006_->setGeometry(units.rect(61, 45, 35, 15));
+    for (QPushButton* button : {button1005_, button1006_}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    connect(button1005_, &QPushButton::clicked, this, [this] { runCommand(CommandButton::First); });
+    connect(button1006_, &QPushButton::clicked, this, [this] { runCommand(CommandButton::Second); });
+    categoryCombo_->setFocus();  // the first tab stop has the focus when the window opens
+}
+
+void MainDialog::buildSystemMenu() {
+    // Linux window managers own the system menu, so the right-click menu
+    // stands in for it: the usual window commands, a separator, About.
+    systemMenu_ = new QMenu(this);
+    systemMenu_->addAction(uiLiteral("最小化(&N)"), this, &QWidget::showMinimized);
+    systemMenu_->addAction(uiLiteral("閉じる(&C)"), this, &QDialog::reject);
+    const QString about = aboutItemText();
+    if (about.isEmpty()) return;
+    systemMenu_->addSeparator();
+    aboutAction_ = systemMenu_->addAction(about, this, &MainDialog::showAbout);
+#ifdef Q_OS_WIN
+    // Where the real system menu can be reached, the item goes there as well.
+    if (HMENU menu = ::GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)) {
+        ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(menu, MF_STRING, kAboutCommand, reinterpret_cast<LPCWSTR>(about.utf16()));
+    }
+#endif
+}
+
+#ifdef Q_OS_WIN
+bool MainDialog::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    const MSG* msg = static_cast<const MSG*>(message);
+    if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == kAboutCommand) {
+        showAbout();
+        *result = 0;
+        return true;
+    }
+    return QDialog::nativeEvent(eventType, message, result);
+}
+#endif
+
+MainDialog::StartUp MainDialog::startUp(const std::optional<std::filesystem::path>& image) {
+    std::filesystem::path path;
+    if (image) {
+        path = *image;
+    } else {
+        std::optional<ChosenFile> chosen = chooseRomFile(platform_);
+        if (!chosen) return StartUp::Cancelled;
+        path = chosen->fullPath;
+    }
+    if (Status opened = openRom(state_, platform_, path); !opened) {
+        platform_.messageBox(opened.message());
+        return StartUp::Refused;
+    }
+    // A programmatic selection is no pick of the user's: no relabelling.
+    categoryCombo_->setCurrentIndex(0);
+    return StartUp::Ready;
+}
+
+void MainDialog::showAbout() {
+    AboutDialog about(this);
+    about.exec();
+}
+
+void MainDialog::relabel(int category) {
+    const std::optional<Relabel> look = relabelFor(category);
+    if (!look) return;
+    applyLook(*button1005_, look->button1005);
+    applyLook(*button1006_, look->button1006);
+    Q_EMIT relabelled(category);
+}
+
+void MainDialog::runCommand(CommandButton button) {
+    const Operation operation = operationFor(categoryCombo_->currentIndex(), button);
+    if (operation == Operation::None) return;
+    WaitCursor wait;
+    runner_(operation, state_, platform_);
+}
+
+void MainDialog::contextMenuEvent(QContextMenuEvent* event) {
+    systemMenu_->exec(event->globalPos());
+    event->accept();
+}
+
+void MainDialog::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (!enter || modifiers != Qt::NoModifier) {
+        QDialog::keyPressEvent(event);  // Escape closes the dialog
+        return;
+    }
+    // Enter presses the button that has the focus; anywhere else, and on the
+    // closed list in particular, it closes the dialog as OK does.
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isVisible()) {
+        button->click();
+    } else {
+        accept();
+    }
+    event->accept();
+}
+
+}  // namespace zelm

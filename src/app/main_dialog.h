@@ -1,0 +1,85 @@
+#pragma once
+// The program's one window: the category list and its two command buttons.
+// What a press runs comes from the toolkit-free dispatch; this class only
+// lays out, relabels and forwards.
+
+#include <QDialog>
+#include <QIcon>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "app/dispatch.h"
+#include "platform/platform.h"
+#include "rom/editor_state.h"
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QPushButton;
+
+namespace zelm {
+
+// Runs one operation to completion; runOperation in the program, a spy in tests.
+using OperationRunner = std::function<bool(Operation, EditorState&, Platform&)>;
+
+// The command value of the About item in the system menu.
+inline constexpr unsigned kAboutCommand = 0x0010;
+
+class MainDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    MainDialog(EditorState& state, Platform& platform, OperationRunner runner = runOperation,
+               QWidget* parent = nullptr);
+    ~MainDialog() override;
+
+    enum class StartUp { Ready, Cancelled, Refused };
+    // The rest of the set-up before the window shows: choose the image (unless
+    // one is given), read it, fill the tables, load the catalogue and select
+    // category 0. The buttons keep their first labels, which are category 0's.
+    // A refused image has been reported through the platform.
+    StartUp startUp(const std::optional<std::filesystem::path>& image);
+
+    QComboBox* categoryCombo() const { return categoryCombo_; }
+    QPushButton* button1005() const { return button1005_; }
+    QPushButton* button1006() const { return button1006_; }
+    // The menu that a right-click opens: the window commands, a separator and
+    // the About item.
+    QMenu* systemMenu() const { return systemMenu_; }
+    QAction* aboutAction() const { return aboutAction_; }
+    const QIcon& appIcon() const { return appIcon_; }
+
+public Q_SLOTS:
+    void showAbout();
+
+Q_SIGNALS:
+    // After the buttons were set for the category the user picked.
+    void relabelled(int category);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+#ifdef Q_OS_WIN
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#endif
+
+private:
+    void buildLayout();
+    void buildSystemMenu();
+    void relabel(int category);
+    void runCommand(CommandButton button);
+
+    EditorState& state_;
+    Platform& platform_;
+    OperationRunner runner_;
+    QPushButton* button1006_ = nullptr;
+    QPushButton* button1005_ = nullptr;
+    QComboBox* categoryCombo_ = nullptr;
+    QIcon appIcon_;
+    QMenu* systemMenu_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+};
+
+}  // namespace zelm

@@ -1,0 +1,271 @@
+#include "app/main_dialog.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "app/about_dialog.h"
+#include "app/ui_text.h"
+#include "gui_test_support.h"
+#include "platform/scripted_platform.h"
+#include "rom/rom_file.h"
+#include "support/test_support.h"
+
+namespace zelm {
+namespace {
+
+using test::OperationSpy;
+using test::pickCategory;
+
+QString screen(const char* utf8) { return uiLiteral(utf8); }
+
+struct Fixture {
+    EditorState state;
+    ScriptedPlatform platform;
+    OperationSpy spy;
+    MainDialog dialog{state, platform, spy.runner()};
+};
+
+// How the buttons should look after the user picks each category.
+struct Look {
+    bool shown1005;
+    const char* text1005;  // nullptr: hidden, text as it was
+    bool shown1006;
+    const char* text1006;
+};
+const std::array<Look, kCategoryCount> kLooks = {{
+    {true, "保存", true, "再読込"},
+    {true, "抜き出し", true, "書き込み"},
+    {true, "抜き出し", false, nullptr},
+    {true, "抜き出し", true, "書き込み"},
+    {true, "抜き出し", true, "書き込み"},
+    {true, "抜き出し", true, "書き込み"},
+    {false, nullptr, true, "書き込み"},
+    {true, "抜き出し", false, nullptr},
+}};
+
+TEST(MainDialog, FirstLooksAreThoseOfCategoryZero) {
+    Fixture f;
+    EXPECT_EQ(f.dialog.windowTitle(), QStringLiteral("ZELM"));
+    ASSERT_EQ(f.dialog.categoryCombo()->count(), kCategoryCount);
+    const char* entries[] = {"ROM", "顔グラフィック", "顔グラBMP", "ユニットグラフィック等",
+                             "名前リスト", "テキスト", "変更点書き込み", "イベント"};
+    for (int i = 0; i < kCategoryCount; ++i) EXPECT_EQ(f.dialog.categoryCombo()->itemText(i), screen(entries[i]));
+    EXPECT_EQ(f.dialog.button1005()->text(), screen("保存"));
+    EXPECT_EQ(f.dialog.button1006()->text(), screen("再読込"));
+    for (QPushButton* button : {f.dialog.button1005(), f.dialog.button1006()}) {
+        EXPECT_FALSE(button->isDefault());
+        EXPECT_FALSE(button->autoDefault());
+    }
+    // Laid out from the template: the buttons side by side below the list.
+    EXPECT_LT(f.dialog.categoryCombo()->geometry().bottom(), f.dialog.button1005()->geometry().top());
+    EXPECT_LT(f.dialog.button1005()->geometry().right(), f.dialog.button1006()->geometry().left());
+    EXPECT_TRUE(f.dialog.rect().contains(f.dialog.button1006()->geometry()));
+    EXPECT_FALSE(f.dialog.windowIcon().isNull());
+    EXPECT_FALSE(f.dialog.windowIcon().pixmap(16, 16).isNull());
+}
+
+// Every pair of a category and the one picked after it, so that coming back
+// from the categories that hide a button (2, 6, 7) is covered from each side.
+TEST(MainDialog, RelabelsShowsAndHidesForEveryPick) {
+    for (int before = 0; before < kCategoryCount; ++before) {
+        for (int after = 0; after < kCategoryCount; ++after) {
+            Fixture f;
+            f.dialog.show();
+            // A hidden button keeps the text it had: follow it through both picks.
+            QString text1005 = screen("保存"), text1006 = screen("再読込");
+            for (int category : {before, after}) {
+                pickCategory(*f.dialog.categoryCombo(), category);
+                const Look& look = kLooks[category];
+                if (look.text1005) text1005 = screen(look.text1005);
+                if (look.text1006) text1006 = screen(look.text1006);
+            }
+            const Look& look = kLooks[after];
+            SCOPED_TRACE(testing::Message() << before << " then " << after);
+            EXPECT_EQ(f.dialog.button1005()->isVisible(), look.shown1005);
+            EXPECT_EQ(f.dialog.button1006()->isVisible(), look.shown1006);
+            EXPECT_EQ(f.dialog.button1005()->text(), text1005);
+            EXPECT_EQ(f.dialog.button1006()->text(), text1006);
+        }
+    }
+}
+
+TEST(MainDialog, TheKeyboardPickRelabelsAndAValueOutsideTheTableChangesNothing) {
+    Fixture f;
+    f.dialog.show();
+    QSignalSpy relabelled(&f.dialog, &MainDialog::relabelled);
+    f.dialog.categoryCombo()->setFocus();
+    QTest::keyClick(f.dialog.categoryCombo(), Qt::Key_Down);
+    ASSERT_EQ(f.dialog.categoryCombo()->currentIndex(), 1);
+    ASSERT_EQ(relabelled.count(), 1);
+    EXPECT_EQ(f.dialog.button1005()->text(), screen("抜き出し"));
+    EXPECT_EQ(f.dialog.button1006()->text(), screen("書き込み"));
+
+    pickCategory(*f.dialog.categoryCombo(), -1);  // nothing selected
+    EXPECT_EQ(relabelled.count(), 1);
+    EXPECT_EQ(f.dialog.button1005()->text(), screen("抜き出し"));
+    EXPECT_TRUE(f.dialog.button1006()->isVisible());
+}
+
+TEST(MainDialog, BothButtonsRunTheirCategorysOperation) {
+    using O = Operation;
+    const O first[] = {O::SaveRom,        O::ExportFaceGraphics, O::ExportFaceBitmap, O::ExportUnitGraphics,
+                       O::ExportNameList, O::ExportMessageTexts, O::None,             O::ExportEvents};
+    const O second[] = {O::ReloadRom,      O::ImportFaceGraphics, O::None,            O::ImportUnitGraphics,
+                        O::ImportNameList, O::ImportMessageTexts, O::RunChangeScript, O::None};
+    for (int category = 0; category < kCategoryCount; ++category) {
+        for (bool firstButton : {true, false}) {
+            Fixture f;
+            f.dialog.show();
+            pickCategory(*f.dialog.categoryCombo(), category);
+            QPushButton* button = firstButton ? f.dialog.button1005() : f.dialog.button1006();
+            if (button->isVisible()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+            } else {
+                button->click();  // hidden: a press can only come from elsewhere, and does nothing
+            }
+            const O expected = (firstButton ? first : second)[category];
+            SCOPED_TRACE(testing::Message() << "category " << category << (firstButton ? " first" : " second"));
+            if (expected == O::None) {
+                EXPECT_TRUE(f.spy.calls.empty());
+                continue;
+            }
+            ASSERT_EQ(f.spy.calls.size(), 1u);
+            EXPECT_EQ(f.spy.calls[0].operation, expected);
+            EXPECT_EQ(f.spy.calls[0].state, &f.state);
+            EXPECT_EQ(f.spy.calls[0].platform, &f.platform);
+            EXPECT_TRUE(f.spy.calls[0].waitCursor);
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // back to normal afterwards
+            EXPECT_EQ(f.dialog.categoryCombo()->currentIndex(), category);
+        }
+    }
+}
+
+TEST(MainDialog, NoSelectionRunsNothing) {
+    Fixture f;
+    f.dialog.show();
+    f.dialog.categoryCombo()->setCurrentIndex(-1);
+    QTest::mouseClick(f.dialog.button1005(), Qt::LeftButton);
+    QTest::mouseClick(f.dialog.button1006(), Qt::LeftButton);
+    EXPECT_TRUE(f.spy.calls.empty());
+}
+
+TEST(MainDialog, ThePressRunsTheRealOperationWithoutASpy) {
+    EditorState state;
+    ScriptedPlatform platform;
+    MainDialog dialog(state, platform);
+    dialog.show();
+    platform.cancelNext();
+    QTest::mouseClick(dialog.button1006(), Qt::LeftButton);  // "再読込" asks for a file
+    ASSERT_EQ(platform.openRequests().size(), 1u);
+    EXPECT_EQ(platform.openRequests()[0].filter, romOpenRequest().filter);
+    EXPECT_TRUE(platform.messages().empty());
+}
+
+TEST(MainDialog, StartUpSelectsCategoryZeroWithoutRelabelling) {
+    test::TempDir dir;
+    const auto bytes = test::writeLoadableImage(dir / "game.smc");
+    Fixture f;
+    // Off category 0 without the user, so that the start's selection is a change.
+    f.dialog.categoryCombo()->setCurrentIndex(3);
+    QSignalSpy relabelled(&f.dialog, &MainDialog::relabelled);
+    f.platform.answer(dir / "game.smc");
+    ASSERT_EQ(f.dialog.startUp(std::nullopt), MainDialog::StartUp::Ready);
+    EXPECT_EQ(f.platform.openRequests().size(), 1u);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), f.state.rom.bytes().begin()));
+    EXPECT_EQ(f.dialog.categoryCombo()->currentIndex(), 0);
+    EXPECT_EQ(relabelled.count(), 0);
+    EXPECT_EQ(f.dialog.button1005()->text(), screen("保存"));
+    EXPECT_EQ(f.dialog.button1006()->text(), screen("再読込"));
+    EXPECT_FALSE(f.dialog.button1005()->isHidden());
+    EXPECT_FALSE(f.dialog.button1006()->isHidden());
+    EXPECT_FALSE(f.dialog.isVisible());  // shown only afterwards
+}
+
+TEST(MainDialog, TheAboutItemFollowsASeparatorAndOpensTheAboutBox) {
+    Fixture f;
+    const QList<QAction*> actions = f.dialog.systemMenu()->actions();
+    ASSERT_GE(actions.size(), 2);
+    EXPECT_EQ(actions.back(), f.dialog.aboutAction());
+    EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
+    EXPECT_EQ(f.dialog.aboutAction()->text(), screen("ZELM のﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+
+    f.dialog.show();
+    // A right-click on the dialog opens the menu.
+    bool menuOpened = false;
+    QTimer::singleShot(0, [&] {
+        menuOpened = QApplication::activePopupWidget() == f.dialog.systemMenu();
+        f.dialog.systemMenu()->close();
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), f.dialog.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&f.dialog, &click);
+    EXPECT_TRUE(menuOpened);
+
+    bool aboutSeen = false;
+    test::whenModalOpens([&](QWidget& modal) {
+        auto* about = qobject_cast<AboutDialog*>(&modal);
+        ASSERT_NE(about, nullptr);
+        aboutSeen = true;
+        EXPECT_EQ(about->windowTitle(), screen("ZELMのﾊﾞｰｼﾞｮﾝ情報"));
+        EXPECT_EQ(about->versionLabel()->text(), QStringLiteral("ZELM Version 1.13"));
+        EXPECT_FALSE(about->buildLabel()->text().isEmpty());
+        EXPECT_TRUE(about->okButton()->isDefault());
+        QTest::keyClick(about, Qt::Key_Return);  // the default button closes it
+    });
+    f.dialog.aboutAction()->trigger();
+    EXPECT_TRUE(aboutSeen);
+    EXPECT_TRUE(f.dialog.isVisible());  // the About box does not end the program
+}
+
+TEST(MainDialog, TheOtherMenuCommandsBehaveAsUsual) {
+    Fixture f;
+    f.dialog.show();
+    const QList<QAction*> actions = f.dialog.systemMenu()->actions();
+    ASSERT_EQ(actions.size(), 4);
+    actions[0]->trigger();  // minimize
+    EXPECT_TRUE(f.dialog.isMinimized());
+    f.dialog.showNormal();
+    actions[1]->trigger();  // close
+    EXPECT_FALSE(f.dialog.isVisible());
+    EXPECT_TRUE(f.spy.calls.empty());
+}
+
+// Escape, Enter on the closed list and the close box end the program at once;
+// Enter on a focused button presses that button instead.
+TEST(MainDialog, KeysAndTheCloseBoxCloseWithoutAQuestion) {
+    enum class Way { Escape, EnterOnList, CloseBox };
+    for (Way way : {Way::Escape, Way::EnterOnList, Way::CloseBox}) {
+        Fixture f;
+        f.dialog.show();
+        f.dialog.categoryCombo()->setFocus();
+        switch (way) {
+            case Way::Escape: QTest::keyClick(f.dialog.categoryCombo(), Qt::Key_Escape); break;
+            case Way::EnterOnList: QTest::keyClick(f.dialog.categoryCombo(), Qt::Key_Return); break;
+            case Way::CloseBox: f.dialog.close(); break;
+        }
+        EXPECT_FALSE(f.dialog.isVisible()) << static_cast<int>(way);
+        EXPECT_TRUE(f.platform.messages().empty());
+        EXPECT_TRUE(f.platform.openRequests().empty() && f.platform.saveRequests().empty());
+        EXPECT_TRUE(f.spy.calls.empty());
+    }
+
+    Fixture f;
+    f.dialog.show();
+    f.dialog.button1006()->setFocus();
+    QTest::keyClick(f.dialog.button1006(), Qt::Key_Return);
+    EXPECT_TRUE(f.dialog.isVisible());
+    EXPECT_EQ(f.spy.operations(), std::vector<Operation>{Operation::ReloadRom});
+}
+
+}  // namespace
+}  // namespace zelm

@@ -1,0 +1,149 @@
+#include "app/qt_platform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/ui_text.h"
+#include "gui_test_support.h"
+#include "rom/rom_file.h"
+#include "support/test_support.h"
+
+namespace zelm {
+namespace {
+
+QString screen(const char* utf8) { return uiLiteral(utf8); }
+
+TEST(QtPlatform, FiltersBecomeQtNameFiltersInTheirOrder) {
+    struct Case {
+        const char* filter;
+        std::vector<const char*> expected;
+    };
+    const Case cases[] = {
+        {"顔グラフィック(*.fig)|*.fig|全て(*.*)|*.*||", {"顔グラフィック(*.fig)", "全て(*)"}},
+        {"ヴォルナ　ROM(*.smc)|*.smc|全て(*.*)|*.*||", {"ヴォルナ　ROM(*.smc)", "全て(*)"}},
+        {"ビットマップ(*.bmp;*.dib)|*.bmp;*.dib|全て(*.*)|*.*||", {"ビットマップ(*.bmp *.dib)", "全て(*)"}},
+        {"テキスト|*.txt|全て(*.*)|*.*||", {"テキスト (*.txt)", "全て(*)"}},
+        {"テキスト(文章)|*.txt||", {"テキスト(文章) (*.txt)"}},
+        {"", {"(*)"}},
+    };
+    for (const Case& c : cases) {
+        QStringList expected;
+        for (const char* entry : c.expected) expected << screen(entry);
+        EXPECT_EQ(qtNameFilters(cp932FromUtf8(c.filter)), expected) << c.filter;
+    }
+}
+
+TEST(QtPlatform, JapaneseFileNamesSurviveTheWayThroughQt) {
+    const std::filesystem::path path = "/tmp/\xE9\xA1\x94\xE3\x82\xB0\xE3\x83\xA9 1.fig";  // UTF-8 on disk
+    const QString shown = qStringFromPath(path);
+    EXPECT_EQ(shown, QString::fromUtf8("/tmp/\xE9\xA1\x94\xE3\x82\xB0\xE3\x83\xA9 1.fig"));
+    EXPECT_EQ(pathFromQString(shown), path);
+}
+
+FileDialogRequest textSaveRequest() {
+    FileDialogRequest request;
+    request.defaultExtension = "txt";
+    request.initialName = "*.txt";
+    request.filter = cp932FromUtf8("名前リスト(*.txt)|*.txt|全て(*.*)|*.*||");
+    request.askBeforeOverwrite = true;
+    return request;
+}
+
+TEST(QtPlatform, TheSaveDialogAsksBeforeOverwritingAndAddsTheExtension) {
+    test::TempDir dir;
+    QtPlatform platform(QStringLiteral("zelm"));
+    EXPECT_EQ(platform.startingFolder(textSaveRequest()), std::filesystem::current_path());  // no "c:\temp" here
+
+    test::whenModalOpens([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_EQ(dialog->nameFilters(), (QStringList{screen("名前リスト(*.txt)"), screen("全て(*)")}));
+        EXPECT_EQ(dialog->selectedNameFilter(), screen("名前リスト(*.txt)"));
+        EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("txt"));
+        dialog->setDirectory(qStringFromPath(dir.path()));
+        dialog->selectFile(QStringLiteral("names"));
+        static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
+    });
+    std::optional<ChosenFile> chosen = platform.saveFileDialog(textSaveRequest());
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->fullPath, dir / "names.txt");
+    EXPECT_EQ(chosen->name, "names.txt");
+    EXPECT_EQ(chosen->title, "names");
+    // The next dialog starts where the last file was chosen.
+    EXPECT_EQ(platform.startingFolder(textSaveRequest()), dir.path());
+}
+
+TEST(QtPlatform, TheOpenDialogTakesOnlyExistingFilesAndStartsInTheLastFolder) {
+    test::TempDir dir;
+    std::ofstream(dir / "game.smc") << "x";
+    QtPlatform platform(QStringLiteral("zelm"));
+    test::whenModalOpens([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(qStringFromPath(dir.path()));
+        dialog->selectFile(QStringLiteral("game.smc"));
+        static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
+    });
+    ASSERT_TRUE(platform.openFileDialog(romOpenRequest()).has_value());
+
+    test::whenModalOpens([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+        EXPECT_EQ(pathFromQString(dialog->directory().absolutePath()), dir.path());
+        dialog->reject();
+    });
+    EXPECT_FALSE(platform.openFileDialog(romOpenRequest()).has_value());  // cancelled
+
+    // A folder that has gone since is not used.
+    const std::filesystem::path gone = dir.path();
+    std::filesystem::remove_all(gone);
+    EXPECT_EQ(platform.startingFolder(romOpenRequest()), std::filesystem::current_path());
+
+    // An existing absolute folder of the request is used when no file was chosen yet.
+    test::TempDir other;
+    QtPlatform fresh(QStringLiteral("zelm"));
+    FileDialogRequest request = romOpenRequest();
+    request.initialFolder = other.path().string();
+    EXPECT_EQ(fresh.startingFolder(request), other.path());
+}
+
+TEST(QtPlatform, TheMessageBoxIsAWarningWithOneOkButtonAndShowsTextAsItIs) {
+    QtPlatform platform(QStringLiteral("zelm"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);  // as while a command runs
+    bool seen = false;
+    test::whenModalOpens([&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        ASSERT_NE(box, nullptr);
+        seen = true;
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("zelm"));
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(box->text(), screen("<b>a</b>.smcが読み込めません"));
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);  // the user is asked
+        box->button(QMessageBox::Ok)->click();
+    });
+    platform.messageBox(cp932FromUtf8("<b>a</b>.smcが読み込めません"));
+    EXPECT_TRUE(seen);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+
+    // Without a caption of its own the box bears the application's name.
+    EXPECT_EQ(QtPlatform().caption(), QCoreApplication::applicationName());
+}
+
+}  // namespace
+}  // namespace zelm
