@@ -20,8 +20,8 @@ namespace {
 
 constexpr std::size_t kSheetBytes = 16384;  // 32 rows of 512 bytes: 16 tiles a row, 128 x 256 pixels
 constexpr std::size_t kRowBytes = 512;
-constexpr std::size_t kChunkBytes = 128;     // a quarter row; one unit graphic
-constexpr std::int64_t kLeftOut = 0xFF;      // a number that leaves its target out
+constexpr std::size_t kChunkBytes = 128;  // a quarter row; one unit graphic
+constexpr std::int64_t kLeftOut = 0xFF;   // a number that leaves its target out
 constexpr int kUnitLengthBits = 4;
 
 using Bytes = std::vector<std::uint8_t>;
@@ -32,7 +32,9 @@ public:
     std::span<const std::uint8_t> row(std::size_t r, std::size_t from = 0, std::size_t count = kRowBytes) const {
         return std::span(bytes_).subspan(kRowBytes * r + from, count);
     }
-    std::span<const std::uint8_t> chunk(std::size_t c) const { return std::span(bytes_).subspan(kChunkBytes * c, kChunkBytes); }
+    std::span<const std::uint8_t> chunk(std::size_t c) const {
+        return std::span(bytes_).subspan(kChunkBytes * c, kChunkBytes);
+    }
 
 private:
     Bytes bytes_;
@@ -51,28 +53,25 @@ public:
         std::copy(bytes.begin(), bytes.end(), state_.rom.data() + offset);
     }
     Status putFace(int face, Bytes bytes) {
-        return put(state_.catalogue.faceBlocks()[face], std::move(bytes), [&](RomBlock& block) {
-            const CodecError error = packRunRef(state_.rom, block, kFaceDictionaryBase, block.unpackedSize(),
-                                                &state_.matchIndex);
-            return error == CodecError::None ? Status{} : Status{Failure{repackFailureMessage("顔グラフィック", face, error)}};
+        return put(state_.catalogue.faceBlocks()[face], std::move(bytes), "顔グラフィック", face, [&](RomBlock& b) {
+            return packRunRef(state_.rom, b, kFaceDictionaryBase, b.unpackedSize(), &state_.matchIndex);
         });
     }
     Status putPalette(int palette, Bytes bytes) {
-        return put(state_.catalogue.paletteBlocks[static_cast<std::size_t>(palette)], std::move(bytes), [&](RomBlock& block) {
-            const CodecError error = packRunRef(state_.rom, block, kPaletteDictionaryBase, block.unpackedSize(),
-                                                &state_.matchIndex);
-            return error == CodecError::None ? Status{} : Status{Failure{repackFailureMessage("パレット", palette, error)}};
+        RomBlock& record = state_.catalogue.paletteBlocks[static_cast<std::size_t>(palette)];
+        return put(record, std::move(bytes), "パレット", palette, [&](RomBlock& b) {
+            return packRunRef(state_.rom, b, kPaletteDictionaryBase, b.unpackedSize(), &state_.matchIndex);
         });
     }
     // The unit-graphic pack: flag groups, no size header, the same as the unit graphics import.
     Status putUnit(std::int64_t unit, std::span<const std::uint8_t> bytes) {
         const int index = static_cast<int>(unit);
-        return put(state_.catalogue.unitBlocks()[index], Bytes(bytes.begin(), bytes.end()), [&](RomBlock& block) {
-            const CodecError error = packFlagGroup(state_.rom, block, kUnitDictionaryBase, block.unpackedSize(),
-                                                   kUnitLengthBits, false, &state_.matchIndex);
-            return error == CodecError::None ? Status{}
-                                             : Status{Failure{repackFailureMessage("ユニットグラフィック", index, error)}};
-        });
+        Bytes unpacked(bytes.begin(), bytes.end());
+        return put(state_.catalogue.unitBlocks()[index], std::move(unpacked), "ユニットグラフィック", index,
+                   [&](RomBlock& b) {
+                       return packFlagGroup(state_.rom, b, kUnitDictionaryBase, b.unpackedSize(), kUnitLengthBits,
+                                            false, &state_.matchIndex);
+                   });
     }
     void undo() {
         for (auto it = recordUndo_.rbegin(); it != recordUndo_.rend(); ++it) *it->first = std::move(it->second);
@@ -84,11 +83,15 @@ public:
     }
 
 private:
-    Status put(RomBlock& record, Bytes unpacked, const std::function<Status(RomBlock&)>& pack) {
+    // Packs a copy first, so that a refused record stays as it was.
+    Status put(RomBlock& record, Bytes unpacked, const char* whatUtf8, int index,
+               const std::function<CodecError(RomBlock&)>& pack) {
         RomBlock candidate = record;
         candidate.unpacked = std::move(unpacked);
         candidate.packed.clear();
-        if (Status packed = pack(candidate); !packed) return packed;
+        if (const CodecError error = pack(candidate); error != CodecError::None) {
+            return Failure{repackFailureMessage(whatUtf8, index, error)};
+        }
         recordUndo_.push_back({&record, std::move(record)});
         record = std::move(candidate);
         return Status::success();
@@ -115,7 +118,9 @@ struct RangeCheck {
 
     Status records(const ListedNumber& n, std::int64_t first, std::int64_t last, std::int64_t count,
                    const std::string& what) const {
-        if (first < 0 || last >= count) return Failure{numberOutOfRangeMessage(lineAt(run.script, n.firstDigit), n.written, what)};
+        if (first < 0 || last >= count) {
+            return Failure{numberOutOfRangeMessage(lineAt(run.script, n.firstDigit), n.written, what)};
+        }
         return Status::success();
     }
     Status rom(const ListedNumber& n, std::int64_t offset, std::int64_t length) const {
@@ -134,44 +139,55 @@ struct UnitPair {
 };
 // Third number: unit graphic 8 × N3 + R gets chunk C, in this order.
 constexpr std::array<UnitPair, 32> kThirdUnits = {{
-    {8, 48},    {10, 52},   {9, 56},    {11, 60},   {12, 49},   {14, 53},   {13, 57},   {15, 61},
-    {648, 40},  {650, 44},  {649, 41},  {651, 45},  {652, 42},  {654, 46},  {653, 43},  {655, 47},
-    {1288, 1},  {1290, 5},  {1289, 2},  {1291, 6},  {1292, 17}, {1294, 21}, {1293, 18}, {1295, 22},
-    {1928, 9},  {1930, 13}, {1929, 10}, {1931, 14}, {1932, 25}, {1934, 29}, {1933, 26}, {1935, 30},
+    {8, 48},   {10, 52},   {9, 56},    {11, 60},   {12, 49},   {14, 53},   {13, 57},   {15, 61},
+    {648, 40}, {650, 44},  {649, 41},  {651, 45},  {652, 42},  {654, 46},  {653, 43},  {655, 47},
+    {1288, 1}, {1290, 5},  {1289, 2},  {1291, 6},  {1292, 17}, {1294, 21}, {1293, 18}, {1295, 22},
+    {1928, 9}, {1930, 13}, {1929, 10}, {1931, 14}, {1932, 25}, {1934, 29}, {1933, 26}, {1935, 30},
 }};
 constexpr std::array<int, 8> kFourthUnitChunks = {3, 11, 7, 15, 19, 27, 23, 31};
 constexpr std::array<int, 24> kFifthUnitChunks = {64, 72, 65, 73, 66, 74, 68, 76, 69, 77, 70, 78,
                                                   80, 88, 81, 89, 82, 90, 84, 92, 85, 93, 86, 94};
 
-std::int32_t thirdArea1(std::int64_t n) { return static_cast<std::int32_t>(0x1C6600 + 0x600 * n); }
-std::int32_t thirdArea2(std::int64_t n) { return static_cast<std::int32_t>(0x1C6A00 + 0x600 * n); }
-std::int32_t thirdArea3(std::int64_t n) { return static_cast<std::int32_t>(0x1E2080 + 0x80 * n); }
-std::int32_t fourthArea1(std::int64_t n) { return static_cast<std::int32_t>(0x1E0000 + 0x80 * n); }
-std::int32_t fourthArea2(std::int64_t n) { return static_cast<std::int32_t>(0x1E4000 + 0x200 * n); }
+// The uncompressed areas of the image that the third and fourth numbers address.
+struct ImageArea {
+    std::int64_t base;
+    std::int64_t stride;  // per unit of the number
+    std::int64_t length;
+    std::int32_t offsetFor(std::int64_t n) const { return static_cast<std::int32_t>(base + stride * n); }
+};
+constexpr ImageArea kThirdAreas[3] = {{0x1C6600, 0x600, 1024}, {0x1C6A00, 0x600, 512}, {0x1E2080, 0x80, 128}};
+constexpr ImageArea kFourthAreas[2] = {{0x1E0000, 0x80, 128}, {0x1E4000, 0x200, 512}};
+
+Status firstRefusal(const std::vector<Status>& checks) {
+    for (const Status& check : checks) {
+        if (!check) return check;
+    }
+    return Status::success();
+}
 
 Status checkSClassNumbers(const RangeCheck& check, const std::vector<ListedNumber>& n) {
-    Status s;
-    if (n[0].value != kLeftOut && !(s = check.records(n[0], n[0].value, n[0].value, kFaceCount, faceTarget()))) return s;
-    if (n[1].value != kLeftOut &&
-        !(s = check.records(n[1], 8 * n[1].value, 8 * n[1].value + 7, kPaletteCount, paletteTarget()))) {
-        return s;
+    std::vector<Status> checks;
+    if (const std::int64_t v = n[0].value; v != kLeftOut) {
+        checks.push_back(check.records(n[0], v, v, kFaceCount, faceTarget()));
+    }
+    if (const std::int64_t v = n[1].value; v != kLeftOut) {
+        checks.push_back(check.records(n[1], 8 * v, 8 * v + 7, kPaletteCount, paletteTarget()));
     }
     if (const std::int64_t v = n[2].value; v != kLeftOut) {
-        if (!(s = check.records(n[2], 8 * v + 8, 8 * v + 1935, kUnitCount, unitTarget()))) return s;
-        if (!(s = check.rom(n[2], 0x1C6600 + 0x600 * v, 1024))) return s;
-        if (!(s = check.rom(n[2], 0x1C6A00 + 0x600 * v, 512))) return s;
-        if (!(s = check.rom(n[2], 0x1E2080 + 0x80 * v, 128))) return s;
+        checks.push_back(check.records(n[2], 8 * v + 8, 8 * v + 1935, kUnitCount, unitTarget()));
+        for (const ImageArea& area : kThirdAreas)
+            checks.push_back(check.rom(n[2], area.base + area.stride * v, area.length));
     }
     if (const std::int64_t v = n[3].value; v != kLeftOut) {
-        if (!(s = check.records(n[3], 8 * v + 2560, 8 * v + 2567, kUnitCount, unitTarget()))) return s;
-        if (!(s = check.records(n[3], 2 * v + 2648, 2 * v + 2649, kUnitCount, unitTarget()))) return s;
-        if (!(s = check.rom(n[3], 0x1E0000 + 0x80 * v, 128))) return s;
-        if (!(s = check.rom(n[3], 0x1E4000 + 0x200 * v, 512))) return s;
+        checks.push_back(check.records(n[3], 8 * v + 2560, 8 * v + 2567, kUnitCount, unitTarget()));
+        checks.push_back(check.records(n[3], 2 * v + 2648, 2 * v + 2649, kUnitCount, unitTarget()));
+        for (const ImageArea& area : kFourthAreas)
+            checks.push_back(check.rom(n[3], area.base + area.stride * v, area.length));
     }
     if (const std::int64_t v = n[4].value; v != kLeftOut) {
-        if (!(s = check.records(n[4], 24 * v + 2680, 24 * v + 2703, kUnitCount, unitTarget()))) return s;
+        checks.push_back(check.records(n[4], 24 * v + 2680, 24 * v + 2703, kUnitCount, unitTarget()));
     }
-    return s;
+    return firstRefusal(checks);
 }
 
 Status applySClassParts(EntryChanges& changes, const TileSheet& sheet, const Bytes& palette,
@@ -205,11 +221,12 @@ Status applySClassParts(EntryChanges& changes, const TileSheet& sheet, const Byt
             append(area2, sheet.row(12, 256 + 64 * j, 64));
             append(area2, sheet.row(13, 256 + 64 * j, 64));
         }
-        changes.putRom(thirdArea1(third), area1);
-        changes.putRom(thirdArea2(third), area2);
-        changes.putRom(thirdArea3(third), sheet.chunk(24));
+        changes.putRom(kThirdAreas[0].offsetFor(third), area1);
+        changes.putRom(kThirdAreas[1].offsetFor(third), area2);
+        changes.putRom(kThirdAreas[2].offsetFor(third), sheet.chunk(24));
         for (const UnitPair& pair : kThirdUnits) {
-            if (Status s = changes.putUnit(8 * third + pair.record, sheet.chunk(static_cast<std::size_t>(pair.chunk))); !s) {
+            if (Status s = changes.putUnit(8 * third + pair.record, sheet.chunk(static_cast<std::size_t>(pair.chunk)));
+                !s) {
                 return s;
             }
         }
@@ -218,8 +235,8 @@ Status applySClassParts(EntryChanges& changes, const TileSheet& sheet, const Byt
         Bytes area2;
         append(area2, sheet.row(14, 256, 256));
         append(area2, sheet.row(15, 256, 256));
-        changes.putRom(fourthArea1(fourth), sheet.chunk(28));
-        changes.putRom(fourthArea2(fourth), area2);
+        changes.putRom(kFourthAreas[0].offsetFor(fourth), sheet.chunk(28));
+        changes.putRom(kFourthAreas[1].offsetFor(fourth), area2);
         for (std::size_t k = 0; k < kFourthUnitChunks.size(); ++k) {
             const auto chunk = sheet.chunk(static_cast<std::size_t>(kFourthUnitChunks[k]));
             if (Status s = changes.putUnit(8 * fourth + 2560 + static_cast<std::int64_t>(k), chunk); !s) return s;
@@ -258,19 +275,18 @@ std::span<const std::uint8_t> strip(const TileSheet& sheet, int i) {
 }
 
 Status checkItemNumbers(const RangeCheck& check, const std::vector<ListedNumber>& n) {
-    Status s;
-    if (n[0].value != kLeftOut && !(s = check.records(n[0], 5632 + n[0].value, 5632 + n[0].value, kUnitCount, unitTarget()))) {
-        return s;
+    std::vector<Status> checks;
+    if (const std::int64_t v = n[0].value; v != kLeftOut) {
+        checks.push_back(check.records(n[0], 5632 + v, 5632 + v, kUnitCount, unitTarget()));
     }
-    if (n[1].value != kLeftOut &&
-        !(s = check.records(n[1], 4096 + 4 * n[1].value, 4096 + 4 * n[1].value + 3, kUnitCount, unitTarget()))) {
-        return s;
+    if (const std::int64_t v = n[1].value; v != kLeftOut) {
+        checks.push_back(check.records(n[1], 4096 + 4 * v, 4096 + 4 * v + 3, kUnitCount, unitTarget()));
     }
     if (n[2].value != kItemStripsOff) {
         const std::int64_t w = stripWidthIndex(n[2].value);
-        if (!(s = check.records(n[2], stripRecord(w, 0), stripRecord(w, 15), kUnitCount, unitTarget()))) return s;
+        checks.push_back(check.records(n[2], stripRecord(w, 0), stripRecord(w, 15), kUnitCount, unitTarget()));
     }
-    return s;
+    return firstRefusal(checks);
 }
 
 Status applyItemParts(EntryChanges& changes, const TileSheet& sheet, const std::vector<ListedNumber>& numbers) {
@@ -318,7 +334,8 @@ SectionEnd importSClassGraphics(ScriptRun& run, std::size_t position) {
         if (!numbers) return numbers.failure();
         if (Status s = checkSClassNumbers(RangeCheck{run}, *numbers); !s) return s.failure();
         const TileSheet sheet(std::move(*sheetBytes));
-        if (Status s = carryOut(run.state, [&](EntryChanges& c) { return applySClassParts(c, sheet, *palette, *numbers); });
+        if (Status s =
+                carryOut(run.state, [&](EntryChanges& c) { return applySClassParts(c, sheet, *palette, *numbers); });
             !s) {
             return s.failure();
         }

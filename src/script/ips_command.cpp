@@ -21,7 +21,9 @@ SectionEnd applyIpsPatch(ScriptRun& run, std::size_t position) {
         if (!bytes) return bytes.failure();
         const IpsParseResult parsed = parseIpsPatch(*bytes);
         const std::string written = tokenText(script, *name);
-        if (parsed.error == IpsError::RecordOutsideImage) return Failure{ipsRecordOutsideMessage(written, parsed.where)};
+        if (parsed.error == IpsError::RecordOutsideImage) {
+            return Failure{ipsRecordOutsideMessage(written, parsed.where)};
+        }
         if (!parsed.ok()) return Failure{ipsPatchRefusedMessage(written, ipsErrorText(parsed.error))};
         applyIpsRecords(parsed.patch, run.state.rom);
         p += 2;

@@ -8,9 +8,12 @@ namespace zelm {
 
 std::string ipsErrorText(IpsError error) {
     switch (error) {
-        case IpsError::None: return {};
-        case IpsError::EndsEarly: return cp932FromUtf8("IPSパッチが途中で終わっています");
-        case IpsError::RecordOutsideImage: return cp932FromUtf8("IPSパッチの書き込み先がROMの範囲外です");
+        case IpsError::None:
+            return {};
+        case IpsError::EndsEarly:
+            return cp932FromUtf8("IPSパッチが途中で終わっています");
+        case IpsError::RecordOutsideImage:
+            return cp932FromUtf8("IPSパッチの書き込み先がROMの範囲外です");
     }
     return {};
 }

@@ -8,9 +8,7 @@ std::string scriptCannotReadMessage(std::string_view nameAsWritten) {
     return formatText(cp932FromUtf8("%sが読み込めません"), std::string(nameAsWritten).c_str());
 }
 
-std::string keywordTooLongMessage(int line) {
-    return formatText(cp932FromUtf8("%d行目の命令が長すぎます"), line);
-}
+std::string keywordTooLongMessage(int line) { return formatText(cp932FromUtf8("%d行目の命令が長すぎます"), line); }
 
 std::string fileNameTooLongMessage(int line) {
     return formatText(cp932FromUtf8("%d行目のファイル名が長すぎます"), line);
@@ -20,13 +18,9 @@ std::string fileNameMissingMessage(int line, std::string_view whatFile) {
     return formatText(cp932FromUtf8("%d行目の%sのファイル名がありません"), line, std::string(whatFile).c_str());
 }
 
-std::string numbersMissingMessage(int line) {
-    return formatText(cp932FromUtf8("%d行目の番号が足りません"), line);
-}
+std::string numbersMissingMessage(int line) { return formatText(cp932FromUtf8("%d行目の番号が足りません"), line); }
 
-std::string numberWithoutDigitsMessage(int line) {
-    return formatText(cp932FromUtf8("%d行目の番号が読めません"), line);
-}
+std::string numberWithoutDigitsMessage(int line) { return formatText(cp932FromUtf8("%d行目の番号が読めません"), line); }
 
 std::string numberOutOfRangeMessage(int line, std::string_view numberAsWritten, std::string_view what) {
     return formatText(cp932FromUtf8("%d行目の番号%s(%s)は範囲外です"), line, std::string(numberAsWritten).c_str(),

@@ -55,7 +55,8 @@ Result<ListedNumber> readEntryNumber(const ScriptRun& run, std::size_t position)
     const HexRead read = readHexNumber(run.script, position);
     if (!read.number) {
         const int line = lineAt(run.script, position);
-        return Failure{read.error == HexError::EndOfData ? numbersMissingMessage(line) : numberWithoutDigitsMessage(line)};
+        return Failure{read.error == HexError::EndOfData ? numbersMissingMessage(line)
+                                                         : numberWithoutDigitsMessage(line)};
     }
     const HexNumber& number = *read.number;
     ListedNumber listed{number.firstDigit, number.end, number.value, {}};

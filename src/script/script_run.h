@@ -20,7 +20,7 @@ namespace zelm {
 struct ScriptRun {
     EditorState& state;
     Platform& platform;
-    ScriptBytes script;           // the whole script file, CP932
+    ScriptBytes script;            // the whole script file, CP932
     std::filesystem::path folder;  // relative names in the script are taken from here
 };
 

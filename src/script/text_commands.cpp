@@ -32,7 +32,8 @@ SectionEnd importWordList(ScriptRun& run, std::size_t position) {
         if (!low) return low.failure();
         const std::int64_t item = (high->value - 0xF0) * 256 + low->value;
         if (item < 0 || item >= kNameCount) {
-            return Failure{numberOutOfRangeMessage(lineAt(script, p), high->written + " " + low->written, nameTarget())};
+            return Failure{
+                numberOutOfRangeMessage(lineAt(script, p), high->written + " " + low->written, nameTarget())};
         }
         if (p + kNamePrefixBytes > script.size()) return Failure{entryCutShortMessage(lineAt(script, p))};
         auto consumed = encodeNameString(run.state.charTables, run.state.catalogue.nameBlocks, static_cast<int>(item),
@@ -58,7 +59,8 @@ SectionEnd importTexts(ScriptRun& run, std::size_t position) {
         if (!low) return low.failure();
         const std::int64_t item = high->value * 256 + low->value;
         if (item >= kTextCount) {
-            return Failure{numberOutOfRangeMessage(lineAt(script, p), high->written + " " + low->written, textTarget())};
+            return Failure{
+                numberOutOfRangeMessage(lineAt(script, p), high->written + " " + low->written, textTarget())};
         }
         auto consumed = encodeMessageText(run.state.rom, run.state.charTables, run.state.catalogue.textBlocks(),
                                           static_cast<int>(item), script.subspan(p), &run.state.matchIndex);

@@ -78,9 +78,8 @@ TEST_F(AddCharacters, FullListOf256CharactersFillsTheSlot) {
     putFile("long.txt", bytesOf(list));
     EXPECT_TRUE(run(";;文字追加 @@glyphs.bin @@long.txt").ok());
     const CharTable& slot = state.charTables.slots[8];
-    EXPECT_TRUE(std::equal(slot.begin(), slot.begin() + 512, list.begin(), [](std::uint8_t a, char b) {
-        return a == static_cast<std::uint8_t>(b);
-    }));
+    EXPECT_TRUE(std::equal(slot.begin(), slot.begin() + 512, list.begin(),
+                           [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
     EXPECT_EQ(slot[512], 0);
 }
 

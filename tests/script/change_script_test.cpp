@@ -34,7 +34,8 @@ protected:
 
 TEST_F(Interpreter, CommentThenEndChangesNothingAndSaysNothing) {
     const EditorState before = state;
-    EXPECT_TRUE(run("これは説明です。 @@p1.ips も ## も [F0 01] もただの文字\r\n;;終了\r\n;;IPSパッチ @@p2.ips\r\n").ok());
+    EXPECT_TRUE(
+        run("これは説明です。 @@p1.ips も ## も [F0 01] もただの文字\r\n;;終了\r\n;;IPSパッチ @@p2.ips\r\n").ok());
     EXPECT_EQ(state.rom, before.rom);
     EXPECT_EQ(state.charTables, before.charTables);
     EXPECT_EQ(state.glyphSheetLoaded, 0);
@@ -57,8 +58,8 @@ TEST_F(Interpreter, KeywordSpellingsAndNearMisses) {
         bool runs;
     };
     const Case cases[] = {
-        {"IPSパッチ", true},  {"ipsパッチ", true},  {"ＩＰＳパッチ", true}, {"ｉｐｓパッチ", true},
-        {"IPSﾊﾟｯﾁ", false}, {"Ipsパッチ", false}, {"IPSパッチです", false}, {"IPS", false},
+        {"IPSパッチ", true}, {"ipsパッチ", true},  {"ＩＰＳパッチ", true},   {"ｉｐｓパッチ", true},
+        {"IPSﾊﾟｯﾁ", false},  {"Ipsパッチ", false}, {"IPSパッチです", false}, {"IPS", false},
     };
     for (const Case& c : cases) {
         state.rom[kMark + 1] = 0;
@@ -74,11 +75,16 @@ TEST_F(Interpreter, EveryKeywordOfTheTableHasItsHandler) {
         CommandHandler handler;
     };
     const Case cases[] = {
-        {"文字追加", addCharacters},           {"単語リスト", importWordList},
-        {"テキスト", importTexts},             {"Ｓクラスキャラグラ", importSClassGraphics},
-        {"Sクラスキャラグラ", importSClassGraphics}, {"アイテムグラ", importItemGraphics},
-        {"ipsパッチ", applyIpsPatch},          {"IPSパッチ", applyIpsPatch},
-        {"ＩＰＳパッチ", applyIpsPatch},       {"ｉｐｓパッチ", applyIpsPatch},
+        {"文字追加", addCharacters},
+        {"単語リスト", importWordList},
+        {"テキスト", importTexts},
+        {"Ｓクラスキャラグラ", importSClassGraphics},
+        {"Sクラスキャラグラ", importSClassGraphics},
+        {"アイテムグラ", importItemGraphics},
+        {"ipsパッチ", applyIpsPatch},
+        {"IPSパッチ", applyIpsPatch},
+        {"ＩＰＳパッチ", applyIpsPatch},
+        {"ｉｐｓパッチ", applyIpsPatch},
     };
     for (const Case& c : cases) EXPECT_EQ(handlerFor(sjis(c.keyword)), c.handler) << c.keyword;
     EXPECT_EQ(handlerFor(sjis("Ｓクラスキャラ")), nullptr);
@@ -95,7 +101,8 @@ TEST_F(Interpreter, TwoSectionsOfOneCommandRunInOrder) {
 }
 
 TEST_F(Interpreter, FailingFileStopsTheRunAndKeepsWhatCameBefore) {
-    const Status status = run(";;IPSパッチ @@p1.ips\r\n;;IPSパッチ @@p2.ips @@missing.ips @@p3.ips\r\n;;IPSパッチ @@p4.ips\r\n;;終了");
+    const Status status =
+        run(";;IPSパッチ @@p1.ips\r\n;;IPSパッチ @@p2.ips @@missing.ips @@p3.ips\r\n;;IPSパッチ @@p4.ips\r\n;;終了");
     expectRefused(status, sjis("missing.ipsが読み込めません"));
     EXPECT_TRUE(applied(1));
     EXPECT_TRUE(applied(2));

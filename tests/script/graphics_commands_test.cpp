@@ -32,7 +32,9 @@ protected:
         romBefore = state.rom;
     }
 
-    Bytes part(std::size_t from, std::size_t count) const { return Bytes(sheet.begin() + from, sheet.begin() + from + count); }
+    Bytes part(std::size_t from, std::size_t count) const {
+        return Bytes(sheet.begin() + from, sheet.begin() + from + count);
+    }
     Bytes chunk(std::size_t c) const { return part(128 * c, 128); }
     Bytes row(std::size_t r, std::size_t from, std::size_t count) const { return part(512 * r + from, count); }
     static Bytes joined(std::initializer_list<Bytes> parts) {
@@ -49,8 +51,9 @@ protected:
         std::copy(record.packed.begin(), record.packed.end(), scratch.data() + kScratch);
         RomBlock decoded;
         decoded.romOffset = kScratch;
-        const CodecError error = flagGroupBits ? unpackFlagGroup(scratch, decoded, base, record.unpackedSize(), flagGroupBits)
-                                               : unpackRunRef(scratch, decoded, base, record.unpackedSize());
+        const CodecError error = flagGroupBits
+                                     ? unpackFlagGroup(scratch, decoded, base, record.unpackedSize(), flagGroupBits)
+                                     : unpackRunRef(scratch, decoded, base, record.unpackedSize());
         EXPECT_EQ(error, CodecError::None);
         return decoded.unpacked;
     }
@@ -159,7 +162,8 @@ TEST_F(SClass, FourthAndFifthNumbers) {
     expectUnit(2650, chunk(67));
     expectUnit(2651, chunk(71));
     changed.insert(changed.end(), {2650, 2651});
-    const int fifth[24] = {64, 72, 65, 73, 66, 74, 68, 76, 69, 77, 70, 78, 80, 88, 81, 89, 82, 90, 84, 92, 85, 93, 86, 94};
+    const int fifth[24] = {64, 72, 65, 73, 66, 74, 68, 76, 69, 77, 70, 78,
+                           80, 88, 81, 89, 82, 90, 84, 92, 85, 93, 86, 94};
     for (int k = 0; k < 24; ++k) {
         expectUnit(2704 + k, chunk(static_cast<std::size_t>(fifth[k])));
         changed.push_back(2704 + k);
@@ -192,7 +196,8 @@ TEST_F(SClass, ShortFilesReadAsZeroPastTheirEnd) {
 TEST_F(SClass, LaterEntryOfASectionWins) {
     Bytes other(16384, 0x3C);
     putFile("other.bin", other);
-    EXPECT_TRUE(run(std::string(kSClassEntry) + ".5.FF.FF.FF.FF\r\n@@other.bin @@colours.pal #.5.FF.FF.FF.FF\r\n;;終了").ok());
+    EXPECT_TRUE(
+        run(std::string(kSClassEntry) + ".5.FF.FF.FF.FF\r\n@@other.bin @@colours.pal #.5.FF.FF.FF.FF\r\n;;終了").ok());
     EXPECT_EQ(state.catalogue.faceBlocks()[5].unpacked, Bytes(768, 0x3C));
 }
 

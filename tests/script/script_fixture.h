@@ -27,7 +27,8 @@ struct PatchRecord {
     std::int32_t offset;
     std::vector<std::uint8_t> data;
 };
-inline std::vector<std::uint8_t> ipsPatch(std::initializer_list<PatchRecord> records, std::string_view header = "PATCH") {
+inline std::vector<std::uint8_t> ipsPatch(std::initializer_list<PatchRecord> records,
+                                          std::string_view header = "PATCH") {
     std::vector<std::uint8_t> bytes(header.begin(), header.end());
     for (const PatchRecord& record : records) {
         bytes.push_back(static_cast<std::uint8_t>(record.offset >> 16));

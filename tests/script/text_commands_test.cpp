@@ -48,8 +48,9 @@ TEST_F(WordList, EntryReplacesTheNameOfItsNumberOnly) {
 TEST_F(WordList, EntriesTakeTheirNumbersNotTheirOrder) {
     // Name 0x1A3 and name 0x100, in reverse order and with comments between;
     // digits after the F in either case.
-    const Status status = run(";;単語リスト\r\n説明の行\r\n[F1 a3] か\r\n[f0 07] 小文字のfは項目ではない\r\n"
-                              "もう一行\r\n[F1 00] き\n;;終了");
+    const Status status =
+        run(";;単語リスト\r\n説明の行\r\n[F1 a3] か\r\n[f0 07] 小文字のfは項目ではない\r\n"
+            "もう一行\r\n[F1 00] き\n;;終了");
     EXPECT_TRUE(status.ok());
     EXPECT_EQ(name(0x1A3).unpacked, nameText("か"));
     EXPECT_EQ(name(0x100).unpacked, nameText("き"));
@@ -140,7 +141,9 @@ TEST_F(Texts, EntryReplacesTheMessageOfItsHeaderNumberAndIsRepacked) {
 }
 
 TEST_F(Texts, EntriesInAnyOrderWithCommentsBetween) {
-    EXPECT_TRUE(run(";;テキスト\r\nここは説明\r\n##No.01 2a\r\nか//\r\n説明\r\n##No.15 E6\r\nく//\r\n##No.00 00\r\n//\r\n;;終了").ok());
+    EXPECT_TRUE(run(";;テキスト\r\nここは説明\r\n##No.01 2a\r\nか//\r\n説明\r\n##No.15 E6\r\nく//\r\n##No.00 "
+                    "00\r\n//\r\n;;終了")
+                    .ok());
     EXPECT_EQ(text(0x12A).unpacked, (std::vector<std::uint8_t>{0x2B}));
     EXPECT_EQ(text(0x15E6).unpacked, (std::vector<std::uint8_t>{0x2F}));
     EXPECT_TRUE(text(0).unpacked.empty());
