@@ -9,6 +9,7 @@
 
 #include "app/dispatch.h"
 #include "app/info_command.h"
+#include "app/sample_command.h"
 #include "platform/batch_platform.h"
 #include "rom/rom_file.h"
 #include "text/cp932.h"
@@ -165,8 +166,8 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
 
     if (run->parsed()) return runSteps(image, steps, errors);
     if (sample->parsed()) {
-        errors << "zelm: sample is not built yet\n";
-        return 2;
+        const PaletteLayout layout = paletteLayout == "direct" ? PaletteLayout::Direct : PaletteLayout::Shared;
+        return runSample(samplePath, seed, layout, errors);
     }
     if (info->parsed()) return runInfo(infoImage, out, errors);
     return 2;

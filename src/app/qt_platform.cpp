@@ -1,5 +1,7 @@
 #include "app/qt_platform.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
@@ -129,6 +131,7 @@ std::optional<ChosenFile> QtPlatform::runFileDialog(const FileDialogRequest& req
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty() || files.front().isEmpty()) return std::nullopt;
     ChosenFile chosen = chosenFileFromPath(pathFromQString(files.front()));
+    chosen.filterIndex = static_cast<int>(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
     lastFolder_ = chosen.fullPath.parent_path();
     return chosen;
 }

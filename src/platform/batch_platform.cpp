@@ -11,6 +11,7 @@ BatchPlatform::BatchPlatform(std::ostream& errors) : errors_(errors) {}
 std::optional<ChosenFile> BatchPlatform::takeAnswer() {
     if (!answer_) return std::nullopt;
     auto chosen = chosenFileFromPath(*answer_);
+    chosen.filterIndex = answerFilter_;
     answer_.reset();
     return chosen;
 }

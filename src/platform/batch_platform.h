@@ -16,7 +16,11 @@ public:
     explicit BatchPlatform(std::ostream& errors);
 
     // The answer for the next dialog; each answer serves one dialog.
-    void setAnswer(std::filesystem::path path) { answer_ = std::move(path); }
+    // `filterIndex` is the filter entry the answer stands for (a patch type).
+    void setAnswer(std::filesystem::path path, int filterIndex = 0) {
+        answer_ = std::move(path);
+        answerFilter_ = filterIndex;
+    }
     bool failed() const { return failed_; }
     void clearFailure() { failed_ = false; }
 
@@ -29,6 +33,7 @@ private:
 
     std::ostream& errors_;
     std::optional<std::filesystem::path> answer_;
+    int answerFilter_ = 0;
     bool failed_ = false;
 };
 

@@ -29,6 +29,7 @@ struct ChosenFile {
     std::filesystem::path fullPath;
     std::string name;   // name and extension, no folder
     std::string title;  // name without folder and extension
+    int filterIndex = 0;  // which entry of the request's filter was chosen, from 0
 };
 
 ChosenFile chosenFileFromPath(const std::filesystem::path& path);

@@ -49,10 +49,12 @@ private:
 
 std::optional<ChosenFile> ScriptedPlatform::nextAnswer() {
     if (answers_.empty()) return std::nullopt;
-    auto answer = std::move(answers_.front());
+    Answer answer = std::move(answers_.front());
     answers_.pop_front();
-    if (!answer) return std::nullopt;
-    return chosenFileFromPath(*answer);
+    if (!answer.path) return std::nullopt;
+    ChosenFile chosen = chosenFileFromPath(*answer.path);
+    chosen.filterIndex = answer.filterIndex;
+    return chosen;
 }
 
 std::optional<ChosenFile> ScriptedPlatform::saveFileDialog(const FileDialogRequest& request) {

@@ -16,8 +16,10 @@ namespace zelm {
 class ScriptedPlatform : public Platform {
 public:
     // Queues the answer to the next file dialog; nullopt means "cancel".
-    void answer(std::optional<std::filesystem::path> path) { answers_.push_back(std::move(path)); }
-    void cancelNext() { answers_.push_back(std::nullopt); }
+    void answer(std::optional<std::filesystem::path> path) { answers_.push_back({std::move(path), 0}); }
+    // An answer that also picks entry `filterIndex` of the dialog's filter.
+    void answer(std::filesystem::path path, int filterIndex) { answers_.push_back({std::move(path), filterIndex}); }
+    void cancelNext() { answers_.push_back({std::nullopt, 0}); }
 
     std::optional<ChosenFile> saveFileDialog(const FileDialogRequest& request) override;
     std::optional<ChosenFile> openFileDialog(const FileDialogRequest& request) override;
@@ -44,7 +46,11 @@ private:
     std::optional<ChosenFile> nextAnswer();
     bool isUnwritable(const std::filesystem::path& path) const;
 
-    std::deque<std::optional<std::filesystem::path>> answers_;
+    struct Answer {
+        std::optional<std::filesystem::path> path;
+        int filterIndex = 0;
+    };
+    std::deque<Answer> answers_;
     std::vector<std::string> messages_;
     std::vector<FileDialogRequest> saveRequests_;
     std::vector<FileDialogRequest> openRequests_;

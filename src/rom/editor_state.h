@@ -24,6 +24,8 @@ struct EditorState {
     // The bytes that the last load or reload read into the image, before any
     // edit: the source of a patch of a save.
     std::vector<std::uint8_t> loadedImage;
+    // The last load skipped a 512-byte copier header in front of the image.
+    bool copierHeaderSkipped = false;
     // The encoders' index of the dictionary windows; it checks the image itself.
     MatchIndexCache matchIndex;
 };

@@ -14,10 +14,15 @@ namespace zelm {
 FileDialogRequest romOpenRequest();
 std::optional<ChosenFile> chooseRomFile(Platform& platform);
 
+inline constexpr std::int64_t kCopierHeaderSize = 512;
+
 // Reads up to 4,194,304 bytes of the file into `rom` from offset 0. Bytes past
-// the file's end keep what they held. An unreadable file leaves `rom` as it was
-// and gives "%sが読み込めません" with the file's name.
-Status readRomFile(Platform& platform, const std::filesystem::path& path, RomImage& rom);
+// the file's end keep what they held. A file of exactly 4,194,304 + 512 bytes
+// carries a copier header, which is skipped (and reported through
+// `copierHeaderSkipped`). An unreadable file leaves `rom` as it was and gives
+// "%sが読み込めません" with the file's name.
+Status readRomFile(Platform& platform, const std::filesystem::path& path, RomImage& rom,
+                   bool* copierHeaderSkipped = nullptr);
 
 // Start-up once the file is chosen: read the image, fill the character tables,
 // load the catalogue. On failure `state` is left as it was.

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/scripted_platform.h"
+#include "support/demo_image.h"
 #include "support/test_support.h"
 #include "text/char_table_contents.h"
 
@@ -15,6 +16,13 @@ void writeBytes(const std::filesystem::path& path, std::size_t count, std::uint8
     std::ofstream out(path, std::ios::binary);
     std::vector<char> bytes(count, static_cast<char>(value));
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// An image that loads: the demo image.
+void writeDemoImage(const std::filesystem::path& path) {
+    const RomImage& rom = test::demoImage();
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(rom.data()), rom.size());
 }
 
 TEST(RomFile, ChooseRomFileAsksForAnExistingSmcFile) {
@@ -62,7 +70,7 @@ TEST(RomFile, AnUnreadableFileIsReportedWithItsNameAndChangesNothing) {
 
 TEST(RomFile, ReloadResetsAddedCharactersAndKeepsTheOtherSlots) {
     test::TempDir dir;
-    writeBytes(dir / "a.smc", 0x400000, 0x11);
+    writeDemoImage(dir / "a.smc");
     ScriptedPlatform platform;
     EditorState state;
     ASSERT_TRUE(openRom(state, platform, dir / "a.smc"));
@@ -81,7 +89,7 @@ TEST(RomFile, ReloadResetsAddedCharactersAndKeepsTheOtherSlots) {
 
 TEST(RomFile, ACancelledOrFailedReloadChangesNothing) {
     test::TempDir dir;
-    writeBytes(dir / "a.smc", 0x400000, 0x11);
+    writeDemoImage(dir / "a.smc");
     ScriptedPlatform platform;
     EditorState state;
     ASSERT_TRUE(openRom(state, platform, dir / "a.smc"));
@@ -97,6 +105,45 @@ TEST(RomFile, ACancelledOrFailedReloadChangesNothing) {
     EXPECT_EQ(state.charTables.slots[8][0], 0x88);
     ASSERT_EQ(platform.messages().size(), 1u);
     EXPECT_EQ(platform.messages()[0], test::sjis("gone.smcが読み込めません"));
+}
+
+}  // namespace
+}  // namespace zelm
+
+namespace zelm {
+namespace {
+
+TEST(RomFile, AFileWithACopierHeaderLoadsLikeTheHeaderlessImage) {
+    test::TempDir dir;
+    const RomImage& rom = test::demoImage();
+    {
+        std::ofstream out(dir / "headered.smc", std::ios::binary);
+        const std::vector<char> header(512, '\x55');
+        out.write(header.data(), 512);
+        out.write(reinterpret_cast<const char*>(rom.data()), rom.size());
+    }
+    ScriptedPlatform platform;
+    EditorState headered, plain;
+    ASSERT_TRUE(openRom(headered, platform, dir / "headered.smc"));
+    EXPECT_TRUE(headered.copierHeaderSkipped);
+    EXPECT_EQ(headered.rom, rom);
+    EXPECT_TRUE(std::equal(headered.loadedImage.begin(), headered.loadedImage.end(), rom.data()));
+    EXPECT_EQ(headered.catalogue, test::loadedDemoState().catalogue);
+
+    // One byte more or less than image and header is read from its first byte.
+    for (std::size_t length : {std::size_t{kRomSize} + 511, std::size_t{kRomSize} + 513}) {
+        writeBytes(dir / "odd.smc", length, 0x77);
+        RomImage read;
+        bool skipped = true;
+        ASSERT_TRUE(readRomFile(platform, dir / "odd.smc", read, &skipped));
+        EXPECT_FALSE(skipped);
+        EXPECT_EQ(read[0], 0x77);
+    }
+    ASSERT_TRUE(openRom(plain, platform, dir / "headered.smc"));
+    writeDemoImage(dir / "plain.smc");
+    platform.answer(dir / "plain.smc");
+    reloadRom(plain, platform);
+    EXPECT_FALSE(plain.copierHeaderSkipped) << "a reload of a headerless image clears the mark";
 }
 
 }  // namespace
