@@ -6,6 +6,7 @@
 #include "graphics/unit_graphics.h"
 #include "rom/rom_file.h"
 #include "rom/rom_writer.h"
+#include "script/change_script.h"
 #include "text/cp932.h"
 #include "text/message_file.h"
 #include "text/name_list.h"
@@ -56,6 +57,7 @@ bool isBuilt(Operation operation) {
     switch (operation) {
         case Operation::SaveRom:
         case Operation::ReloadRom:
+        case Operation::RunChangeScript:
         case Operation::ExportFaceGraphics:
         case Operation::ImportFaceGraphics:
         case Operation::ExportFaceBitmap:
@@ -84,6 +86,7 @@ bool runOperation(Operation operation, EditorState& state, Platform& platform) {
         case Operation::ExportMessageTexts: exportMessageTexts(state, platform); return true;
         case Operation::ImportMessageTexts: importMessageTexts(state, platform); return true;
         case Operation::ExportEvents: exportEvents(state, platform); return true;
+        case Operation::RunChangeScript: runChangeScript(state, platform); return true;
         default: return false;
     }
 }
