@@ -1,5 +1,6 @@
 #include "rom/sample_text.h"
 
+#include <algorithm>
 #include <array>
 
 #include "text/cp932.h"

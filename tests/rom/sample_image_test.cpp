@@ -132,6 +132,21 @@ TEST(DemoImage, TheSameSeedGivesTheSameImageOnEveryMachine) {
     EXPECT_EQ(fnv1a(again.bytes()), 0x48C1AF0644527D76ULL);
 }
 
+// Any seed makes an image that loads with what was meant, not only the one
+// the other tests use.
+TEST(DemoImage, OtherSeedsLoadWithTheirContent) {
+    const std::pair<std::uint64_t, PaletteLayout> cases[] = {{0, PaletteLayout::Shared},
+                                                             {~std::uint64_t{0}, PaletteLayout::Direct}};
+    for (const auto& [seed, layout] : cases) {
+        const SampleImage sample = generateSampleImage(seed, layout);
+        CharTables tables;
+        initCharTables(tables);
+        Result<BlockCatalogue> loaded = loadCatalogue(sample.rom, tables);
+        ASSERT_TRUE(loaded) << "seed " << seed << ": " << utf8FromCp932(loaded.message());
+        expectContent(sample.content, *loaded, sample.rom);
+    }
+}
+
 // Code lengths of the game's text: what a walk over a message's codes needs.
 int codeLength(std::uint8_t first, bool inName) {
     if (first == 0x10 || first == 0x16 || (first >= 0x11 && first <= 0x13) || first == 0x15) return 1;
