@@ -12,11 +12,10 @@
 
 namespace zelm {
 
-// 426 three-byte LoROM pointers, entry k at kEventPointerTable + 3k.
-inline constexpr std::int32_t kEventPointerTable = 0x20CD80;
 inline constexpr int kEventLengthBits = 3;
 
-// Event `k` unpacked into a record of its own, not part of the catalogue;
+// Event `k`, read through entry k of the 426 three-byte LoROM pointers at
+// kEventPointerTable + 3k (rom/sample_image.h, which lays the table out), unpacked into a record of its own, not part of the catalogue;
 // a Failure naming the event when its pointer or stream is broken.
 Result<RomBlock> unpackEvent(const RomImage& rom, int k);
 

@@ -10,22 +10,22 @@
 
 #include "graphics/palette_file.h"
 #include "platform/platform.h"
+#include "rom/catalogue_loader.h"
 #include "rom/editor_state.h"
 
 namespace zelm {
 
-// A face: 24 tiles, 4 wide and 6 high, 32 x 48 pixels.
-inline constexpr int kFaceBytes = 768;
+// A face: kFaceBytes, 24 tiles, 4 wide and 6 high, 32 x 48 pixels.
 inline constexpr int kFaceTilesWide = 4;
 inline constexpr int kFaceTilesHigh = 6;
 inline constexpr int kFaceWidth = 8 * kFaceTilesWide;
 inline constexpr int kFaceHeight = 8 * kFaceTilesHigh;
 
 // Face i owns palettes 8i to 8i + 7; each holds colours 1 to 15 of a
-// sub-palette, 30 bytes.
+// sub-palette in kPaletteBytes.
 inline constexpr int kPalettesPerFace = 8;
 inline constexpr int kColoursPerPalette = 15;
-inline constexpr int kPaletteBytes = 2 * kColoursPerPalette;
+static_assert(kPaletteBytes == 2 * kColoursPerPalette);
 
 // The tile file: pages of 8192 bytes, each holding eight faces and zero bytes.
 inline constexpr int kFacesPerPage = 8;

@@ -97,4 +97,106 @@ void applyIpsRecords(const IpsPatch& patch, RomImage& rom) {
     }
 }
 
+namespace {
+
+constexpr std::size_t kMaxRecordBytes = 0xFFFF;
+constexpr std::size_t kRecordHeaderBytes = 5;  // offset and length
+constexpr std::size_t kRunRecordBytes = 8;     // offset, zero length, count and value
+
+void putBigEndian(std::vector<std::uint8_t>& out, std::size_t value, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// The length of the next record from `from`: at most the format's limit, and
+// never ending where the next record would start at the end marker's offset.
+std::size_t chunkLength(std::size_t from, std::size_t remaining) {
+    std::size_t length = std::min(remaining, kMaxRecordBytes);
+    if (length < remaining && from + length == static_cast<std::size_t>(kIpsEndMarker)) --length;
+    return length;
+}
+
+void putPlainRecord(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> target, std::size_t from,
+                    std::size_t to) {
+    while (from < to) {
+        const std::size_t length = chunkLength(from, to - from);
+        putBigEndian(out, from, 3);
+        putBigEndian(out, length, 2);
+        out.insert(out.end(), target.begin() + static_cast<std::ptrdiff_t>(from),
+                   target.begin() + static_cast<std::ptrdiff_t>(from + length));
+        from += length;
+    }
+}
+
+void putRunRecord(std::vector<std::uint8_t>& out, std::size_t from, std::size_t length, std::uint8_t value) {
+    while (length > 0) {
+        const std::size_t count = chunkLength(from, length);
+        putBigEndian(out, from, 3);
+        putBigEndian(out, 0, 2);
+        putBigEndian(out, count, 2);
+        out.push_back(value);
+        from += count;
+        length -= count;
+    }
+}
+
+// Writes the changed stretch [from, to) of the target. A run of one value
+// becomes a run-length record where that is shorter: the run's bytes are
+// saved, its own record costs 8 bytes, and the bytes after it need a header
+// of their own; a run at the start of the stretch also saves the header of
+// the plain record it would have opened.
+void putStretch(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> target, std::size_t from,
+                std::size_t to) {
+    std::size_t plainFrom = from;
+    std::size_t at = from;
+    while (at < to) {
+        std::size_t runEnd = at + 1;
+        while (runEnd < to && target[runEnd] == target[at]) ++runEnd;
+        const std::size_t run = runEnd - at;
+        const std::size_t opened = at == plainFrom ? kRecordHeaderBytes : 0;
+        const std::size_t reopened = runEnd < to ? kRecordHeaderBytes : 0;
+        if (run + opened > kRunRecordBytes + reopened) {
+            putPlainRecord(out, target, plainFrom, at);
+            putRunRecord(out, at, run, target[at]);
+            plainFrom = runEnd;
+        }
+        at = runEnd;
+    }
+    putPlainRecord(out, target, plainFrom, to);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> createIpsPatch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> target) {
+    std::vector<std::uint8_t> out = {'P', 'A', 'T', 'C', 'H'};
+    const std::size_t size = target.size();
+    auto differs = [&](std::size_t i) { return i >= source.size() || source[i] != target[i]; };
+    std::size_t at = 0;
+    while (at < size) {
+        if (!differs(at)) {
+            ++at;
+            continue;
+        }
+        // A stretch of changes; gaps of unchanged bytes shorter than a record
+        // header are cheaper to carry along than to end the record for.
+        std::size_t from = at, to = at + 1;
+        std::size_t probe = to;
+        while (probe < size) {
+            if (differs(probe)) {
+                to = ++probe;
+            } else if (probe - to < kRecordHeaderBytes) {
+                ++probe;
+            } else {
+                break;
+            }
+        }
+        // A record may not start where its offset would read as "EOF": start
+        // one byte earlier, carrying that byte unchanged.
+        if (from == static_cast<std::size_t>(kIpsEndMarker)) --from;
+        putStretch(out, target, from, to);
+        at = to;
+    }
+    out.insert(out.end(), {'E', 'O', 'F'});
+    return out;
+}
+
 }  // namespace zelm

@@ -60,4 +60,10 @@ IpsParseResult parseIpsPatch(std::span<const std::uint8_t> bytes);
 // successful parseIpsPatch (every record lies inside the image).
 void applyIpsRecords(const IpsPatch& patch, RomImage& rom);
 
+// A patch that turns `source` into `target` (of the same length, at most
+// 16 MB): records of at most 65,535 bytes, run-length records where a run of
+// one byte value is shorter that way, and none starting at the offset that
+// would read as the end marker.
+std::vector<std::uint8_t> createIpsPatch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> target);
+
 }  // namespace zelm

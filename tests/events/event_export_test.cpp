@@ -9,6 +9,7 @@
 #include "events/event_export.h"
 #include "platform/scripted_platform.h"
 #include "rom/lorom.h"
+#include "rom/sample_image.h"
 #include "support/test_support.h"
 #include "text/cp932.h"
 
