@@ -131,7 +131,7 @@ struct RangeCheck {
     }
 };
 
-// ---- The S-class character's five parts ----
+// ---- The S-class character's five targets ----
 
 struct UnitPair {
     int record;
@@ -190,7 +190,7 @@ Status checkSClassNumbers(const RangeCheck& check, const std::vector<ListedNumbe
     return firstRefusal(checks);
 }
 
-Status applySClassParts(EntryChanges& changes, const TileSheet& sheet, const Bytes& palette,
+Status applySClassTargets(EntryChanges& changes, const TileSheet& sheet, const Bytes& palette,
                         const std::vector<ListedNumber>& numbers) {
     const std::int64_t face = numbers[0].value, palettes = numbers[1].value, third = numbers[2].value,
                        fourth = numbers[3].value, fifth = numbers[4].value;
@@ -253,7 +253,7 @@ Status applySClassParts(EntryChanges& changes, const TileSheet& sheet, const Byt
     return Status::success();
 }
 
-// ---- The item's three parts ----
+// ---- The item's three targets ----
 
 // Groups of four unit graphics hold their second and third in swapped order.
 constexpr std::array<int, 4> kQuarterSwap = {0, 2, 1, 3};
@@ -289,7 +289,7 @@ Status checkItemNumbers(const RangeCheck& check, const std::vector<ListedNumber>
     return firstRefusal(checks);
 }
 
-Status applyItemParts(EntryChanges& changes, const TileSheet& sheet, const std::vector<ListedNumber>& numbers) {
+Status applyItemTargets(EntryChanges& changes, const TileSheet& sheet, const std::vector<ListedNumber>& numbers) {
     if (const std::int64_t first = numbers[0].value; first != kLeftOut) {
         Bytes bytes;
         append(bytes, sheet.row(0, 0, 64));
@@ -335,7 +335,7 @@ SectionEnd importSClassGraphics(ScriptRun& run, std::size_t position) {
         if (Status s = checkSClassNumbers(RangeCheck{run}, *numbers); !s) return s.failure();
         const TileSheet sheet(std::move(*sheetBytes));
         if (Status s =
-                carryOut(run.state, [&](EntryChanges& c) { return applySClassParts(c, sheet, *palette, *numbers); });
+                carryOut(run.state, [&](EntryChanges& c) { return applySClassTargets(c, sheet, *palette, *numbers); });
             !s) {
             return s.failure();
         }
@@ -358,7 +358,7 @@ SectionEnd importItemGraphics(ScriptRun& run, std::size_t position) {
         if (!numbers) return numbers.failure();
         if (Status s = checkItemNumbers(RangeCheck{run}, *numbers); !s) return s.failure();
         const TileSheet sheet(std::move(*sheetBytes));
-        if (Status s = carryOut(run.state, [&](EntryChanges& c) { return applyItemParts(c, sheet, *numbers); }); !s) {
+        if (Status s = carryOut(run.state, [&](EntryChanges& c) { return applyItemTargets(c, sheet, *numbers); }); !s) {
             return s.failure();
         }
         p = numbers->back().firstDigit;
