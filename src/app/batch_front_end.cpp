@@ -12,6 +12,7 @@
 #include "app/sample_command.h"
 #include "platform/batch_platform.h"
 #include "rom/rom_file.h"
+#include "rom/rom_writer.h"
 #include "text/cp932.h"
 
 namespace zelm {
@@ -21,6 +22,7 @@ struct Step {
     Operation operation;
     std::string path;
     std::string spelling;  // as typed, for messages
+    int filterIndex = 0;   // the filter entry the answer stands for
 };
 
 const std::map<std::string, Operation>& exportKinds() {
@@ -44,7 +46,8 @@ class UsageError : public std::runtime_error {
 
 // Puts the steps back in the order they were typed.
 std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Option* importOption,
-                               CLI::Option* scriptOption, CLI::Option* saveOption, CLI::Option* reloadOption) {
+                               CLI::Option* scriptOption, CLI::Option* saveOption, CLI::Option* reloadOption,
+                               CLI::Option* savePatchOption) {
     std::vector<Step> steps;
     std::map<const CLI::Option*, std::size_t> used;
     for (const CLI::Option* option : run.parse_order()) {
@@ -66,6 +69,13 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
             steps.push_back({found->second, path, option->get_name() + " " + kind});
         } else {
             const std::string path = results.at(at++);
+            if (option == savePatchOption) {
+                // The save of --save, written as the patch its file name asks for.
+                const auto form = patchFormForPath(path);
+                if (!form) throw UsageError("--save-patch PATH must end in .bps or .ips: " + path);
+                steps.push_back({Operation::SaveRom, path, option->get_name(), filterIndexOf(*form)});
+                continue;
+            }
             Operation operation = option == scriptOption   ? Operation::RunChangeScript
                                   : option == saveOption   ? Operation::SaveRom
                                   : option == reloadOption ? Operation::ReloadRom
@@ -91,7 +101,7 @@ int runSteps(const std::string& image, const std::vector<Step>& steps, std::ostr
         return 1;
     }
     for (const Step& step : steps) {
-        platform.setAnswer(step.path);
+        platform.setAnswer(step.path, step.filterIndex);
         runOperation(step.operation, state, platform);
         if (platform.failed()) return 1;
     }
@@ -126,6 +136,10 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     auto* scriptOption = run->add_option("--script", "run the change script PATH")
                              ->type_name("PATH")
                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    auto* savePatchOption = run->add_option("--save-patch", "save as --save does, but write a BPS or IPS patch "
+                                                            "(by PATH's extension) from the image as loaded")
+                                ->type_name("PATH")
+                                ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     auto* saveOption = run->add_option("--save", "save the image to PATH")
                            ->type_name("PATH")
                            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -151,7 +165,8 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         for (int i = argc - 1; i >= 1; --i) arguments.emplace_back(argv[i]);
         app.parse(arguments);
         if (run->parsed()) {
-            steps = orderedSteps(*run, exportOption, importOption, scriptOption, saveOption, reloadOption);
+            steps = orderedSteps(*run, exportOption, importOption, scriptOption, saveOption, reloadOption,
+                                 savePatchOption);
         }
     } catch (const CLI::CallForHelp&) {
         out << app.help();
