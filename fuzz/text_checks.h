@@ -1,7 +1,7 @@
 #pragma once
-// The fixture both text targets share: the built-in character tables, the
-// demo image whose text dictionary messages pack against, and its names for
-// the message display.
+// The fixture the text targets share: the built-in character tables, the
+// demo image whose text dictionary messages pack against, and its loaded
+// catalogue for names and messages to start from.
 
 #include "fuzz_support.h"
 #include "rom/catalogue_loader.h"
@@ -13,6 +13,7 @@ namespace zelm::fuzz {
 struct TextFixture {
     RomImage rom;
     CharTables tables;
+    BlockCatalogue catalogue;
     std::vector<RomBlock> names;
 
     static TextFixture& get() {
@@ -22,7 +23,8 @@ struct TextFixture {
             f.rom = buildSampleImage(1, PaletteLayout::Shared);
             auto loaded = loadCatalogue(f.rom, f.tables);
             if (!loaded) fail("the demo image does not load");
-            f.names = loaded->nameBlocks;
+            f.catalogue = std::move(*loaded);
+            f.names = f.catalogue.nameBlocks;
             return f;
         }();
         return fixture;

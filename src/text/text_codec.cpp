@@ -348,6 +348,10 @@ Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::spa
     // the data gives two), so the text's limit also bounds the codes.
     if (result.textLength + 1 > kTextWorkingLimit) return tooLong("名前", item, "文字列");
     if (auto refusal = unstorableName(result.codes, item)) return *refusal;
+    // Escapes can be typed shorter than they show ("!1D!あ" shows as "?1D 22?").
+    // A name whose codes would show over the limit could not be read back
+    // from a saved image, so it is refused here.
+    if (!displayText(tables, result.codes, false, {})) return tooLong("名前", item, "文字列");
     return result;
 }
 

@@ -145,9 +145,9 @@ TEST_F(NameList, AnEscapeTypedInLowerCaseIsWrittenBackAsTyped) {
     EXPECT_EQ(linesOf(nameListBytes(names))[0], "[F0 00] ?1a 05?" + test::sjis("か"));
 }
 
-TEST_F(NameList, ANameHoldingALineBreakShiftsTheLaterNames) {
-    // あ, the line-break code, then eight bytes and a text that the import
-    // takes for the next line's prefix and name.
+TEST_F(NameList, ANameHoldingALineBreakKeepsItsLine) {
+    // あ, the line-break code, then more kana: the break shows as its escape,
+    // so the name stays on its line and no later name moves.
     RomImage rom;
     const std::vector<std::uint8_t> stored = {0x22, 0x16, 0x24, 0x24, 0x24, 0x24, 0x2B, 0x2D, 0x00};
     std::copy(stored.begin(), stored.end(), rom.data() + 0x1000);
@@ -158,19 +158,16 @@ TEST_F(NameList, ANameHoldingALineBreakShiftsTheLaterNames) {
     setName(2, "さ");
     setName(3, "た");
     const auto file = nameListBytes(names);
-    EXPECT_EQ(linesOf(file)[1], "[F0 01] " + test::sjis("あ"));
-    EXPECT_EQ(linesOf(file)[2], test::sjis("いいいいかき"));
+    EXPECT_EQ(linesOf(file)[1], "[F0 01] " + test::sjis("あ") + "!16!" + test::sjis("いいいいかき"));
+    EXPECT_EQ(linesOf(file)[2], "[F0 02] " + test::sjis("さ"));
 
     const ImportOutcome outcome = importNameListBytes(tables, names, file);
     ASSERT_TRUE(outcome.status) << outcome.status.message();
     EXPECT_EQ(outcome.itemsImported, kNameCount);
-    EXPECT_EQ(text(1), test::sjis("あ"));
-    EXPECT_EQ(codes(1), (std::vector<std::uint8_t>{0x22})) << "the line-break code is lost";
-    EXPECT_EQ(text(2), test::sjis("かき"));
-    EXPECT_EQ(text(3), test::sjis("さ"));
-    EXPECT_EQ(text(4), test::sjis("た"));
-    EXPECT_EQ(text(5), test::sjis("まえ")) << "name 4's text";
-    EXPECT_EQ(text(kNameCount - 1), test::sjis("まえ")) << "name 2508's text";
+    EXPECT_EQ(codes(1), std::vector<std::uint8_t>(stored.begin(), stored.end() - 1)) << "the line-break code stays";
+    EXPECT_EQ(text(2), test::sjis("さ"));
+    EXPECT_EQ(text(3), test::sjis("た"));
+    EXPECT_EQ(text(kNameCount - 1), test::sjis("もと"));
 }
 
 TEST_F(NameList, AnEncoderFailureEndsTheImportAtThatName) {

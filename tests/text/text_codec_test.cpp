@@ -279,6 +279,28 @@ TEST_F(NameCodec, TextOverTheWorkingLimitIsRefused) {
     EXPECT_EQ(names[1], before);
 }
 
+TEST_F(NameCodec, CodesThatWouldShowOverTheWorkingLimitAreRefused) {
+    // "!1D!あ" is 6 bytes of text but shows as the 7 bytes "?1D 22?": 585 of
+    // them fit (4095 bytes shown), 586 would show as 4102 bytes, which a saved
+    // image could not load back.
+    std::string text;
+    for (int i = 0; i < 585; ++i) text += "!1D!" + sjis("あ");
+    std::vector<RomBlock> names(2);
+    ASSERT_TRUE(encodeNameString(tables, names, 1, spanOf(text + "\r\n")).ok());
+    Bytes stored = names[1].packed;
+    stored.push_back(0x00);
+    RomBlock readBack;
+    ASSERT_TRUE(decodeAt(stored, readBack));
+    EXPECT_EQ(readBack.unpackedSize(), 4096);
+
+    const RomBlock before = names[1];
+    text += "!1D!" + sjis("あ");
+    auto refused = encodeNameString(tables, names, 1, spanOf(text + "\r\n"));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(shown(refused.message()), "名前1の文字列が4096バイトを超えています");
+    EXPECT_EQ(names[1], before);
+}
+
 TEST_F(NameCodec, ItemOutsideTheRecordsIsAFailure) {
     std::vector<RomBlock> names(2);
     const std::string text = sjis("あ\r\n");
