@@ -16,6 +16,8 @@
 #include "rom/catalogue_loader.h"
 #include "rom/lorom.h"
 #include "rom/sample_image.h"
+#include "text/message_file.h"
+#include "text/name_list.h"
 #include "text/text_codec.h"
 
 namespace {
@@ -152,6 +154,34 @@ void textSeeds(const fs::path& root, const Demo& demo) {
     }
 }
 
+std::string lfOnly(const Bytes& file) {
+    std::string text;
+    for (std::uint8_t c : file) {
+        if (c != '\r') text.push_back(static_cast<char>(c));
+    }
+    return text;
+}
+
+void exchangeFileSeeds(const fs::path& root, const Demo& demo) {
+    CorpusWriter names(root, "name_list");
+    const std::span<const RomBlock> allNames = demo.catalogue.nameBlocks;
+    for (std::size_t first : {0u, 32u, 500u, 2400u}) {
+        const Bytes file = nameListBytes(allNames.subspan(first, 32));
+        names.add(numbered("names", first), file);
+        if (first == 32) names.add("names-lf", lfOnly(file));
+    }
+    names.add("short", nameListBytes(allNames.subspan(0, 5)));
+
+    CorpusWriter messages(root, "message_file");
+    const auto texts = demo.catalogue.textBlocks();
+    for (std::size_t first : {0u, 16u, 1000u, 5590u}) {
+        const auto file = messageFileBytes(demo.tables, texts.subspan(first, 16), demo.catalogue.nameBlocks);
+        if (file) messages.add(numbered("messages", first), *file);
+    }
+    const auto few = messageFileBytes(demo.tables, texts.subspan(100, 3), demo.catalogue.nameBlocks);
+    if (few) messages.add("few", *few);
+}
+
 Bytes bytesAt(const RomImage& rom, std::int32_t at, std::int32_t length) {
     return Bytes(rom.data() + at, rom.data() + at + length);
 }
@@ -208,5 +238,6 @@ int main(int argc, char** argv) {
     flagGroupSeeds(root, shared);
     textSeeds(root, shared);
     loaderSeeds(root, shared, direct);
+    exchangeFileSeeds(root, shared);
     return 0;
 }
