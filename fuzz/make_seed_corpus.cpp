@@ -12,6 +12,10 @@
 #include "codec/dictionaries.h"
 #include "codec/match_finder.h"
 #include "decoder_case.h"
+#include "graphics/unit_graphics.h"
+#include "script/ips_patch.h"
+#include "script_case.h"
+#include "text/cp932.h"
 #include "loader_case.h"
 #include "rom/catalogue_loader.h"
 #include "rom/lorom.h"
@@ -130,6 +134,8 @@ void flagGroupSeeds(const fs::path& root, const Demo& demo) {
     out.add("repack-headerless", headerless.serialize());
 }
 
+Bytes bytesAt(const RomImage& rom, std::int32_t at, std::int32_t length);
+
 std::string nameLine(const RomBlock& name) {
     return std::string(name.unpacked.begin(), name.unpacked.end() - 1) + "\r\n";
 }
@@ -180,6 +186,82 @@ void exchangeFileSeeds(const fs::path& root, const Demo& demo) {
     }
     const auto few = messageFileBytes(demo.tables, texts.subspan(100, 3), demo.catalogue.nameBlocks);
     if (few) messages.add("few", *few);
+}
+
+std::string cp932(const std::string& utf8) { return cp932FromUtf8(utf8); }
+
+// Files a script names, cut from the demo image and its exports.
+struct ScriptFiles {
+    Bytes sheet;      // a tile sheet: the start of the uncompressed graphics region
+    Bytes palette;    // the unit palette file
+    Bytes glyphs;     // a glyph sheet
+    Bytes charList;   // 256 characters for slot 8
+    Bytes patch;      // an IPS patch over a few bytes of the image's end
+};
+
+ScriptFiles scriptFiles(const Demo& demo) {
+    ScriptFiles files;
+    files.sheet = bytesAt(demo.rom, kUncompressedRegionOffset, 16384);
+    const auto palette = unitPaletteFileImage(demo.rom);
+    files.palette.assign(palette.begin(), palette.end());
+    files.glyphs = bytesAt(demo.rom, kUncompressedRegionOffset + 16384, 8192);
+    // Characters the built-in tables lack: the first kanji of the 0x88 row onwards.
+    for (int i = 0; files.charList.size() < 512; ++i) {
+        files.charList.push_back(static_cast<std::uint8_t>(0x98 + i / 94));
+        files.charList.push_back(static_cast<std::uint8_t>(0x9F + i % 94));
+    }
+    Bytes target = demo.rom.bytes().size() ? Bytes(demo.rom.bytes().begin(), demo.rom.bytes().end()) : Bytes{};
+    for (int i = 0; i < 24; ++i) target[static_cast<std::size_t>(0x3F8000 + i)] ^= 0x5A;
+    std::fill(target.begin() + 0x3F9000, target.begin() + 0x3F9040, std::uint8_t{0x11});
+    files.patch = createIpsPatch(demo.rom.bytes(), target);
+    return files;
+}
+
+void scriptSeeds(const fs::path& root, const Demo& demo) {
+    CorpusWriter out(root, "change_script");
+    const ScriptFiles files = scriptFiles(demo);
+    const auto seed = [&](const std::string& name, bool save, std::vector<fuzz::NamedFile> named,
+                          const std::string& script) {
+        fuzz::ScriptCase c;
+        c.saveAndReload = save;
+        c.files = std::move(named);
+        c.script.assign(script.begin(), script.end());
+        out.add(name, c.serialize());
+    };
+    const auto& names = demo.catalogue.nameBlocks;
+    const auto nameText = [&](std::size_t n) { return std::string(names[n].unpacked.begin(), names[n].unpacked.end() - 1); };
+    std::string wordList = cp932(";;単語リスト\r\n");
+    for (std::size_t n : {1u, 7u, 300u, 2509u}) {
+        wordList += formatText(std::string("[F%X %02X] "), static_cast<unsigned>(n / 256), static_cast<unsigned>(n % 256)) +
+                    nameText((n * 7 + 3) % names.size()) + "\r\n";
+    }
+    seed("word-list", false, {}, wordList + cp932(";;終了\r\n"));
+    seed("word-list-save", true, {}, wordList + cp932(";;終了\r\n"));
+
+    std::string texts = cp932(";;テキスト\r\n");
+    for (std::size_t n : {3u, 250u, 5606u}) {
+        const std::string entry = messageEntry(demo, (n * 13 + 5) % kTextCount);
+        texts += formatText(std::string("##No.%02X %02X"), static_cast<unsigned>(n / 256), static_cast<unsigned>(n % 256)) +
+                 entry.substr(entry.find('\r'));
+    }
+    seed("texts", false, {}, texts + cp932(";;終了\r\n"));
+    seed("texts-save", true, {}, texts + cp932(";;終了\r\n"));
+
+    const std::string added = std::string(files.charList.begin(), files.charList.begin() + 4);
+    seed("add-characters", true, {{"glyphs.bin", files.glyphs}, {"chars.txt", files.charList}},
+         cp932(";;文字追加 @@glyphs.bin @@chars.txt\r\n;;単語リスト\r\n[F0 02] ") + added + cp932("か\r\n;;終了"));
+    seed("s-class", false, {{"sheet.bin", files.sheet}, {"colours.pal", files.palette}},
+         cp932(";;Sクラスキャラグラ\r\n@@sheet.bin @@colours.pal\r\n#.0.1.2.3.4\r\n;;終了"));
+    seed("s-class-save", true, {{"sheet.bin", files.sheet}, {"colours.pal", files.palette}},
+         cp932(";;Ｓクラスキャラグラ @@sheet.bin @@colours.pal #.1.FF.FF.FF.FF ;;終了"));
+    seed("items", false, {{"sheet.bin", files.sheet}}, cp932(";;アイテムグラ\r\n@@sheet.bin\r\n#剣.3.FF.14A\r\n;;終了"));
+    seed("ips", true, {{"p1.ips", files.patch}}, cp932("説明 ;;IPSパッチ @@p1.ips ;;ｉｐｓパッチ @@p1.ips ;;終了"));
+    seed("everything", true,
+         {{"glyphs.bin", files.glyphs}, {"chars.txt", files.charList}, {"sheet.bin", files.sheet},
+          {"colours.pal", files.palette}, {"p1.ips", files.patch}},
+         cp932(";;文字追加 @@glyphs.bin @@chars.txt\r\n") + wordList + texts +
+             cp932(";;Sクラスキャラグラ @@sheet.bin @@colours.pal #.0.1.2.3.4\r\n;;アイテムグラ @@sheet.bin #.3.FF.14A\r\n"
+                   ";;IPSパッチ @@p1.ips\r\n;;終了"));
 }
 
 Bytes bytesAt(const RomImage& rom, std::int32_t at, std::int32_t length) {
@@ -239,5 +321,6 @@ int main(int argc, char** argv) {
     textSeeds(root, shared);
     loaderSeeds(root, shared, direct);
     exchangeFileSeeds(root, shared);
+    scriptSeeds(root, shared);
     return 0;
 }

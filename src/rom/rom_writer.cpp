@@ -185,6 +185,25 @@ Status checkRun2Slots(const BlockCatalogue& catalogue) {
     return Status::success();
 }
 
+// Faces that carry the same face number are one item of the image: the face
+// table holds one pointer per number. When an edit has given them different
+// bytes, a save could keep only one of them and would change the other
+// silently, so it is refused.
+Status checkSharedFaceNumbers(const BlockCatalogue& catalogue) {
+    const auto faces = catalogue.faceBlocks();
+    for (std::int32_t p = 0; p < kFirstKeptFace; ++p) {
+        for (std::int32_t q = p + 1; q < kFaceCount; ++q) {
+            const RomBlock& first = faces[static_cast<std::size_t>(p)];
+            const RomBlock& second = faces[static_cast<std::size_t>(q)];
+            if (first.index == second.index && first.packed != second.packed) {
+                return Failure{formatText(cp932FromUtf8("顔グラフィック%dと%dは同じ顔番号%02Xですが内容が違います"), p, q,
+                                          static_cast<unsigned>(first.index))};
+            }
+        }
+    }
+    return Status::success();
+}
+
 // The sources of the moved blocks, read through the game's pointers, which
 // must address bytes inside the image.
 Result<std::array<std::int32_t, 3>> movedBlockSources(const RomImage& rom) {
@@ -290,6 +309,7 @@ FileDialogRequest romSaveRequest() {
 Status layOutSavedImage(EditorState& state) {
     if (!hasItsCounts(state.catalogue)) return brokenCatalogueFailure();
     if (Status slots = checkRun2Slots(state.catalogue); !slots) return slots;
+    if (Status shared = checkSharedFaceNumbers(state.catalogue); !shared) return shared;
     auto sources = movedBlockSources(state.rom);
     if (!sources) return sources.status();
     const SavePlan plan = planSave(state.catalogue);
@@ -389,6 +409,8 @@ FillReport measureFill(const EditorState& state) {
 
     if (Status slots = checkRun2Slots(state.catalogue); !slots) {
         report.refusal = slots.failure();
+    } else if (Status shared = checkSharedFaceNumbers(state.catalogue); !shared) {
+        report.refusal = shared.failure();
     } else if (auto sources = movedBlockSources(state.rom); !sources) {
         report.refusal = sources.failure();
     } else {

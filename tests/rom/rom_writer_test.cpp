@@ -481,6 +481,15 @@ TEST(RomWriter, SavingTwiceGivesTheSameImageAndKeepsTheCatalogue) {
     EXPECT_TRUE(other.rom == first);
 }
 
+TEST(RomWriter, FacesOfOneFaceNumberWithTheSameContentsShareOnePointer) {
+    EditorState state = syntheticState();
+    auto faces = state.catalogue.faceBlocks();
+    faces[5].index = 4;
+    faces[5].packed = faces[4].packed;
+    layOut(state);
+    EXPECT_TRUE(holds(state.rom, pointerTarget(state.rom, faces[4]), faces[4].packed));
+}
+
 // ------------------------------------------------------------------ refusals
 
 struct RefusalCase {
@@ -558,6 +567,10 @@ INSTANTIATE_TEST_SUITE_P(
                     [](EditorState& s) { s.catalogue.unitBlocks()[2].index = kUnitCount; }, false},
         RefusalCase{"a face number past the face table",
                     [](EditorState& s) { s.catalogue.faceBlocks()[2].index = 256; }, false},
+        RefusalCase{"two faces of one face number with different contents",
+                    [](EditorState& s) { s.catalogue.faceBlocks()[5].index = 4; }, false},
+        RefusalCase{"a re-laid face and a kept face of one number with different contents",
+                    [](EditorState& s) { s.catalogue.faceBlocks()[6].index = 140; }, false},
         RefusalCase{"a record whose serial names no category",
                     [](EditorState& s) { s.catalogue.textBlocks()[kTextCount - 1].serial = kRun2Count; }, false}),
     [](const ::testing::TestParamInfo<RefusalCase>& caseInfo) { return "case" + std::to_string(caseInfo.index); });

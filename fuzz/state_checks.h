@@ -1,0 +1,158 @@
+#pragma once
+// What the command targets (change script, IPS, face and unit imports) check
+// after a run on a copy of the loaded demo state: every record that changed
+// still holds what a record of its category must, its stream decodes to its
+// bytes, and, when asked, a save either is refused and leaves the image as it
+// was, or loads back with every item as it stood.
+
+#include <algorithm>
+#include <array>
+
+#include "codec/dictionaries.h"
+#include "codec/flag_group.h"
+#include "codec/match_finder.h"
+#include "codec/run_ref.h"
+#include "fuzz_support.h"
+#include "rom/catalogue_loader.h"
+#include "rom/editor_state.h"
+#include "rom/rom_writer.h"
+#include "rom/sample_image.h"
+#include "text/text_codec.h"
+
+namespace zelm::fuzz {
+
+// The loaded demo image, built once; each run works on a copy.
+inline const EditorState& demoState() {
+    static const EditorState state = [] {
+        EditorState s;
+        s.rom = buildSampleImage(1, PaletteLayout::Shared);
+        initCharTables(s.charTables);
+        auto loaded = loadCatalogue(s.rom, s.charTables);
+        if (!loaded) fail("the demo image does not load");
+        s.catalogue = std::move(*loaded);
+        s.loadedImage.assign(s.rom.bytes().begin(), s.rom.bytes().end());
+        return s;
+    }();
+    return state;
+}
+
+struct Window {
+    std::int32_t base;
+    std::int32_t offsetRange;
+};
+inline constexpr std::array<Window, 4> kEncodedWindows = {
+    {{kFaceDictionaryBase, 4096}, {kPaletteDictionaryBase, 4096}, {kUnitDictionaryBase, 4096}, {kTextDictionaryBase, 8192}}};
+
+// True when the image holds the same dictionary bytes as `before` in every
+// window the encoders use, so that old streams still mean what they meant.
+inline bool sameDictionaries(const RomImage& before, const RomImage& after) {
+    return std::all_of(kEncodedWindows.begin(), kEncodedWindows.end(), [&](const Window& w) {
+        const std::int32_t length = dictionaryWindowLength(w.base, w.offsetRange);
+        return std::equal(before.data() + w.base, before.data() + w.base + length, after.data() + w.base);
+    });
+}
+
+enum class Kind { Face, Unit, Text, Palette };
+
+// The stream of `block` laid at a scratch place decodes to its unpacked bytes.
+inline bool decodesToItself(RomImage& rom, const RomBlock& block, Kind kind) {
+    ImagePatcher patcher(rom);
+    constexpr std::int32_t kScratch = 0x300000;
+    patcher.write(kScratch, block.packed);
+    RomBlock readBack;
+    readBack.romOffset = kScratch;
+    CodecError error = CodecError::None;
+    switch (kind) {
+        case Kind::Face: error = unpackRunRef(rom, readBack, kFaceDictionaryBase, kFaceBytes); break;
+        case Kind::Palette: error = unpackRunRef(rom, readBack, kPaletteDictionaryBase, kPaletteBytes); break;
+        case Kind::Unit: error = unpackFlagGroup(rom, readBack, kUnitDictionaryBase, kUnitBytes, 4); break;
+        case Kind::Text: error = unpackFlagGroup(rom, readBack, kTextDictionaryBase, 0, 3); break;
+    }
+    return error == CodecError::None && readBack.unpacked == block.unpacked && readBack.packed == block.packed;
+}
+
+inline bool nameStoresAsItself(RomImage& rom, const CharTables& tables, const RomBlock& name) {
+    ImagePatcher patcher(rom);
+    constexpr std::int32_t kScratch = 0x300000;
+    std::vector<std::uint8_t> stored = name.packed;
+    stored.push_back(0);
+    patcher.write(kScratch, stored);
+    RomBlock readBack;
+    readBack.romOffset = kScratch;
+    return decodeNameString(rom, tables, readBack).ok() && readBack.packed == name.packed;
+}
+
+inline void checkChangedRecords(const EditorState& before, EditorState& after) {
+    const BlockCatalogue& was = before.catalogue;
+    BlockCatalogue& now = after.catalogue;
+    require(now.nameBlocks.size() == was.nameBlocks.size() && now.paletteBlocks.size() == was.paletteBlocks.size() &&
+                now.catalogueRun2.size() == was.catalogueRun2.size(),
+            "a category lost records");
+    for (int slot = 0; slot < kCharTableSlots; ++slot) {
+        if (slot != 8) require(after.charTables.slots[slot] == before.charTables.slots[slot], "a fixed slot changed");
+    }
+    require(after.glyphSheetLoaded <= 1, "the glyph flag is neither set nor clear");
+    const bool streamsHold = sameDictionaries(before.rom, after.rom);
+
+    const auto same = [](const RomBlock& a, const RomBlock& b) {
+        return a.serial == b.serial && a.index == b.index && a.romOffset == b.romOffset;
+    };
+    for (std::size_t n = 0; n < now.nameBlocks.size(); ++n) {
+        const RomBlock& name = now.nameBlocks[n];
+        if (name == was.nameBlocks[n]) continue;
+        require(same(name, was.nameBlocks[n]), "an edit moved a name");
+        require(!name.unpacked.empty() && name.unpacked.back() == 0 && name.unpacked.size() <= 4096,
+                "an edited name without its end or over the limit");
+        require(nameStoresAsItself(after.rom, after.charTables, name), "an edited name does not store as itself");
+    }
+    const auto checkRun = [&](std::span<const RomBlock> wasBlocks, std::span<const RomBlock> nowBlocks, Kind kind,
+                              std::size_t bytes, const char* what) {
+        for (std::size_t k = 0; k < nowBlocks.size(); ++k) {
+            const RomBlock& block = nowBlocks[k];
+            if (block == wasBlocks[k]) continue;
+            require(same(block, wasBlocks[k]), what);
+            require(bytes == 0 ? block.unpacked.size() <= 4096 : block.unpacked.size() == bytes, what);
+            require(block.packed.size() <= 4096, what);
+            if (streamsHold) require(decodesToItself(after.rom, block, kind), what);
+        }
+    };
+    checkRun(was.faceBlocks(), now.faceBlocks(), Kind::Face, kFaceBytes, "an edited face");
+    checkRun(was.unitBlocks(), now.unitBlocks(), Kind::Unit, kUnitBytes, "an edited unit graphic");
+    checkRun(was.textBlocks(), now.textBlocks(), Kind::Text, 0, "an edited message");
+    checkRun(was.paletteBlocks, now.paletteBlocks, Kind::Palette, kPaletteBytes, "an edited palette");
+}
+
+// A save of `state` is refused with a message and leaves the image as it was,
+// or it loads back with every item as the catalogue held it (faces 127 to
+// 156 excepted: the writer leaves them where they are).
+inline void checkSaveAndReload(EditorState& state) {
+    const RomImage before = state.rom;
+    const Status laidOut = layOutSavedImage(state);
+    if (!laidOut) {
+        require(!laidOut.message().empty(), "a refused save without a message");
+        require(state.rom == before, "a refused save changed the image");
+        return;
+    }
+    if (!sameDictionaries(before, state.rom)) fail("a save changed a dictionary");
+    auto reloaded = loadCatalogue(state.rom, state.charTables);
+    require(reloaded.ok(), "a saved image does not load");
+    const BlockCatalogue& now = *reloaded;
+    const BlockCatalogue& was = state.catalogue;
+    for (std::size_t n = 0; n < was.nameBlocks.size(); ++n) {
+        require(now.nameBlocks[n].packed == was.nameBlocks[n].packed, "a saved name came back changed");
+    }
+    for (std::size_t j = 0; j < 127; ++j) {
+        require(now.faceBlocks()[j].unpacked == was.faceBlocks()[j].unpacked, "a saved face came back changed");
+    }
+    for (std::size_t k = 0; k < was.unitBlocks().size(); ++k) {
+        require(now.unitBlocks()[k].unpacked == was.unitBlocks()[k].unpacked, "a saved unit graphic came back changed");
+    }
+    for (std::size_t n = 0; n < was.textBlocks().size(); ++n) {
+        require(now.textBlocks()[n].unpacked == was.textBlocks()[n].unpacked, "a saved message came back changed");
+    }
+    for (std::size_t j = 0; j < was.paletteBlocks.size(); ++j) {
+        require(now.paletteBlocks[j].unpacked == was.paletteBlocks[j].unpacked, "a saved palette came back changed");
+    }
+}
+
+}  // namespace zelm::fuzz
