@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,10 @@ namespace zelm::fuzz {
 }
 inline void require(bool condition, const char* what) {
     if (!condition) fail(what);
+}
+
+inline std::span<const std::uint8_t> bytesOfText(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 class InputReader {

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "codec/dictionaries.h"
 #include "codec/match_finder.h"
 #include "decoder_case.h"
+#include "file_set_case.h"
 #include "graphics/unit_graphics.h"
 #include "script/ips_patch.h"
 #include "script_case.h"
@@ -264,6 +266,64 @@ void scriptSeeds(const fs::path& root, const Demo& demo) {
                    ";;IPSパッチ @@p1.ips\r\n;;終了"));
 }
 
+void ipsSeeds(const fs::path& root, const Demo& demo) {
+    CorpusWriter out(root, "ips_patch");
+    const Bytes source(demo.rom.bytes().begin(), demo.rom.bytes().end());
+    const auto made = [&](const std::string& name, const std::function<void(Bytes&)>& edit) {
+        Bytes target = source;
+        edit(target);
+        out.add(name, createIpsPatch(source, target));
+    };
+    made("empty", [](Bytes&) {});
+    made("few-bytes", [](Bytes& t) {
+        for (int i = 0; i < 16; ++i) t[static_cast<std::size_t>(0x3F0000 + 3 * i)] ^= 0xA5;
+    });
+    made("run", [](Bytes& t) { std::fill(t.begin() + 0x3E0000, t.begin() + 0x3E0400, std::uint8_t{0x7E}); });
+    made("image-end", [](Bytes& t) { std::fill(t.end() - 40, t.end(), std::uint8_t{0x01}); });
+    // A name's codes copied over another's, and a message's stream over another's start.
+    const RomBlock& name = demo.catalogue.nameBlocks[12];
+    const RomBlock& text = demo.catalogue.textBlocks()[30];
+    made("items", [&](Bytes& t) {
+        std::copy(name.packed.begin(), name.packed.end(), t.begin() + demo.catalogue.nameBlocks[11].romOffset);
+        std::copy(text.packed.begin(), text.packed.end(), t.begin() + demo.catalogue.textBlocks()[29].romOffset);
+    });
+    // Records written by hand: overlapping ones, and one cut off before "EOF".
+    const Bytes overlapping = {'P', 'A', 'T', 'C', 'H', 0x3F, 0x00, 0x00, 0x00, 0x04, 1, 2, 3, 4,
+                               0x3F, 0x00, 0x02, 0x00, 0x00, 0x00, 0x10, 0x99, 'E', 'O', 'F'};
+    out.add("overlapping", overlapping);
+    out.add("cut-short", Bytes(overlapping.begin(), overlapping.end() - 6));
+    const Bytes beyond = {'P', 'A', 'T', 'C', 'H', 0x3F, 0xFF, 0xFE, 0x00, 0x04, 1, 2, 3, 4, 'E', 'O', 'F'};
+    out.add("beyond-the-end", beyond);
+}
+
+void fileSetSeeds(const fs::path& root) {
+    const auto seed = [](CorpusWriter& out, const std::string& name, bool save, bool leaveOut, std::uint8_t leftOut,
+                         std::uint32_t length, std::vector<fuzz::FilePatch> patches) {
+        fuzz::FileSetCase c;
+        c.saveAndReload = save;
+        c.leaveOut = leaveOut;
+        c.leftOut = leftOut;
+        c.length = length;
+        c.patches = std::move(patches);
+        out.add(name, c.serialize());
+    };
+    CorpusWriter faces(root, "face_import");
+    seed(faces, "as-exported", false, false, 0, 0, {});
+    seed(faces, "as-exported-save", true, false, 0, 0, {});
+    seed(faces, "edited-face", true, false, 0, 0, {{0, 200, Bytes(64, 0x11)}, {0, 8192 * 3 + 40, Bytes(100, 0x2F)}});
+    seed(faces, "edited-palette", true, false, 0, 0, {{5, 3, Bytes(45, 0xF8)}, {40, 100, Bytes(20, 0x08)}});
+    seed(faces, "short-file", false, false, 0, 100000, {});
+    seed(faces, "missing-palette", false, true, 77, 0, {});
+
+    CorpusWriter units(root, "unit_import");
+    seed(units, "as-exported", false, false, 0, 0, {});
+    seed(units, "as-exported-save", true, false, 0, 0, {});
+    seed(units, "edited", true, false, 0, 0,
+         {{0, 0x2D600 + 128 * 10, Bytes(128, 0x44)}, {0, 0x2D600 + 128 * 5899, Bytes(60, 0x01)}, {0, 1000, Bytes(200, 0x55)}});
+    seed(units, "short-file", false, false, 0, 0x2D600 + 128 * 3000 + 17, {});
+    seed(units, "missing", false, true, 0, 0, {});
+}
+
 Bytes bytesAt(const RomImage& rom, std::int32_t at, std::int32_t length) {
     return Bytes(rom.data() + at, rom.data() + at + length);
 }
@@ -322,5 +382,7 @@ int main(int argc, char** argv) {
     loaderSeeds(root, shared, direct);
     exchangeFileSeeds(root, shared);
     scriptSeeds(root, shared);
+    ipsSeeds(root, shared);
+    fileSetSeeds(root);
     return 0;
 }

@@ -1,0 +1,61 @@
+// The face graphics import on the demo's exported tile and palette files
+// with arbitrary patches, lengths and a missing file. It reports at most one
+// message, leaves every face and palette consistent, and what it imported
+// saves and loads back whole, or the save is refused.
+
+#include "file_set_case.h"
+#include "graphics/face_graphics.h"
+#include "platform/scripted_platform.h"
+#include "state_checks.h"
+
+using namespace zelm;
+using fuzz::require;
+
+namespace {
+
+const std::filesystem::path kFolder = "/fuzz";
+
+// The tile file and the 157 palette files that an export of the demo writes.
+const std::vector<std::vector<std::uint8_t>>& exportedFiles() {
+    static const std::vector<std::vector<std::uint8_t>> files = [] {
+        const EditorState& base = fuzz::demoState();
+        std::vector<std::vector<std::uint8_t>> made;
+        made.push_back(faceGraphicsFileImage(base.catalogue.faceBlocks()));
+        for (int i = 0; i < kFaceCount; ++i) {
+            const PaletteFileImage image = facePaletteFileImage(base.rom, base.catalogue.paletteBlocks, i);
+            made.emplace_back(image.begin(), image.end());
+        }
+        return made;
+    }();
+    return files;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const EditorState& base = fuzz::demoState();
+    static EditorState state;
+    state = base;
+    const auto input = fuzz::FileSetCase::parse({data, size});
+    std::vector<bool> present;
+    const auto files = input.apply(exportedFiles(), present);
+
+    ScriptedPlatform platform;
+    platform.setMemoryOnly(true);
+    const ChosenFile chosen = chosenFileFromPath(kFolder / "faces.fig");
+    if (present[0]) platform.putFile(chosen.fullPath, files[0]);
+    for (int i = 0; i < kFaceCount; ++i) {
+        if (present[static_cast<std::size_t>(i) + 1]) {
+            platform.putFile(companionFile(chosen, facePaletteSuffix(i)), files[static_cast<std::size_t>(i) + 1]);
+        }
+    }
+    platform.answer(chosen.fullPath);
+    importFaceGraphics(state, platform);
+    require(platform.messages().size() <= 1, "an import reported more than once");
+    const bool allThere = std::all_of(present.begin(), present.end(), [](bool p) { return p; });
+    require(allThere == platform.messages().empty(), "an import failed without a missing file, or the reverse");
+    require(state.rom == base.rom, "the face import changed the image");
+    fuzz::checkChangedRecords(base, state);
+    if (input.saveAndReload) fuzz::checkSaveAndReload(state);
+    return 0;
+}

@@ -1,0 +1,75 @@
+// The IPS command on arbitrary patch files. A patch is applied whole or not
+// at all: the command fails exactly when the patch cannot be read, and then
+// the image is as it was; otherwise the image holds every record, later ones
+// over earlier ones, and nothing else changed. A patch made from the two
+// images turns the one into the other again.
+
+#include "platform/scripted_platform.h"
+#include "script/change_script.h"
+#include "script/ips_patch.h"
+#include "state_checks.h"
+#include "text/cp932.h"
+
+using namespace zelm;
+using fuzz::require;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Patches touch the image alone, so the demo's image with an empty
+    // catalogue keeps each run cheap.
+    static const EditorState base = [] {
+        EditorState s;
+        s.rom = fuzz::demoState().rom;
+        initCharTables(s.charTables);
+        return s;
+    }();
+    static EditorState state;
+    static RomImage expected;
+    static const std::string script = cp932FromUtf8(";;IPSパッチ @@patch.ips ;;終了");
+    state = base;
+    const std::span<const std::uint8_t> patch(data, size);
+
+    ScriptedPlatform platform;
+    platform.setMemoryOnly(true);
+    platform.putFile("/fuzz/patch.ips", {patch.begin(), patch.end()});
+    const Status ran = runScript(state, platform, fuzz::bytesOfText(script), "/fuzz");
+    require(state.catalogue == base.catalogue && state.charTables == base.charTables, "a patch changed a record");
+
+    const IpsParseResult parsed = parseIpsPatch(patch);
+    require(ran.ok() == parsed.ok(), "the command and the patch reader disagree");
+    if (!parsed.ok()) {
+        require(!ran.message().empty(), "a refused patch without a message");
+        require(state.rom == base.rom, "a refused patch changed the image");
+        return 0;
+    }
+    expected = base.rom;
+    for (const IpsRecord& record : parsed.patch.records) {
+        require(RomImage::contains(record.offset, record.length()), "a record outside the image");
+        for (std::int32_t i = 0; i < record.length(); ++i) {
+            expected[record.offset + i] = record.run ? record.runValue : record.data[static_cast<std::size_t>(i)];
+        }
+    }
+    require(state.rom == expected, "the image is not the patched image");
+
+    // A patch made of the changed stretch turns the old bytes into the new.
+    if (parsed.patch.records.empty()) return 0;
+    std::int32_t from = kRomSize;
+    std::int32_t to = 0;
+    for (const IpsRecord& record : parsed.patch.records) {
+        from = std::min(from, record.offset);
+        to = std::max(to, record.offset + record.length());
+    }
+    const auto before = base.rom.bytes().subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    const auto after = state.rom.bytes().subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    const std::vector<std::uint8_t> remade = createIpsPatch(before, after);
+    const IpsParseResult reparsed = parseIpsPatch(remade);
+    require(reparsed.ok(), "a made patch does not read");
+    expected = base.rom;
+    for (const IpsRecord& record : reparsed.patch.records) {
+        require(record.offset + record.length() <= to - from, "a made record outside the stretch");
+        for (std::int32_t i = 0; i < record.length(); ++i) {
+            expected[from + record.offset + i] = record.run ? record.runValue : record.data[static_cast<std::size_t>(i)];
+        }
+    }
+    require(expected == state.rom, "a made patch does not make the image");
+    return 0;
+}

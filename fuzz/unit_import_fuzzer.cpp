@@ -1,0 +1,55 @@
+// The unit graphics import on the demo's exported file with arbitrary
+// patches and lengths, or without its file. It reports at most one message,
+// leaves every unit graphic consistent, and what it imported saves and loads
+// back whole, or the save is refused.
+
+#include "file_set_case.h"
+#include "graphics/unit_graphics.h"
+#include "platform/scripted_platform.h"
+#include "state_checks.h"
+
+using namespace zelm;
+using fuzz::require;
+
+namespace {
+
+const std::filesystem::path kFolder = "/fuzz";
+
+const std::vector<std::vector<std::uint8_t>>& exportedFiles() {
+    static const std::vector<std::vector<std::uint8_t>> files = [] {
+        const EditorState& base = fuzz::demoState();
+        return std::vector<std::vector<std::uint8_t>>{unitGraphicsFileImage(base.rom, base.catalogue.unitBlocks())};
+    }();
+    return files;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const EditorState& base = fuzz::demoState();
+    static EditorState state;
+    state = base;
+    const auto input = fuzz::FileSetCase::parse({data, size});
+    std::vector<bool> present;
+    const auto files = input.apply(exportedFiles(), present);
+
+    ScriptedPlatform platform;
+    platform.setMemoryOnly(true);
+    const ChosenFile chosen = chosenFileFromPath(kFolder / "units.fig");
+    if (present[0]) platform.putFile(chosen.fullPath, files[0]);
+    platform.answer(chosen.fullPath);
+    importUnitGraphics(state, platform);
+    require(platform.messages().size() == (present[0] ? 0u : 1u), "a missing file not reported, or another message");
+    if (!present[0]) require(state.rom == base.rom && state.catalogue == base.catalogue, "a failed import changed something");
+    // The region of the file goes straight into the image; nothing else may change there.
+    const auto outside = [&](std::int32_t from, std::int32_t to) {
+        return std::equal(base.rom.data() + from, base.rom.data() + to, state.rom.data() + from);
+    };
+    require(outside(0, kUncompressedRegionOffset) &&
+                outside(kUncompressedRegionOffset + kUncompressedRegionBytes, kRomSize),
+            "the unit import changed the image outside its region");
+    require(state.catalogue.faceBlocks().size() == base.catalogue.faceBlocks().size(), "records lost");
+    fuzz::checkChangedRecords(base, state);
+    if (input.saveAndReload) fuzz::checkSaveAndReload(state);
+    return 0;
+}
