@@ -1,7 +1,6 @@
 // The name list import on arbitrary files, over the first names of the demo
 // image. Names before a refusal take their lines, the others keep what they
-// held; exporting what was imported and importing that again changes no
-// name's codes.
+// held; exporting what was imported and importing that again changes no name.
 
 #include "fuzz_support.h"
 #include "text/name_list.h"
@@ -42,15 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(!names[n].unpacked.empty() && names[n].unpacked.back() == 0, "a name without its end");
     }
 
-    // The file an export writes now imports to names of the same codes. (The
-    // text kept as written may differ: an escape cut short before the line
-    // end takes the CR into the text on the second import.)
+    // The file an export writes now imports to the very same names.
     const std::vector<std::uint8_t> exported = nameListBytes(names);
     std::vector<RomBlock> again = before;
     const ImportOutcome reimported = importNameListBytes(fixture.tables, again, exported);
     require(reimported.status.ok() && reimported.itemsImported == static_cast<int>(kNames),
             "an exported name list does not import whole");
     for (std::size_t n = 0; n < kNames; ++n) {
+        require(again[n].unpacked == names[n].unpacked, "a name's text changed on export and import");
         require(shownCodes(fixture.tables, again[n]) == shownCodes(fixture.tables, names[n]),
                 "a name's codes changed on export and import");
     }

@@ -231,15 +231,18 @@ Result<std::size_t> readNamedWord(std::span<const std::uint8_t> text, std::size_
 
 // "?XX YY?" and "!XX!": the low byte of each number, then a fixed step
 // whatever the digits took.
-std::size_t readEscape(std::span<const std::uint8_t> text, std::size_t at, std::vector<std::uint8_t>& codes) {
+// The step never passes `limit`: a name's escape cut short before its line
+// end must not take the line end into the name.
+std::size_t readEscape(std::span<const std::uint8_t> text, std::size_t at, std::vector<std::uint8_t>& codes,
+                       std::size_t limit) {
     std::size_t scan = at + 1;
     if (text[at] == '?') {
         codes.push_back(scanHexByte(text, scan));
         codes.push_back(scanHexByte(text, scan));
-        return at + 7;
+        return std::min(at + 7, limit);
     }
     codes.push_back(scanHexByte(text, scan));
-    return at + 4;
+    return std::min(at + 4, limit);
 }
 
 void appendCharCode(std::vector<std::uint8_t>& codes, const CharCode& code) {
@@ -334,7 +337,7 @@ Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::spa
             if (!next) return next.failure();
             p = *next;
         } else if (c == '?' || c == '!') {
-            p = readEscape(text, p, codes);
+            p = readEscape(text, p, codes, lineEnd(text, p));
         } else if (const auto code = hasSecond ? findCharCode(tables, c, d) : std::nullopt) {
             appendCharCode(codes, *code);
             p += 2;
@@ -347,6 +350,11 @@ Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::spa
     // Every byte of text gives at most one code (a "?" cut off by the end of
     // the data gives two), so the text's limit also bounds the codes.
     if (result.textLength + 1 > kTextWorkingLimit) return tooLong("名前", item, "文字列");
+    // The text is kept as written and ends at its NUL: a zero byte inside it
+    // (stepped over by an escape) would cut the name short on export.
+    if (std::find(text.begin(), text.begin() + result.textLength, std::uint8_t{0}) != text.begin() + result.textLength) {
+        return Failure{formatText(cp932FromUtf8("名前%dの文字列に00のバイトがあります"), item)};
+    }
     if (auto refusal = unstorableName(result.codes, item)) return *refusal;
     // Escapes can be typed shorter than they show ("!1D!あ" shows as "?1D 22?").
     // A name whose codes would show over the limit could not be read back
@@ -409,7 +417,7 @@ Result<EncodedText> encodeMessageCodes(const CharTables& tables, int item, std::
             }
             p = close + 2;
         } else if (c == '?' || c == '!') {
-            p = readEscape(text, p, codes);
+            p = readEscape(text, p, codes, size);
         } else if (const auto code = hasSecond ? findCharCode(tables, c, d) : std::nullopt) {
             appendCharCode(codes, *code);
             p += 2;

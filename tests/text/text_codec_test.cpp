@@ -301,6 +301,42 @@ TEST_F(NameCodec, CodesThatWouldShowOverTheWorkingLimitAreRefused) {
     EXPECT_EQ(names[1], before);
 }
 
+TEST_F(NameCodec, AnEscapeCutShortStopsAtTheLineEnd) {
+    // Without its closing mark an escape would step over the line end and
+    // take the CR, or the whole line end and the next line, into the name.
+    struct Case {
+        std::string line;
+        std::string text;
+        Bytes codes;
+        int consumed;
+    };
+    const Case cases[] = {
+        {"!5D\r\n", "!5D", {0x5D}, 5},
+        {"!11\r\nxx", "!11", {0x11}, 5},
+        {"?14 05\r\n", "?14 05", {0x14, 0x05}, 8},
+        {"?14\n[F0 01] ", "?14", {0x14, 0x00}, 4},
+    };
+    for (const Case& c : cases) {
+        std::vector<RomBlock> names(1);
+        auto consumed = encodeNameString(tables, names, 0, spanOf(c.line));
+        ASSERT_TRUE(consumed.ok()) << c.line << shown(consumed.message());
+        EXPECT_EQ(*consumed, c.consumed) << c.line;
+        EXPECT_EQ(names[0].packed, c.codes) << c.line;
+        EXPECT_EQ(textOf(names[0].unpacked), c.text + std::string(1, '\0')) << c.line;
+    }
+}
+
+TEST_F(NameCodec, AZeroByteSteppedOverByAnEscapeIsRefused) {
+    // The name is kept as written and ends at its NUL, so the export would cut it.
+    std::vector<RomBlock> names(2);
+    const RomBlock before = names[1];
+    const std::string line = std::string("?1[]") + '\0' + sjis("あ") + "\r\n";
+    auto refused = encodeNameString(tables, names, 1, spanOf(line));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(shown(refused.message()), "名前1の文字列に00のバイトがあります");
+    EXPECT_EQ(names[1], before);
+}
+
 TEST_F(NameCodec, ItemOutsideTheRecordsIsAFailure) {
     std::vector<RomBlock> names(2);
     const std::string text = sjis("あ\r\n");
