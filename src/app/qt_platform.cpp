@@ -1,6 +1,5 @@
 #include "app/qt_platform.h"
 
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
