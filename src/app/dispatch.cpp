@@ -1,8 +1,15 @@
 #include "app/dispatch.h"
 
+#include "events/event_export.h"
+#include "graphics/face_bitmap.h"
+#include "graphics/face_graphics.h"
+#include "graphics/unit_graphics.h"
 #include "rom/rom_file.h"
 #include "rom/rom_writer.h"
+#include "script/change_script.h"
 #include "text/cp932.h"
+#include "text/message_file.h"
+#include "text/name_list.h"
 
 namespace zelm {
 
@@ -48,22 +55,39 @@ const char* operationName(Operation operation) {
 
 bool isBuilt(Operation operation) {
     switch (operation) {
-        case Operation::SaveRom: return true;
-        case Operation::ReloadRom: return true;
+        case Operation::SaveRom:
+        case Operation::ReloadRom:
+        case Operation::RunChangeScript:
+        case Operation::ExportFaceGraphics:
+        case Operation::ImportFaceGraphics:
+        case Operation::ExportFaceBitmap:
+        case Operation::ExportUnitGraphics:
+        case Operation::ImportUnitGraphics:
+        case Operation::ExportNameList:
+        case Operation::ImportNameList:
+        case Operation::ExportMessageTexts:
+        case Operation::ImportMessageTexts:
+        case Operation::ExportEvents: return true;
         default: return false;
     }
 }
 
 bool runOperation(Operation operation, EditorState& state, Platform& platform) {
     switch (operation) {
-        case Operation::SaveRom:
-            saveRom(state, platform);
-            return true;
-        case Operation::ReloadRom:
-            reloadRom(state, platform);
-            return true;
-        default:
-            return false;
+        case Operation::SaveRom: saveRom(state, platform); return true;
+        case Operation::ReloadRom: reloadRom(state, platform); return true;
+        case Operation::ExportFaceGraphics: exportFaceGraphics(state, platform); return true;
+        case Operation::ImportFaceGraphics: importFaceGraphics(state, platform); return true;
+        case Operation::ExportFaceBitmap: exportFaceBitmap(state, platform); return true;
+        case Operation::ExportUnitGraphics: exportUnitGraphics(state, platform); return true;
+        case Operation::ImportUnitGraphics: importUnitGraphics(state, platform); return true;
+        case Operation::ExportNameList: exportNameList(state, platform); return true;
+        case Operation::ImportNameList: importNameList(state, platform); return true;
+        case Operation::ExportMessageTexts: exportMessageTexts(state, platform); return true;
+        case Operation::ImportMessageTexts: importMessageTexts(state, platform); return true;
+        case Operation::ExportEvents: exportEvents(state, platform); return true;
+        case Operation::RunChangeScript: runChangeScript(state, platform); return true;
+        default: return false;
     }
 }
 

@@ -17,21 +17,19 @@ constexpr int kUnitLengthBits = 4;
 constexpr int kTextLengthBits = 3;
 constexpr std::int32_t kSizeFromHeader = 0;
 
-// The category words of the loader's messages.
-std::string categoryWord(const char* utf8) { return cp932FromUtf8(utf8); }
-
+// The messages name the category (a UTF-8 word of the source) and the item.
 Failure pointerOutsideImage(const char* category, int item, LoromPointer pointer) {
     return Failure{formatText(cp932FromUtf8("%s %d のポインタ %02X %02X %02X はROMの外を指しています"),
-                              categoryWord(category).c_str(), item, pointer.lo, pointer.hi, pointer.bank)};
+                              cp932FromUtf8(category).c_str(), item, pointer.lo, pointer.hi, pointer.bank)};
 }
 
 Failure damagedData(const char* category, int item, const std::string& why) {
-    return Failure{formatText(cp932FromUtf8("%s %d のデータが壊れています（%s）"), categoryWord(category).c_str(),
+    return Failure{formatText(cp932FromUtf8("%s %d のデータが壊れています（%s）"), cp932FromUtf8(category).c_str(),
                               item, why.c_str())};
 }
 
 // A 3-byte pointer read from `at`, or a Failure when it leads outside the image.
-Result<std::int32_t> lorOffset(const RomImage& rom, std::int32_t at, const char* category, int item) {
+Result<std::int32_t> pointedOffset(const RomImage& rom, std::int32_t at, const char* category, int item) {
     const LoromPointer pointer = readLoromPointer(rom, at);
     const std::int32_t offset = loromToOffset(pointer);
     if (!RomImage::contains(offset)) return pointerOutsideImage(category, item, pointer);
@@ -56,7 +54,7 @@ Status loadFaces(const RomImage& rom, BlockCatalogue& catalogue) {
     for (int j = 0; j < kFaceCount; ++j) {
         RomBlock& block = faces[static_cast<std::size_t>(j)];
         const std::uint8_t faceNumber = rom[kFaceNumberBytes + kFaceNumberStride * j];
-        Result<std::int32_t> offset = lorOffset(rom, kFacePointerTable + 3 * faceNumber, "顔グラフィック", j);
+        Result<std::int32_t> offset = pointedOffset(rom, kFacePointerTable + 3 * faceNumber, "顔グラフィック", j);
         if (!offset) return offset.failure();
         block.romOffset = *offset;
         block.serial = kFirstFaceSerial + j;
@@ -72,7 +70,7 @@ Status loadUnits(const RomImage& rom, BlockCatalogue& catalogue) {
     auto units = catalogue.unitBlocks();
     for (int k = 0; k < kUnitCount; ++k) {
         RomBlock& block = units[static_cast<std::size_t>(k)];
-        Result<std::int32_t> offset = lorOffset(rom, kUnitPointerTable + 3 * k, "ユニットグラフィック", k);
+        Result<std::int32_t> offset = pointedOffset(rom, kUnitPointerTable + 3 * k, "ユニットグラフィック", k);
         if (!offset) return offset.failure();
         block.romOffset = *offset;
         block.serial = kFirstUnitSerial + k;
@@ -89,7 +87,7 @@ Status loadTexts(const RomImage& rom, BlockCatalogue& catalogue) {
     auto texts = catalogue.textBlocks();
     for (int n = 0; n < kTextCount; ++n) {
         RomBlock& block = texts[static_cast<std::size_t>(n)];
-        Result<std::int32_t> offset = lorOffset(rom, kTextPointerTable + 3 * n, "メッセージ", n);
+        Result<std::int32_t> offset = pointedOffset(rom, kTextPointerTable + 3 * n, "メッセージ", n);
         if (!offset) return offset.failure();
         block.romOffset = *offset;
         block.serial = kFirstTextSerial + n;

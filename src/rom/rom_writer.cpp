@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <functional>
 #include <map>
 #include <vector>
 
 #include "platform/messages.h"
+#include "rom/bps_patch.h"
 #include "rom/lorom.h"
 #include "rom/save_layout.h"
+#include "script/ips_patch.h"
 #include "text/cp932.h"
 
 namespace zelm {
@@ -271,7 +274,10 @@ FileDialogRequest romSaveRequest() {
     FileDialogRequest request;
     request.defaultExtension = "smc";
     request.initialName = "*.smc";
-    request.filter = cp932FromUtf8("ヴォルナ　ＲＯＭ(*.smc)|*.smc|全て(*.*)|*.*||");
+    // After the image type, the two patch types: a translation ships as a
+    // patch that turns the original image into the saved one.
+    request.filter = cp932FromUtf8(
+        "ヴォルナ　ＲＯＭ(*.smc)|*.smc|BPSパッチ(*.bps)|*.bps|IPSパッチ(*.ips)|*.ips|全て(*.*)|*.*||");
     request.askBeforeOverwrite = true;
     return request;
 }
@@ -294,9 +300,46 @@ void saveRom(EditorState& state, Platform& platform) {
         platform.messageBox(laidOut.message());
         return;
     }
-    if (!platform.writeFileAtomically(chosen->fullPath, state.rom.bytes())) {
+    const std::vector<std::uint8_t> bytes = savedFileBytes(state, saveFormForFilter(chosen->filterIndex));
+    if (!platform.writeFileAtomically(chosen->fullPath, bytes)) {
         platform.messageBox(cannotWriteMessage(chosen->name));
     }
+}
+
+SaveForm saveFormForFilter(int filterIndex) {
+    switch (filterIndex) {
+        case 1: return SaveForm::BpsPatch;
+        case 2: return SaveForm::IpsPatch;
+        default: return SaveForm::Image;
+    }
+}
+
+std::optional<SaveForm> patchFormForPath(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".bps") return SaveForm::BpsPatch;
+    if (extension == ".ips") return SaveForm::IpsPatch;
+    return std::nullopt;
+}
+
+int filterIndexOf(SaveForm form) {
+    switch (form) {
+        case SaveForm::Image: return 0;
+        case SaveForm::BpsPatch: return 1;
+        case SaveForm::IpsPatch: return 2;
+    }
+    return 0;
+}
+
+std::vector<std::uint8_t> savedFileBytes(const EditorState& state, SaveForm form) {
+    const std::span<const std::uint8_t> target = state.rom.bytes();
+    if (form == SaveForm::Image) return {target.begin(), target.end()};
+    // The patch starts from the bytes the last load read; a state that was
+    // never loaded from a file starts from an empty image.
+    std::vector<std::uint8_t> source = state.loadedImage;
+    source.resize(static_cast<std::size_t>(kRomSize), 0);
+    return form == SaveForm::BpsPatch ? createBpsPatch(source, target) : createIpsPatch(source, target);
 }
 
 FillReport measureFill(const EditorState& state) {

@@ -4,7 +4,9 @@
 // data more room, and writes the whole 4 MB image to a file.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "platform/platform.h"
 #include "rom/editor_state.h"
@@ -27,6 +29,16 @@ Status layOutSavedImage(EditorState& state);
 // 4,194,304 bytes of the image written to the chosen file. A refusal or a
 // file that cannot be written is reported once through the platform.
 void saveRom(EditorState& state, Platform& platform);
+
+// What a save writes, by the entry of the save dialog's filter chosen: the
+// image, or a patch that turns the image as last loaded into it.
+enum class SaveForm { Image, BpsPatch, IpsPatch };
+SaveForm saveFormForFilter(int filterIndex);
+int filterIndexOf(SaveForm form);
+// The patch form a file name asks for (.bps or .ips, any case), if any.
+std::optional<SaveForm> patchFormForPath(const std::filesystem::path& path);
+// The bytes of the file a save of that form writes, after the layout.
+std::vector<std::uint8_t> savedFileBytes(const EditorState& state, SaveForm form);
 
 // How full one area would be after a save.
 struct AreaFill {

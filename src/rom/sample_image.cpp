@@ -32,7 +32,6 @@ constexpr std::int32_t kEventWindow = 8192;
 constexpr std::int32_t kUnitWindow = 4096;
 constexpr std::int32_t kFaceWindow = 4096;
 constexpr std::int32_t kPaletteWindow = dictionaryWindowLength(kPaletteDictionaryBase, 4096);  // the rest of its bank
-constexpr int kMessageLengthBits = 3;
 constexpr int kEventLengthBits = 3;
 constexpr int kUnitLengthBits = 4;
 
@@ -365,7 +364,7 @@ private:
         putColour(bytes, kWhite);
         putColour(bytes, kBlack);
         if (random.chance(30)) {  // a colour of its own, not in the dictionary
-            const int colour = random.below(15);
+            const int colour = random.below(13);  // not the digits' white or the box's black
             bytes[static_cast<std::size_t>(2 * colour)] ^= static_cast<std::uint8_t>(random.between(1, 31));
         }
         return bytes;

@@ -1,5 +1,6 @@
 #include "rom/sample_text.h"
 
+#include <algorithm>
 #include <array>
 
 #include "text/cp932.h"
@@ -163,7 +164,7 @@ SampleText SampleTextMaker::message(SampleRandom& random, std::span<const Sample
     SampleText text;
     const int shape = random.below(100);
     if (shape < 2) return text;  // an empty message
-    const int tokens = shape < 90 ? random.between(4, 40) : random.between(40, 160);
+    const int tokens = shape < 90 ? random.between(4, 32) : random.between(32, 120);
     for (int t = 0; t < tokens && text.display.size() < kMessageDisplayBudget; ++t) {
         const int kind = random.below(100);
         if (kind < 55 && !phrases_.empty()) {

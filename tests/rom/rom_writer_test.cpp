@@ -566,7 +566,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SaveRom, AsksForTheFileWithTheRomFilter) {
     const FileDialogRequest request = romSaveRequest();
-    EXPECT_EQ(request.filter, test::sjis("ヴォルナ　ＲＯＭ(*.smc)|*.smc|全て(*.*)|*.*||"));
+    EXPECT_EQ(request.filter, test::sjis("ヴォルナ　ＲＯＭ(*.smc)|*.smc|BPSパッチ(*.bps)|*.bps|IPSパッチ(*.ips)|*.ips|"
+                                         "全て(*.*)|*.*||"));
     EXPECT_EQ(request.defaultExtension, "smc");
     EXPECT_EQ(request.initialName, "*.smc");
     EXPECT_TRUE(request.askBeforeOverwrite);

@@ -1,0 +1,51 @@
+#include "events/event_export.h"
+
+#include "codec/codec_error.h"
+#include "codec/dictionaries.h"
+#include "codec/flag_group.h"
+#include "platform/messages.h"
+#include "rom/lorom.h"
+#include "rom/sample_image.h"
+#include "text/cp932.h"
+
+namespace zelm {
+
+Result<RomBlock> unpackEvent(const RomImage& rom, int k) {
+    RomBlock event;
+    event.romOffset = loromToOffset(readLoromPointer(rom, kEventPointerTable + 3 * k));
+    event.serial = k;
+    event.index = k;
+    // Size 0: the stream's own header gives it. The codec checks that the
+    // stream and its references lie in the image.
+    const CodecError error = unpackFlagGroup(rom, event, kEventDictionaryBase, 0, kEventLengthBits);
+    if (error != CodecError::None) {
+        return Failure{formatText(cp932FromUtf8("イベント %d のデータが壊れています（%s）"), k, codecErrorText(error).c_str())};
+    }
+    return event;
+}
+
+std::string eventFileSuffix(int k) { return formatText("%d.vev", k); }
+
+void exportEvents(EditorState& state, Platform& platform) {
+    FileDialogRequest request;
+    request.defaultExtension = "vev";
+    request.initialName = "*.vev";
+    request.filter = cp932FromUtf8("ヴォルナイベント(*.vev)|*.vev|全て(*.*)|*.*||");
+    request.askBeforeOverwrite = true;
+    const auto chosen = platform.saveFileDialog(request);
+    if (!chosen) return;
+    for (int k = 0; k < kEventCount; ++k) {
+        auto event = unpackEvent(state.rom, k);
+        if (!event) {
+            platform.messageBox(event.message());
+            return;
+        }
+        const auto path = companionFile(*chosen, eventFileSuffix(k));
+        if (!platform.writeFileAtomically(path, event->unpacked)) {
+            platform.messageBox(cannotWriteMessage(path.filename().string()));
+            return;
+        }
+    }
+}
+
+}  // namespace zelm

@@ -1,0 +1,43 @@
+#pragma once
+// The unit graphics exchange files: one file holding the image's uncompressed
+// graphics region followed by all 5900 unit graphic blocks, the fixed table
+// file and the unit palette file.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "graphics/palette_file.h"
+#include "platform/platform.h"
+#include "rom/catalogue_loader.h"
+#include "rom/editor_state.h"
+
+namespace zelm {
+
+inline constexpr std::int32_t kUncompressedRegionOffset = 0x1B8000;
+inline constexpr std::int32_t kUncompressedRegionBytes = 0x2D600;  // 185,856, to 0x1E55FF
+inline constexpr int kUnitGraphicsFileBytes = kUncompressedRegionBytes + kUnitCount * kUnitBytes;  // 941,056
+
+// Blocks go in groups of four whose second and third trade places in the
+// file; the rule is its own inverse.
+constexpr int unitBlockForSlot(int slot) {
+    constexpr int swapped[4] = {0, 2, 1, 3};
+    return 4 * (slot / 4) + swapped[slot % 4];
+}
+
+constexpr int unitSlotOffset(int slot) { return kUncompressedRegionBytes + kUnitBytes * slot; }
+
+// The unit graphics file as the export writes it.
+std::vector<std::uint8_t> unitGraphicsFileImage(const RomImage& rom, std::span<const RomBlock> units);
+
+// The 256 colours of the unit palette, which begins with the shared colours.
+PaletteFileImage unitPaletteFileImage(const RomImage& rom);
+
+// The first command of the unit graphics category.
+void exportUnitGraphics(EditorState& state, Platform& platform);
+
+// The second command: puts the file's region straight into the image and
+// re-packs every unit graphic block from its slot.
+void importUnitGraphics(EditorState& state, Platform& platform);
+
+}  // namespace zelm

@@ -1,0 +1,59 @@
+// "文字追加": a glyph sheet for the ROM writer and the characters of slot 8.
+
+#include <algorithm>
+
+#include "script/script_commands.h"
+#include "script/script_messages.h"
+
+namespace zelm {
+namespace {
+
+constexpr std::size_t kCharListBytes = 512;  // 256 two-byte characters
+constexpr int kAddedCharSlot = 8;
+
+// The list is the first token of the file's first 512 bytes.
+std::span<const std::uint8_t> charList(std::span<const std::uint8_t> bytes) {
+    const Token token = readToken(bytes, 0);
+    return bytes.subspan(token.begin, token.size());
+}
+
+}  // namespace
+
+SectionEnd addCharacters(ScriptRun& run, std::size_t position) {
+    const ScriptBytes script = run.script;
+    for (std::size_t p = position; p + 1 < script.size(); ++p) {
+        if (sectionEndAt(script, p)) return p;
+        if (!markerAt(script, p, '@')) continue;
+
+        // Both names are found before anything is read, so a pair that lacks
+        // its list changes nothing.
+        auto glyphName = readFileName(run, p, glyphFile());
+        if (!glyphName) return glyphName.failure();
+        const auto listMarker = findMarkerInSection(script, p + 1, '@');
+        if (!listMarker) return Failure{fileNameMissingMessage(lineAt(script, p), charListFile())};
+        auto listName = readFileName(run, *listMarker, charListFile());
+        if (!listName) return listName.failure();
+
+        auto glyphFile = openNamedFile(run, *glyphName);
+        if (!glyphFile) return glyphFile.failure();
+        run.state.glyphSheetLoaded = 1;
+        // A short file replaces only as many bytes as it has.
+        (*glyphFile)->read(run.state.glyphSheet);
+        (*glyphFile)->close();
+
+        auto listFile = openNamedFile(run, *listName);
+        if (!listFile) return listFile.failure();
+        std::vector<std::uint8_t> listBytes(kCharListBytes, 0);
+        listBytes.resize((*listFile)->read(listBytes));
+        (*listFile)->close();
+        const auto list = charList(listBytes);
+        CharTable& slot = run.state.charTables.slots[kAddedCharSlot];
+        std::copy(list.begin(), list.end(), slot.begin());
+        slot[list.size()] = 0;  // the entries after the list keep their characters
+
+        p = *listMarker;
+    }
+    return script.size();
+}
+
+}  // namespace zelm

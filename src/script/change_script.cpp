@@ -1,0 +1,105 @@
+#include "script/change_script.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/messages.h"
+#include "script/script_commands.h"
+#include "script/script_messages.h"
+#include "text/cp932.h"
+
+namespace zelm {
+
+FileDialogRequest changeScriptOpenRequest() {
+    FileDialogRequest request;
+    request.defaultExtension = "txt";
+    request.initialName = "*.txt";
+    request.filter = cp932FromUtf8("テキスト(*.txt)|*.txt|全て(*.*)|*.*||");
+    request.mustExist = true;
+    return request;
+}
+
+namespace {
+
+struct Keyword {
+    std::string bytes;  // CP932
+    CommandHandler handler;
+};
+
+// Keywords are compared whole: a token that merely begins with one is not it.
+const std::vector<Keyword>& keywordTable() {
+    static const std::vector<Keyword> table = [] {
+        const std::pair<const char*, CommandHandler> spelled[] = {
+            {"文字追加", addCharacters},
+            {"単語リスト", importWordList},
+            {"テキスト", importTexts},
+            {"Ｓクラスキャラグラ", importSClassGraphics},
+            {"Sクラスキャラグラ", importSClassGraphics},
+            {"アイテムグラ", importItemGraphics},
+            {"ipsパッチ", applyIpsPatch},
+            {"IPSパッチ", applyIpsPatch},
+            {"ＩＰＳパッチ", applyIpsPatch},
+            {"ｉｐｓパッチ", applyIpsPatch},
+        };
+        std::vector<Keyword> keywords;
+        for (const auto& [utf8, handler] : spelled) keywords.push_back({cp932FromUtf8(utf8), handler});
+        return keywords;
+    }();
+    return table;
+}
+
+}  // namespace
+
+CommandHandler handlerFor(std::string_view keyword) {
+    for (const Keyword& entry : keywordTable()) {
+        if (keyword == entry.bytes) return entry.handler;
+    }
+    return nullptr;
+}
+
+bool isEndKeyword(std::string_view keyword) {
+    static const std::string end = cp932FromUtf8("終了");
+    return keyword == end;
+}
+
+Status runScript(EditorState& state, Platform& platform, ScriptBytes script, const std::filesystem::path& folder) {
+    ScriptRun run{state, platform, script, folder};
+    std::size_t p = 0;
+    while (p + 1 < script.size()) {
+        if (!sectionEndAt(script, p)) {
+            ++p;
+            continue;
+        }
+        p += 2;
+        const Token token = readToken(script, p);
+        if (token.begin >= script.size()) break;  // nothing but white space up to the end
+        if (token.size() > kMaxTokenBytes) return Failure{keywordTooLongMessage(lineAt(script, token.begin))};
+        const std::string keyword = tokenText(script, token);
+        if (isEndKeyword(keyword)) break;
+        CommandHandler handler = token.empty() ? nullptr : handlerFor(keyword);
+        if (!handler) {
+            ++p;  // an unknown word after ";;" is ignored like any comment
+            continue;
+        }
+        SectionEnd end = handler(run, p);
+        if (!end) return end.failure();
+        p = *end;
+    }
+    return Status::success();
+}
+
+void runChangeScript(EditorState& state, Platform& platform) {
+    auto chosen = platform.openFileDialog(changeScriptOpenRequest());
+    if (!chosen) return;
+    auto script = readWholeFile(platform, chosen->fullPath);
+    if (!script) {
+        platform.messageBox(cannotReadMessage(chosen->name));
+        return;
+    }
+    if (Status status = runScript(state, platform, *script, chosen->fullPath.parent_path()); !status) {
+        platform.messageBox(status.message());
+    }
+}
+
+}  // namespace zelm

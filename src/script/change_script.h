@@ -1,0 +1,31 @@
+#pragma once
+// The command of category 6: a change script, a CP932 text of ";;" commands,
+// each followed by a keyword and a section that its handler reads.
+
+#include <filesystem>
+#include <span>
+
+#include "platform/platform.h"
+#include "rom/editor_state.h"
+#include "rom/status.h"
+#include "script/script_run.h"
+
+namespace zelm {
+
+FileDialogRequest changeScriptOpenRequest();
+
+// Chooses a script, reads it whole and runs it. A failing command is reported
+// once; the commands before it keep their changes.
+void runChangeScript(EditorState& state, Platform& platform);
+
+// Runs script data already read. Relative file names are taken from `folder`.
+// Ends at "終了" or at the end of the data, or with the first failure.
+Status runScript(EditorState& state, Platform& platform, ScriptBytes script, const std::filesystem::path& folder);
+
+// The handler of a keyword token (its CP932 bytes), or null for "終了" and
+// for any token that is not a keyword.
+using CommandHandler = SectionEnd (*)(ScriptRun&, std::size_t);
+CommandHandler handlerFor(std::string_view keyword);
+bool isEndKeyword(std::string_view keyword);
+
+}  // namespace zelm

@@ -1,0 +1,34 @@
+// "IPSパッチ": patch files applied straight to the ROM image.
+
+#include "script/ips_patch.h"
+#include "script/script_commands.h"
+#include "script/script_messages.h"
+
+namespace zelm {
+
+SectionEnd applyIpsPatch(ScriptRun& run, std::size_t position) {
+    const ScriptBytes script = run.script;
+    std::size_t p = position;
+    while (p + 1 < script.size()) {
+        if (sectionEndAt(script, p)) return p;
+        if (!markerAt(script, p, '@')) {
+            ++p;
+            continue;
+        }
+        auto name = readFileName(run, p, ipsPatchFile());
+        if (!name) return name.failure();
+        auto bytes = readWholeNamedFile(run, *name);
+        if (!bytes) return bytes.failure();
+        const IpsParseResult parsed = parseIpsPatch(*bytes);
+        const std::string written = tokenText(script, *name);
+        if (parsed.error == IpsError::RecordOutsideImage) {
+            return Failure{ipsRecordOutsideMessage(written, parsed.where)};
+        }
+        if (!parsed.ok()) return Failure{ipsPatchRefusedMessage(written, ipsErrorText(parsed.error))};
+        applyIpsRecords(parsed.patch, run.state.rom);
+        p += 2;
+    }
+    return script.size();
+}
+
+}  // namespace zelm

@@ -1,0 +1,65 @@
+#pragma once
+// What the interpreter hands each command handler: the state it changes, the
+// platform it reads files through, the whole script and the script's folder.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "rom/editor_state.h"
+#include "rom/status.h"
+#include "script/script_scan.h"
+
+namespace zelm {
+
+struct ScriptRun {
+    EditorState& state;
+    Platform& platform;
+    ScriptBytes script;            // the whole script file, CP932
+    std::filesystem::path folder;  // relative names in the script are taken from here
+};
+
+// A handler's result: the position of the ";;" that closes its section, or the
+// size of the script when its section runs to the end of the data (the run
+// then ends as at "終了"). A Failure stops the run; the interpreter shows it.
+using SectionEnd = Result<std::size_t>;
+
+// The file name token after the "@@" at `marker`, checked for length. An
+// empty token (the data ends first) is reported as a missing name of `whatFile`.
+Result<Token> readFileName(const ScriptRun& run, std::size_t marker, const std::string& whatFile);
+
+// Opens a file named in the script: CP932 bytes converted exactly to the file
+// system's encoding, a relative name taken from the script's folder. A name
+// that does not convert or a file that does not open gives
+// "%sが読み込めません" with the name as written.
+Result<std::unique_ptr<BinaryFile>> openNamedFile(const ScriptRun& run, Token name);
+
+// Reads the first `size` bytes of the named file; bytes past its end are zero.
+Result<std::vector<std::uint8_t>> readNamedFilePrefix(const ScriptRun& run, Token name, std::size_t size);
+// Reads the whole named file.
+Result<std::vector<std::uint8_t>> readWholeNamedFile(const ScriptRun& run, Token name);
+
+// A number of an entry, with its digits as written for messages.
+struct ListedNumber {
+    std::size_t firstDigit = 0;
+    std::size_t end = 0;
+    std::int64_t value = 0;
+    std::string written;
+};
+
+// The hexadecimal number at `position`, white space before it skipped. No
+// digits, or the end of the data, stop the run.
+Result<ListedNumber> readEntryNumber(const ScriptRun& run, std::size_t position);
+
+// An entry's number list: the first "#" at or after `from`, then `count`
+// numbers, each after the first "." that follows the previous number's first
+// digit (the "#" for the first). The searches stay inside the section, so a
+// list cut short by the section's ";;" or by the end of the data is reported.
+Result<std::vector<ListedNumber>> readNumberList(const ScriptRun& run, std::size_t from, int count, std::size_t entry);
+
+}  // namespace zelm

@@ -1,0 +1,70 @@
+#include "script/script_scan.h"
+
+#include <algorithm>
+
+namespace zelm {
+
+bool isScriptSpace(std::uint8_t byte) {
+    return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n' || byte == '\v' || byte == '\f';
+}
+
+bool markerAt(ScriptBytes script, std::size_t position, std::uint8_t marker) {
+    return position + 1 < script.size() && script[position] == marker && script[position + 1] == marker;
+}
+
+Token readToken(ScriptBytes script, std::size_t position) {
+    std::size_t at = std::min(position, script.size());
+    while (at < script.size() && isScriptSpace(script[at])) ++at;
+    Token token{at, at};
+    while (token.end < script.size() && script[token.end] != 0 && !isScriptSpace(script[token.end])) ++token.end;
+    return token;
+}
+
+std::optional<std::size_t> findInSection(ScriptBytes script, std::size_t from, std::uint8_t wanted) {
+    for (std::size_t at = from; at < script.size(); ++at) {
+        if (sectionEndAt(script, at)) return std::nullopt;
+        if (script[at] == wanted) return at;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> findMarkerInSection(ScriptBytes script, std::size_t from, std::uint8_t marker) {
+    for (std::size_t at = from; at + 1 < script.size(); ++at) {
+        if (sectionEndAt(script, at)) return std::nullopt;
+        if (markerAt(script, at, marker)) return at;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+int hexDigitValue(std::uint8_t byte) {
+    if (byte >= '0' && byte <= '9') return byte - '0';
+    if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
+    if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+HexRead readHexNumber(ScriptBytes script, std::size_t position) {
+    std::size_t at = std::min(position, script.size());
+    while (at < script.size() && isScriptSpace(script[at])) ++at;
+    if (at >= script.size()) return HexRead{std::nullopt, HexError::EndOfData};
+    if (hexDigitValue(script[at]) < 0) return HexRead{std::nullopt, HexError::NoDigits};
+    HexNumber number{at, at, 0};
+    while (number.end < script.size()) {
+        const int digit = hexDigitValue(script[number.end]);
+        if (digit < 0) break;
+        number.value = std::min(number.value * 16 + digit, kHexSaturation);
+        ++number.end;
+    }
+    return HexRead{number, HexError::NoDigits};
+}
+
+int lineAt(ScriptBytes script, std::size_t position) {
+    const auto end = script.begin() + static_cast<std::ptrdiff_t>(std::min(position, script.size()));
+    return 1 + static_cast<int>(std::count(script.begin(), end, std::uint8_t{'\n'}));
+}
+
+}  // namespace zelm

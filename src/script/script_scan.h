@@ -1,0 +1,65 @@
+#pragma once
+// Byte-level scanning of a change script. Every scan compares single bytes and
+// ignores two-byte character boundaries, so the second byte of a character can
+// start a marker (81 40 then "@" reads as "@@"). No scan reads past the end of
+// the data: that is where every search gives up.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace zelm {
+
+using ScriptBytes = std::span<const std::uint8_t>;
+
+// A keyword or a file name holds at most this many bytes.
+inline constexpr std::size_t kMaxTokenBytes = 999;
+
+// Space, tab, CR, LF, vertical tab and form feed.
+bool isScriptSpace(std::uint8_t byte);
+
+// True when the bytes at `position` and `position + 1` both exist and are `marker`.
+bool markerAt(ScriptBytes script, std::size_t position, std::uint8_t marker);
+inline bool sectionEndAt(ScriptBytes script, std::size_t position) { return markerAt(script, position, ';'); }
+
+// A token: white space before it is skipped; it ends at the next white-space
+// byte, at a zero byte or at the end of the data.
+struct Token {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool empty() const { return begin == end; }
+    std::size_t size() const { return end - begin; }
+};
+Token readToken(ScriptBytes script, std::size_t position);
+inline std::string tokenText(ScriptBytes script, Token token) {
+    return std::string(reinterpret_cast<const char*>(script.data()) + token.begin, token.size());
+}
+
+// The first position at or after `from` whose byte is `wanted`, looking no
+// further than the ";;" that closes the section (or the end of the data).
+std::optional<std::size_t> findInSection(ScriptBytes script, std::size_t from, std::uint8_t wanted);
+// The same for a two-byte marker ("@@").
+std::optional<std::size_t> findMarkerInSection(ScriptBytes script, std::size_t from, std::uint8_t marker);
+
+// A hexadecimal number: white space before it is skipped, then the run of
+// hexadecimal digits in either case. Values too large for the program's
+// tables saturate at kHexSaturation, which every range check refuses.
+inline constexpr std::int64_t kHexSaturation = 0xFFFFFFFFLL;
+struct HexNumber {
+    std::size_t firstDigit = 0;
+    std::size_t end = 0;  // the byte after the last digit
+    std::int64_t value = 0;
+};
+enum class HexError { NoDigits, EndOfData };
+struct HexRead {
+    std::optional<HexNumber> number;
+    HexError error = HexError::NoDigits;  // meaningful when number is empty
+};
+HexRead readHexNumber(ScriptBytes script, std::size_t position);
+
+// The script's line (counting from 1) that holds `position`, for messages.
+int lineAt(ScriptBytes script, std::size_t position);
+
+}  // namespace zelm

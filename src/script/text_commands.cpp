@@ -1,0 +1,74 @@
+// "単語リスト" and "テキスト": single names and messages, each by the number
+// its entry carries.
+
+#include <algorithm>
+
+#include "script/script_commands.h"
+#include "script/script_messages.h"
+#include "text/text_codec.h"
+
+namespace zelm {
+namespace {
+
+// A name entry's text always starts here: "[F1 A3] " is eight bytes.
+constexpr std::size_t kNamePrefixBytes = 8;
+// A message entry's numbers start after "##No.".
+constexpr std::size_t kMessageNumberOffset = 5;
+
+}  // namespace
+
+SectionEnd importWordList(ScriptRun& run, std::size_t position) {
+    const ScriptBytes script = run.script;
+    std::size_t p = position;
+    while (p + 1 < script.size()) {
+        if (sectionEndAt(script, p)) return p;
+        if (script[p] != '[' || script[p + 1] != 'F') {
+            ++p;
+            continue;
+        }
+        auto high = readEntryNumber(run, p + 1);
+        if (!high) return high.failure();
+        auto low = readEntryNumber(run, high->end);
+        if (!low) return low.failure();
+        const std::int64_t item = (high->value - 0xF0) * 256 + low->value;
+        if (item < 0 || item >= kNameCount) {
+            return Failure{
+                numberOutOfRangeMessage(lineAt(script, p), high->written + " " + low->written, nameTarget())};
+        }
+        if (p + kNamePrefixBytes > script.size()) return Failure{entryCutShortMessage(lineAt(script, p))};
+        auto consumed = encodeNameString(run.state.charTables, run.state.catalogue.nameBlocks, static_cast<int>(item),
+                                         script.subspan(p + kNamePrefixBytes));
+        if (!consumed) return consumed.failure();
+        p += kNamePrefixBytes + static_cast<std::size_t>(*consumed);
+    }
+    return script.size();
+}
+
+SectionEnd importTexts(ScriptRun& run, std::size_t position) {
+    const ScriptBytes script = run.script;
+    std::size_t p = position;
+    while (p + 1 < script.size()) {
+        if (sectionEndAt(script, p)) return p;
+        if (!markerAt(script, p, '#')) {
+            ++p;
+            continue;
+        }
+        auto high = readEntryNumber(run, p + kMessageNumberOffset);
+        if (!high) return high.failure();
+        auto low = readEntryNumber(run, high->end);
+        if (!low) return low.failure();
+        const std::int64_t item = high->value * 256 + low->value;
+        if (item >= kTextCount) {
+            return Failure{
+                numberOutOfRangeMessage(lineAt(script, p), high->written + " " + low->written, textTarget())};
+        }
+        auto consumed = encodeMessageText(run.state.rom, run.state.charTables, run.state.catalogue.textBlocks(),
+                                          static_cast<int>(item), script.subspan(p), &run.state.matchIndex);
+        if (!consumed) return consumed.failure();
+        // Never stand still, even on an encoder that consumed nothing.
+        p += std::max<std::size_t>(static_cast<std::size_t>(*consumed), 1);
+    }
+    return script.size();
+}
+
+}  // namespace zelm

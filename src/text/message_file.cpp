@@ -1,0 +1,108 @@
+#include "text/message_file.h"
+
+#include <algorithm>
+#include <array>
+
+#include "text/cp932.h"
+#include "text/text_codec.h"
+
+namespace zelm {
+namespace {
+
+// The first five bytes of "//\r\n\r\n\r\n": the next header follows the lone CR.
+constexpr std::array<std::uint8_t, 5> kEntryEndMark = {'/', '/', '\r', '\n', '\r'};
+
+FileDialogRequest messageFileRequest(const char* filterUtf8) {
+    FileDialogRequest request;
+    request.defaultExtension = "txt";
+    request.initialName = "*.txt";
+    request.filter = cp932FromUtf8(filterUtf8);
+    return request;
+}
+
+// The position of the next "##" at or after `from`, or data.size() when none.
+std::size_t findEntryStart(std::span<const std::uint8_t> data, std::size_t from) {
+    for (std::size_t at = from; at + 1 < data.size(); ++at) {
+        if (data[at] == '#' && data[at + 1] == '#') return at;
+    }
+    return data.size();
+}
+
+}  // namespace
+
+FileDialogRequest messageFileSaveRequest() {
+    FileDialogRequest request = messageFileRequest("テキスト集(*.txt)|*.txt|全て(*.*)|*.*||");
+    request.askBeforeOverwrite = true;
+    return request;
+}
+
+FileDialogRequest messageFileOpenRequest() {
+    FileDialogRequest request = messageFileRequest("テキスト(*.txt)|*.txt|全て(*.*)|*.*||");
+    request.mustExist = true;
+    return request;
+}
+
+Result<std::vector<std::uint8_t>> messageFileBytes(const CharTables& tables, std::span<const RomBlock> texts,
+                                                   std::span<const RomBlock> names) {
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        auto text = decodeMessageText(tables, texts, static_cast<int>(i), names);
+        if (!text) return text.failure();
+        const std::string header =
+            formatText(std::string("##No.%X%X %X%X\n"), static_cast<unsigned>(i >> 12 & 0xF),
+                       static_cast<unsigned>(i >> 8 & 0xF), static_cast<unsigned>(i >> 4 & 0xF),
+                       static_cast<unsigned>(i & 0xF));
+        bytes.insert(bytes.end(), header.begin(), header.end());
+        bytes.insert(bytes.end(), text->begin(), text->end());
+        bytes.insert(bytes.end(), kEntryEndMark.begin(), kEntryEndMark.end());
+    }
+    return bytes;
+}
+
+ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tables, std::span<RomBlock> texts,
+                                     std::span<const std::uint8_t> data, MatchIndexCache* cache) {
+    ImportOutcome outcome;
+    std::size_t position = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        position = findEntryStart(data, position);
+        if (position == data.size()) break;  // no further entry
+        auto consumed = encodeMessageText(rom, tables, texts, static_cast<int>(i), data.subspan(position), cache);
+        if (!consumed) {
+            outcome.status = consumed.status();
+            return outcome;
+        }
+        ++outcome.itemsImported;
+        position = std::min(data.size(), position + static_cast<std::size_t>(std::max(*consumed, 0)));
+    }
+    return outcome;
+}
+
+void exportMessageTexts(EditorState& state, Platform& platform) {
+    const auto chosen = platform.saveFileDialog(messageFileSaveRequest());
+    if (!chosen) return;
+    // The whole file is made first, so a text that cannot be shown leaves
+    // any existing file as it was.
+    const auto bytes = messageFileBytes(state.charTables, state.catalogue.textBlocks(), state.catalogue.nameBlocks);
+    if (!bytes) {
+        platform.messageBox(bytes.message());
+        return;
+    }
+    if (Status written = writeExchangeFile(platform, *chosen, *bytes); !written) {
+        platform.messageBox(written.message());
+    }
+}
+
+void importMessageTexts(EditorState& state, Platform& platform) {
+    const auto chosen = platform.openFileDialog(messageFileOpenRequest());
+    if (!chosen) return;
+    const auto data = readExchangeFile(platform, *chosen);
+    if (!data) {
+        platform.messageBox(data.message());
+        return;
+    }
+    const ImportOutcome outcome = importMessageFileBytes(state.rom, state.charTables, state.catalogue.textBlocks(),
+                                                         *data, &state.matchIndex);
+    if (!outcome.status) platform.messageBox(outcome.status.message());
+}
+
+}  // namespace zelm

@@ -1,0 +1,40 @@
+#pragma once
+// The message text file: one entry per message in message-number order, each a
+// "##No.12 34" header line, the display text and the end mark "//" CR LF CR.
+// The import takes entries in the order of their "##" marks and never reads
+// the numbers in the headers.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "codec/match_index.h"
+#include "platform/platform.h"
+#include "rom/char_tables.h"
+#include "rom/editor_state.h"
+#include "rom/rom_block.h"
+#include "rom/rom_image.h"
+#include "rom/status.h"
+#include "text/exchange_file.h"
+
+namespace zelm {
+
+FileDialogRequest messageFileSaveRequest();
+FileDialogRequest messageFileOpenRequest();
+
+// The whole file for `texts`, name references shown with the texts of `names`.
+// Fails only when a message's display text cannot be made.
+Result<std::vector<std::uint8_t>> messageFileBytes(const CharTables& tables, std::span<const RomBlock> texts,
+                                                   std::span<const RomBlock> names);
+
+// Re-encodes and re-packs messages 0, 1, ... from the entries of `data`, until
+// every message has one or no further "##" mark is found. Reads nothing past
+// the end of `data`.
+ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tables, std::span<RomBlock> texts,
+                                     std::span<const std::uint8_t> data, MatchIndexCache* cache = nullptr);
+
+// The commands of category "テキスト".
+void exportMessageTexts(EditorState& state, Platform& platform);
+void importMessageTexts(EditorState& state, Platform& platform);
+
+}  // namespace zelm

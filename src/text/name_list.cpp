@@ -1,0 +1,93 @@
+#include "text/name_list.h"
+
+#include <algorithm>
+
+#include "text/cp932.h"
+#include "text/text_codec.h"
+
+namespace zelm {
+namespace {
+
+FileDialogRequest nameListRequest() {
+    FileDialogRequest request;
+    request.defaultExtension = "txt";
+    request.initialName = "*.txt";
+    request.filter = cp932FromUtf8("名前リスト(*.txt)|*.txt|全て(*.*)|*.*||");
+    return request;
+}
+
+// A name record's display text: its unpacked bytes up to the NUL.
+std::span<const std::uint8_t> displayText(const RomBlock& name) {
+    const auto end = std::find(name.unpacked.begin(), name.unpacked.end(), std::uint8_t{0});
+    return {name.unpacked.begin(), end};
+}
+
+}  // namespace
+
+FileDialogRequest nameListSaveRequest() {
+    FileDialogRequest request = nameListRequest();
+    request.askBeforeOverwrite = true;
+    return request;
+}
+
+FileDialogRequest nameListOpenRequest() {
+    FileDialogRequest request = nameListRequest();
+    request.mustExist = true;
+    return request;
+}
+
+std::vector<std::uint8_t> nameListBytes(std::span<const RomBlock> names) {
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t n = 0; n < names.size(); ++n) {
+        // The prefix is the name's reference code as messages show it.
+        const std::string prefix = formatText(std::string("[%X %X%X] "), static_cast<unsigned>(0xF0 + n / 256),
+                                              static_cast<unsigned>(n % 256 / 16), static_cast<unsigned>(n % 16));
+        bytes.insert(bytes.end(), prefix.begin(), prefix.end());
+        const auto text = displayText(names[n]);
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.push_back('\r');
+        bytes.push_back('\n');
+    }
+    return bytes;
+}
+
+ImportOutcome importNameListBytes(const CharTables& tables, std::span<RomBlock> names,
+                                  std::span<const std::uint8_t> data) {
+    ImportOutcome outcome;
+    std::size_t position = kNameLinePrefixBytes;
+    for (std::size_t n = 0; n < names.size(); ++n) {
+        // A line needs its whole prefix; a file that ends sooner has no more names.
+        if (position > data.size()) break;
+        auto consumed = encodeNameString(tables, names, static_cast<int>(n), data.subspan(position));
+        if (!consumed) {
+            outcome.status = consumed.status();
+            return outcome;
+        }
+        ++outcome.itemsImported;
+        position += static_cast<std::size_t>(std::max(*consumed, 0)) + kNameLinePrefixBytes;
+    }
+    return outcome;
+}
+
+void exportNameList(EditorState& state, Platform& platform) {
+    const auto chosen = platform.saveFileDialog(nameListSaveRequest());
+    if (!chosen) return;
+    const auto bytes = nameListBytes(state.catalogue.nameBlocks);
+    if (Status written = writeExchangeFile(platform, *chosen, bytes); !written) {
+        platform.messageBox(written.message());
+    }
+}
+
+void importNameList(EditorState& state, Platform& platform) {
+    const auto chosen = platform.openFileDialog(nameListOpenRequest());
+    if (!chosen) return;
+    const auto data = readExchangeFile(platform, *chosen);
+    if (!data) {
+        platform.messageBox(data.message());
+        return;
+    }
+    const ImportOutcome outcome = importNameListBytes(state.charTables, state.catalogue.nameBlocks, *data);
+    if (!outcome.status) platform.messageBox(outcome.status.message());
+}
+
+}  // namespace zelm

@@ -1,0 +1,35 @@
+#pragma once
+// The name list file: one line per name in name-number order, each the name's
+// reference code as an eight-byte prefix ("[F1 A3] "), its display text and
+// CR LF. The import takes names by line order and never reads the prefixes.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/platform.h"
+#include "rom/char_tables.h"
+#include "rom/editor_state.h"
+#include "rom/rom_block.h"
+#include "text/exchange_file.h"
+
+namespace zelm {
+
+inline constexpr int kNameLinePrefixBytes = 8;
+
+FileDialogRequest nameListSaveRequest();
+FileDialogRequest nameListOpenRequest();
+
+// The whole file for `names`: each record's display text as it stands.
+std::vector<std::uint8_t> nameListBytes(std::span<const RomBlock> names);
+
+// Re-encodes names 0, 1, ... from the lines of `data`, until every name has
+// one or the data ends. Reads nothing past the end of `data`.
+ImportOutcome importNameListBytes(const CharTables& tables, std::span<RomBlock> names,
+                                  std::span<const std::uint8_t> data);
+
+// The commands of category "名前リスト".
+void exportNameList(EditorState& state, Platform& platform);
+void importNameList(EditorState& state, Platform& platform);
+
+}  // namespace zelm

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "codec/dictionaries.h"
+#include "codec/flag_group.h"
+#include "graphics/unit_graphics.h"
+#include "graphics_fixture.h"
+#include "support/test_support.h"
+
+namespace zelm {
+namespace {
+
+using test::sjis;
+
+class UnitImport : public ::testing::Test {
+protected:
+    std::unique_ptr<EditorState> state = test::patternedState();
+    test::MemoryPlatform files;
+
+    UnitImport() {
+        // A dictionary the unit graphics partly repeat.
+        for (int k = 0; k < 4096; ++k) state->rom[kUnitDictionaryBase + k] = test::unitByte(k / 128, k % 128);
+        files.platform.answer(files / "units.fig");
+        exportUnitGraphics(*state, files.platform);
+    }
+
+    std::vector<std::uint8_t>& file() { return const_cast<std::vector<std::uint8_t>&>(*files.file("units.fig")); }
+    RomBlock& unit(int k) { return state->catalogue.unitBlocks()[static_cast<std::size_t>(k)]; }
+    void importIt() {
+        files.platform.answer(files / "units.fig");
+        importUnitGraphics(*state, files.platform);
+    }
+    void expectEveryUnitPacked() {
+        for (int k = 0; k < kUnitCount; ++k) {
+            RomBlock copy = unit(k);
+            ASSERT_EQ(packFlagGroup(state->rom, copy, kUnitDictionaryBase, 128, 4, false), CodecError::None);
+            ASSERT_EQ(unit(k).packed, copy.packed) << k;
+            ASSERT_EQ(unit(k).unpackedSize(), 128);
+        }
+    }
+};
+
+TEST_F(UnitImport, AsksWithTheCategorysOpenDialog) {
+    files.platform.cancelNext();
+    const BlockCatalogue before = state->catalogue;
+    importUnitGraphics(*state, files.platform);
+    ASSERT_EQ(files.platform.openRequests().size(), 1u);
+    const auto& request = files.platform.openRequests()[0];
+    EXPECT_EQ(request.defaultExtension, "fig");
+    EXPECT_EQ(request.initialName, "*.fig");
+    EXPECT_EQ(request.filter, sjis("ユニットグラフィック等(*.fig)|*.fig|全て(*.*)|*.*||"));
+    EXPECT_TRUE(request.mustExist);
+    EXPECT_TRUE(state->catalogue == before);
+}
+
+TEST_F(UnitImport, WhatWasExportedComesBackUnchangedAndRepacked) {
+    const RomImage romBefore = state->rom;
+    const BlockCatalogue before = state->catalogue;
+    importIt();
+    EXPECT_TRUE(files.platform.messages().empty());
+    EXPECT_TRUE(state->rom == romBefore);
+    for (int k = 0; k < kUnitCount; ++k) {
+        ASSERT_EQ(unit(k).unpacked, before.unitBlocks()[static_cast<std::size_t>(k)].unpacked) << k;
+        ASSERT_EQ(unit(k).serial, kFirstUnitSerial + k);
+    }
+    expectEveryUnitPacked();
+}
+
+TEST_F(UnitImport, SlotsMapBackToTheirBlocksAndTheRegionGoesIntoTheImage) {
+    auto& bytes = file();
+    bytes[0] = 0xA1;
+    bytes[185855] = 0xA2;
+    std::fill_n(bytes.begin() + 185856 + 128, 128, 0xB1);  // slot 1 holds block 2
+    std::fill_n(bytes.begin() + 185856 + 256, 128, 0xB2);  // slot 2 holds block 1
+    std::fill_n(bytes.begin() + 940928, 128, 0xB3);        // the last slot holds block 5899
+    importIt();
+    EXPECT_TRUE(files.platform.messages().empty());
+    EXPECT_EQ(state->rom[0x1B8000], 0xA1);
+    EXPECT_EQ(state->rom[0x1E55FF], 0xA2);
+    EXPECT_EQ(unit(2).unpacked, std::vector<std::uint8_t>(128, 0xB1));
+    EXPECT_EQ(unit(1).unpacked, std::vector<std::uint8_t>(128, 0xB2));
+    EXPECT_EQ(unit(5899).unpacked, std::vector<std::uint8_t>(128, 0xB3));
+    EXPECT_EQ(unit(0).unpacked[5], test::unitByte(0, 5));
+    expectEveryUnitPacked();
+}
+
+TEST_F(UnitImport, AShortFileKeepsWhatItLacks) {
+    auto& bytes = file();
+    bytes.assign(185856 + 128 + 10, 0xCC);  // the region, slot 0 and ten bytes of slot 1
+    importIt();
+    EXPECT_TRUE(files.platform.messages().empty());
+    for (int at = 0; at < 0x2D600; ++at) ASSERT_EQ(state->rom[0x1B8000 + at], 0xCC);
+    EXPECT_EQ(unit(0).unpacked, std::vector<std::uint8_t>(128, 0xCC));
+    for (int b = 0; b < 128; ++b) {
+        ASSERT_EQ(unit(2).unpacked[static_cast<std::size_t>(b)], b < 10 ? 0xCC : test::unitByte(2, b)) << b;
+    }
+    for (int b = 0; b < 128; ++b) ASSERT_EQ(unit(1).unpacked[static_cast<std::size_t>(b)], test::unitByte(1, b));
+    expectEveryUnitPacked();
+}
+
+TEST_F(UnitImport, AnUnreadableFileChangesNothing) {
+    const RomImage romBefore = state->rom;
+    const BlockCatalogue before = state->catalogue;
+    files.platform.answer(files / "absent.fig");
+    importUnitGraphics(*state, files.platform);
+    ASSERT_EQ(files.platform.messages().size(), 1u);
+    EXPECT_EQ(files.platform.messages()[0], sjis("absent.figが読み込めません"));
+    EXPECT_TRUE(state->rom == romBefore);
+    EXPECT_TRUE(state->catalogue == before);
+}
+
+}  // namespace
+}  // namespace zelm

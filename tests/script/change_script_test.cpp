@@ -1,0 +1,293 @@
+// The interpreter: keywords, sections, the end of a run, file names. The IPS
+// command serves as the observable command; its own cases are at the end.
+
+#include "script/change_script.h"
+
+#include <gtest/gtest.h>
+
+#include "app/dispatch.h"
+#include "script/script_commands.h"
+#include "script/script_scan.h"
+#include "script_fixture.h"
+#include "text/cp932.h"
+
+namespace zelm {
+namespace {
+
+using test::bytesOf;
+using test::ipsPatch;
+using test::sjis;
+
+constexpr std::int32_t kMark = 0x1000;  // where the patches of these tests write
+
+class Interpreter : public test::ScriptTest {
+protected:
+    Interpreter() {
+        for (int n = 1; n <= 4; ++n) {
+            putFile("p" + std::to_string(n) + ".ips", ipsPatch({{kMark + n, {static_cast<std::uint8_t>(n)}}}));
+        }
+        putFile("second.ips", ipsPatch({{kMark, {0x22}}}));
+        putFile("first.ips", ipsPatch({{kMark, {0x11}}}));
+    }
+    bool applied(int n) const { return state.rom[kMark + n] == n; }
+};
+
+TEST_F(Interpreter, CommentThenEndChangesNothingAndSaysNothing) {
+    const EditorState before = state;
+    EXPECT_TRUE(
+        run("これは説明です。 @@p1.ips も ## も [F0 01] もただの文字\r\n;;終了\r\n;;IPSパッチ @@p2.ips\r\n").ok());
+    EXPECT_EQ(state.rom, before.rom);
+    EXPECT_EQ(state.charTables, before.charTables);
+    EXPECT_EQ(state.glyphSheetLoaded, 0);
+    EXPECT_TRUE(platform.messages().empty());
+}
+
+TEST_F(Interpreter, KeywordMayStandOnTheNextLine) {
+    EXPECT_TRUE(run(";;\r\n\tIPSパッチ\r\n@@p1.ips\r\n;;\n終了").ok());
+    EXPECT_TRUE(applied(1));
+}
+
+TEST_F(Interpreter, EndFollowedByMoreCharactersIsAnUnknownWord) {
+    EXPECT_TRUE(run(";;終了です\r\n;;IPSパッチ @@p1.ips ;;終了").ok());
+    EXPECT_TRUE(applied(1));
+}
+
+TEST_F(Interpreter, KeywordSpellingsAndNearMisses) {
+    struct Case {
+        const char* keyword;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"IPSパッチ", true}, {"ipsパッチ", true},  {"ＩＰＳパッチ", true},   {"ｉｐｓパッチ", true},
+        {"IPSﾊﾟｯﾁ", false},  {"Ipsパッチ", false}, {"IPSパッチです", false}, {"IPS", false},
+    };
+    for (const Case& c : cases) {
+        state.rom[kMark + 1] = 0;
+        EXPECT_TRUE(run(std::string(";;") + c.keyword + " @@p1.ips ;;終了").ok()) << c.keyword;
+        EXPECT_EQ(applied(1), c.runs) << c.keyword;
+    }
+    EXPECT_TRUE(platform.messages().empty());
+}
+
+TEST_F(Interpreter, EveryKeywordOfTheTableHasItsHandler) {
+    struct Case {
+        const char* keyword;
+        CommandHandler handler;
+    };
+    const Case cases[] = {
+        {"文字追加", addCharacters},
+        {"単語リスト", importWordList},
+        {"テキスト", importTexts},
+        {"Ｓクラスキャラグラ", importSClassGraphics},
+        {"Sクラスキャラグラ", importSClassGraphics},
+        {"アイテムグラ", importItemGraphics},
+        {"ipsパッチ", applyIpsPatch},
+        {"IPSパッチ", applyIpsPatch},
+        {"ＩＰＳパッチ", applyIpsPatch},
+        {"ｉｐｓパッチ", applyIpsPatch},
+    };
+    for (const Case& c : cases) EXPECT_EQ(handlerFor(sjis(c.keyword)), c.handler) << c.keyword;
+    EXPECT_EQ(handlerFor(sjis("Ｓクラスキャラ")), nullptr);
+    EXPECT_EQ(handlerFor(sjis("終了")), nullptr);
+    EXPECT_TRUE(isEndKeyword(sjis("終了")));
+    EXPECT_FALSE(isEndKeyword(sjis("終了です")));
+}
+
+TEST_F(Interpreter, TwoSectionsOfOneCommandRunInOrder) {
+    EXPECT_TRUE(run(";;IPSパッチ @@first.ips\r\n;;IPSパッチ @@second.ips\r\n;;終了").ok());
+    EXPECT_EQ(state.rom[kMark], 0x22);
+    EXPECT_TRUE(run(";;IPSパッチ @@second.ips @@first.ips ;;終了").ok());
+    EXPECT_EQ(state.rom[kMark], 0x11) << "entries of one section run in order too";
+}
+
+TEST_F(Interpreter, FailingFileStopsTheRunAndKeepsWhatCameBefore) {
+    const Status status =
+        run(";;IPSパッチ @@p1.ips\r\n;;IPSパッチ @@p2.ips @@missing.ips @@p3.ips\r\n;;IPSパッチ @@p4.ips\r\n;;終了");
+    expectRefused(status, sjis("missing.ipsが読み込めません"));
+    EXPECT_TRUE(applied(1));
+    EXPECT_TRUE(applied(2));
+    EXPECT_FALSE(applied(3));
+    EXPECT_FALSE(applied(4));
+}
+
+TEST_F(Interpreter, FullWidthSpaceBeforeAnAtSignFormsTheMarker) {
+    // 81 40 then "@": the space's second byte and the "@" read as "@@". (A
+    // full-width space is no white space: the keyword needs a plain one.)
+    EXPECT_TRUE(run(";;IPSパッチ 　@p1.ips ;;終了").ok());
+    EXPECT_TRUE(applied(1));
+}
+
+TEST_F(Interpreter, EndOfTheDataEndsTheRunAsTheEndWordWould) {
+    EXPECT_TRUE(run(";;IPSパッチ @@p1.ips ;;IPSパッチ @@p2.ips").ok()) << "no closing ;; and no end word";
+    EXPECT_TRUE(applied(1));
+    EXPECT_TRUE(applied(2));
+    for (const char* script : {"", ";", ";;", ";;  \r\n", "comment ;", ";;IPSパッチ", ";;IPSパッチ @"}) {
+        EXPECT_TRUE(run(script).ok()) << script;
+    }
+    EXPECT_TRUE(platform.messages().empty());
+}
+
+TEST_F(Interpreter, ZeroByteAfterTheMarkerIsNoKeyword) {
+    auto script = bytesOf(";;");
+    script.push_back(0);
+    const auto rest = bytesOf(sjis(";;IPSパッチ @@p1.ips"));
+    script.insert(script.end(), rest.begin(), rest.end());
+    EXPECT_TRUE(runBytes(script).ok());
+    EXPECT_TRUE(applied(1));
+}
+
+TEST_F(Interpreter, UnknownWordResumesThreeBytesAfterTheFirstSemicolon) {
+    // ";;;;" reads the token ";;IPSパッチ", which is no keyword; the scan
+    // resumes at byte 3, so the pair at bytes 2-3 is never seen.
+    EXPECT_TRUE(run(";;;;IPSパッチ @@p1.ips").ok());
+    EXPECT_FALSE(applied(1));
+    EXPECT_TRUE(run(";;;;;IPSパッチ @@p1.ips").ok());
+    EXPECT_TRUE(applied(1)) << "bytes 3-4 form the marker";
+}
+
+TEST_F(Interpreter, OverlongKeywordIsReported) {
+    const std::string longWord(1000, 'x');
+    const Status status = run(";;IPSパッチ @@p1.ips\n;;\n" + longWord + "\n;;IPSパッチ @@p2.ips");
+    expectRefused(status, sjis("3行目の命令が長すぎます"));
+    EXPECT_TRUE(applied(1));
+    EXPECT_FALSE(applied(2));
+    EXPECT_TRUE(run(";;" + std::string(999, 'x') + " ;;IPSパッチ @@p2.ips").ok()) << "999 bytes are a word";
+    EXPECT_TRUE(applied(2));
+}
+
+TEST_F(Interpreter, FileNamesUpTo999BytesOpen) {
+    const std::string name999 = std::string(995, 'n') + ".ips";
+    putFile(name999, ipsPatch({{kMark + 1, {1}}}));
+    EXPECT_TRUE(run(";;IPSパッチ @@" + name999 + " ;;終了").ok());
+    EXPECT_TRUE(applied(1));
+    const Status status = run(";;IPSパッチ\n@@n" + name999 + " @@p2.ips ;;終了");
+    expectRefused(status, sjis("2行目のファイル名が長すぎます"));
+    EXPECT_FALSE(applied(2));
+}
+
+TEST_F(Interpreter, MarkerWithNoNameBeforeTheEndIsReported) {
+    expectRefused(run(";;IPSパッチ @@p1.ips\n@@  \n"), sjis("2行目のIPSパッチのファイル名がありません"));
+    EXPECT_TRUE(applied(1));
+}
+
+TEST_F(Interpreter, RelativeNamesAreTakenFromTheScriptsFolderAndAbsoluteOnesAsWritten) {
+    platform.putFile("/elsewhere/abs.ips", ipsPatch({{kMark + 2, {2}}}));
+    platform.putFile("/scripts/sub/rel.ips", ipsPatch({{kMark + 1, {1}}}));
+    EXPECT_TRUE(run(";;IPSパッチ @@sub/rel.ips @@/elsewhere/abs.ips ;;終了").ok());
+    EXPECT_TRUE(applied(1));
+    EXPECT_TRUE(applied(2));
+}
+
+TEST_F(Interpreter, NameThatHasNoFileSystemFormIsReportedAsWritten) {
+    // 82 FF is no CP932 character, so there is no UTF-8 name to open.
+    auto script = bytesOf(sjis(";;IPSパッチ @@bad"));
+    script.insert(script.end(), {0x82, 0xFF});
+    const auto rest = bytesOf(".ips ;;終了");
+    script.insert(script.end(), rest.begin(), rest.end());
+    const Status status = runBytes(script);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.message(), "bad\x82\xFF.ips" + sjis("が読み込めません"));
+}
+
+// Through the command itself: the dialog, the script file, the one message.
+class ChangeScriptCommand : public test::ScriptTest {};
+
+TEST_F(ChangeScriptCommand, AsksForATextFile) {
+    platform.cancelNext();
+    const EditorState before = state;
+    runChangeScript(state, platform);
+    ASSERT_EQ(platform.openRequests().size(), 1u);
+    const FileDialogRequest& request = platform.openRequests()[0];
+    EXPECT_EQ(request.defaultExtension, "txt");
+    EXPECT_EQ(request.initialName, "*.txt");
+    EXPECT_EQ(request.filter, sjis("テキスト(*.txt)|*.txt|全て(*.*)|*.*||"));
+    EXPECT_EQ(request.initialFolder, "c:\\temp");
+    EXPECT_TRUE(request.mustExist);
+    EXPECT_EQ(state.rom, before.rom);
+    EXPECT_TRUE(platform.messages().empty());
+}
+
+TEST_F(ChangeScriptCommand, UnreadableScriptIsReportedByItsName) {
+    platform.answer("/scripts/none.txt");
+    runChangeScript(state, platform);
+    EXPECT_EQ(platform.messages(), std::vector<std::string>{sjis("none.txtが読み込めません")});
+}
+
+TEST_F(ChangeScriptCommand, FailureIsShownOnceAndEarlierCommandsStay) {
+    putFile("a.ips", ipsPatch({{0x10, {0xAB, 0xCD}}}));
+    putFile("run.txt", bytesOf(sjis(";;IPSパッチ @@a.ips ;;IPSパッチ @@gone.ips ;;終了")));
+    platform.answer("/scripts/run.txt");
+    runChangeScript(state, platform);
+    EXPECT_EQ(platform.messages(), std::vector<std::string>{sjis("gone.ipsが読み込めません")});
+    EXPECT_EQ(state.rom[0x10], 0xAB);
+    EXPECT_EQ(state.rom[0x11], 0xCD);
+}
+
+TEST_F(ChangeScriptCommand, ScriptsLongerThanTwoMegabytesAreReadWhole) {
+    putFile("a.ips", ipsPatch({{0x10, {0x5A}}}));
+    std::vector<std::uint8_t> script(3 * 1024 * 1024, ' ');
+    const auto command = bytesOf(sjis(";;IPSパッチ @@a.ips ;;終了"));
+    std::copy(command.begin(), command.end(), script.end() - static_cast<std::ptrdiff_t>(command.size()));
+    putFile("long.txt", script);
+    platform.answer("/scripts/long.txt");
+    runChangeScript(state, platform);
+    EXPECT_TRUE(platform.messages().empty());
+    EXPECT_EQ(state.rom[0x10], 0x5A);
+}
+
+TEST_F(ChangeScriptCommand, ShiftJisNameInTheScriptOpensTheFileOfTheSameName) {
+    platform.setMemoryOnly(false);
+    test::TempDir dir;
+    const std::string utf8Name = "変更パッチ.ips";
+    const auto patch = ipsPatch({{0x20, {0x42}}});
+    ASSERT_TRUE(platform.Platform::writeFileAtomically(dir / utf8Name, patch));
+    const auto script = bytesOf(sjis(";;IPSパッチ @@" + utf8Name + " ;;終了"));
+    ASSERT_TRUE(platform.Platform::writeFileAtomically(dir / "script.txt", script));
+    platform.answer(dir / "script.txt");
+    runChangeScript(state, platform);
+    EXPECT_TRUE(platform.messages().empty()) << utf8FromCp932(platform.messages().front());
+    EXPECT_EQ(state.rom[0x20], 0x42);
+}
+
+TEST_F(ChangeScriptCommand, IsWiredToTheSecondButtonOfCategorySix) {
+    EXPECT_EQ(operationFor(6, CommandButton::Second), Operation::RunChangeScript);
+    EXPECT_TRUE(isBuilt(Operation::RunChangeScript));
+    putFile("a.ips", ipsPatch({{0x30, {0x07}}}));
+    putFile("run.txt", bytesOf(sjis(";;IPSパッチ @@a.ips ;;終了")));
+    platform.answer("/scripts/run.txt");
+    EXPECT_TRUE(runOperation(Operation::RunChangeScript, state, platform));
+    EXPECT_EQ(state.rom[0x30], 0x07);
+}
+
+// The IPS command's own cases.
+class IpsCommand : public test::ScriptTest {};
+
+TEST_F(IpsCommand, RefusedPatchChangesNothingAndNamesTheProblem) {
+    auto truncated = ipsPatch({{0x40, {1, 2}}});
+    truncated.resize(truncated.size() - 3);  // no end marker
+    putFile("cut.ips", truncated);
+    putFile("far.ips", ipsPatch({{0x40, {1}}, {0x3FFFFF, {1, 2}}}));
+    const EditorState before = state;
+    expectRefused(run(";;IPSパッチ @@cut.ips ;;終了"), sjis("cut.ips: IPSパッチが途中で終わっています"));
+    expectRefused(run(";;IPSパッチ @@far.ips ;;終了"), sjis("far.ips: IPSパッチの書き込み先3FFFFFはROMの範囲外です"));
+    EXPECT_EQ(state.rom, before.rom);
+}
+
+TEST_F(IpsCommand, LaterEntryWinsWhereTwoPatchesTouchTheSameBytes) {
+    putFile("one.ips", ipsPatch({{0x100, {1, 1, 1}}}));
+    putFile("two.ips", ipsPatch({{0x101, {2}}}));
+    EXPECT_TRUE(run(";;IPSパッチ @@one.ips\r\n@@two.ips\r\n;;終了").ok());
+    EXPECT_EQ((std::vector<int>{state.rom[0x100], state.rom[0x101], state.rom[0x102]}), (std::vector<int>{1, 2, 1}));
+}
+
+TEST_F(IpsCommand, TouchesNoCatalogueRecord) {
+    state.catalogue.nameBlocks[0].packed = {0x21};
+    putFile("a.ips", ipsPatch({{0x60031, {0x99}}}));
+    const BlockCatalogue before = state.catalogue;
+    EXPECT_TRUE(run(";;IPSパッチ @@a.ips").ok());
+    EXPECT_EQ(state.catalogue, before);
+    EXPECT_EQ(state.rom[0x60031], 0x99);
+}
+
+}  // namespace
+}  // namespace zelm

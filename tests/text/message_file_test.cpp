@@ -1,0 +1,250 @@
+#include "text/message_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/scripted_platform.h"
+#include "support/test_support.h"
+#include "text/text_codec.h"
+
+namespace zelm {
+namespace {
+
+using Codes = std::vector<std::uint8_t>;
+
+std::vector<std::uint8_t> bytesOf(std::string_view utf8) {
+    const std::string text = test::sjis(utf8);
+    return {text.begin(), text.end()};
+}
+
+// "##No.15 E6" and LF for message 0x15E6.
+std::string headerLine(int i) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(i));
+    const std::string hex(digits);
+    return "##No." + hex.substr(0, 2) + " " + hex.substr(2, 2) + "\n";
+}
+
+const std::string kEndMark = "//\r\n\r";
+
+class MessageFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initCharTables(state.charTables);
+        // Every message starts with codes of its own (ん), so that a test can
+        // tell which messages an import replaced.
+        for (RomBlock& text : texts()) text.unpacked = {0x70};
+        const auto line = bytesOf("ほし\r\n");
+        ASSERT_TRUE(encodeNameString(state.charTables, state.catalogue.nameBlocks, 1, line));
+    }
+
+    std::span<RomBlock> texts() { return state.catalogue.textBlocks(); }
+    const Codes& codes(int i) { return texts()[static_cast<std::size_t>(i)].unpacked; }
+
+    std::vector<std::uint8_t> exported() {
+        auto file = messageFileBytes(state.charTables, texts(), state.catalogue.nameBlocks);
+        EXPECT_TRUE(file) << file.message();
+        return file ? *file : std::vector<std::uint8_t>{};
+    }
+    ImportOutcome import(const std::vector<std::uint8_t>& file) {
+        return importMessageFileBytes(state.rom, state.charTables, texts(), file, &state.matchIndex);
+    }
+    ImportOutcome import(std::string_view utf8File) { return import(bytesOf(utf8File)); }
+
+    EditorState state;
+};
+
+TEST_F(MessageFile, EveryMessageIsAHeaderItsTextAndTheFiveByteEndMark) {
+    texts()[0].unpacked = {0x22};
+    texts()[1].unpacked = {};
+    texts()[2].unpacked = {0x2B, 0x16};
+    texts()[3].unpacked = {0xF0, 0x01, 0x18, 0x0D};
+    texts()[0x1A3].unpacked = {0x14, 0x05, 0x11};
+    std::string expected;
+    for (int i = 0; i < kTextCount; ++i) {
+        std::string text = test::sjis("ん");
+        if (i == 0) text = test::sjis("あ");
+        if (i == 1) text = "";
+        if (i == 2) text = test::sjis("か\r\n");
+        if (i == 3) text = test::sjis("[F0 01:(ほし)](主人公)");
+        if (i == 0x1A3) text = "?14 05?!11!";
+        expected += headerLine(i) + text + kEndMark;
+    }
+    const auto file = exported();
+    EXPECT_EQ(std::string(file.begin(), file.end()), expected);
+    ASSERT_GE(file.size(), 16u);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 11), "##No.00 00\n");
+    EXPECT_EQ(Codes(file.end() - 5, file.end()), (Codes{0x2F, 0x2F, 0x0D, 0x0A, 0x0D}));
+}
+
+TEST_F(MessageFile, ExportThenImportKeepsTheCodesExceptWhereTheyHaveAShorterForm) {
+    struct Case {
+        Codes before;
+        Codes after;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{0x22, 0x16, 0x24}, {0x22, 0x16, 0x24}},
+        {{0x18, 0x0D, 0x18, 0x0E, 0x01, 0x0E, 0x01, 0x13, 0x01, 0x1E}, {0x18, 0x0D, 0x18, 0x0E, 0x01, 0x0E, 0x01, 0x13, 0x01, 0x1E}},
+        {{0x11, 0x1A, 0x05, 0x15}, {0x11, 0x1A, 0x05, 0x15}},
+        {{0xF0, 0x01, 0xF9, 0xCD}, {0xF0, 0x01, 0xF9, 0xCD}},
+        {{0x03, 0x80, 0x0A, 0xB3}, {0x03, 0x80, 0x0A, 0xB3}},
+        {{0x2B, 0x16}, {0x2B, 0x16}},
+        {{0x00, 0x41}, {0x41}},          // a slot 0 table code comes back single-byte
+        {{0xCF, 0x01, 0x1A, 0x09, 0x00}, {0x20, 0x20, 0x20}},  // blanks come back as 0x20
+        {{0x04, 0x89}, {0x03, 0x80}},    // 候 comes back from its first place
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) texts()[k].unpacked = cases[k].before;
+    const auto file = exported();
+    for (RomBlock& text : texts()) text.unpacked = {0x71};
+
+    const ImportOutcome outcome = import(file);
+    ASSERT_TRUE(outcome.status) << outcome.status.message();
+    EXPECT_EQ(outcome.itemsImported, kTextCount);
+    for (std::size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(codes(static_cast<int>(k)), cases[k].after) << k;
+    EXPECT_EQ(codes(kTextCount - 1), Codes{0x70});
+    EXPECT_EQ(texts()[0].packed, (Codes{0x00, 0x00})) << "an empty message is its size header alone";
+}
+
+TEST_F(MessageFile, EntriesAreTakenInTheOrderOfTheirMarks) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::vector<Codes> messages;
+    };
+    const Case cases[] = {
+        {"swapped entries, numbers ignored", "##No.00 01\nい//\r\n\r##No.00 00\nあ//\r\n\r", {{0x24}, {0x22}}},
+        {"header lines ending in CR LF", "##No.00 00\r\nあ//\r\n\r##No.00 01\r\n\r\nい//\r\n", {{0x22}, {0x16, 0x24}}},
+        {"an ASCII slash ends a message", "##No.00 00\nあい/うえ//\r\n\r##No.00 01\nか//\r\n\r", {{0x22, 0x24}, {0x2B}}},
+        {"the full-width slash does not", "##No.00 00\nあ／い//\r\n\r", {{0x22, 0xD9, 0x24}}},
+        {"an empty entry", "##No.00 00\n//\r\n\r##No.00 01\nか//", {{}, {0x2B}}},
+        {"notes between entries", "##No.00 00\nあ//\r\n\r\n\r\nメモ\r\n\r\n##No.00 01\nい//", {{0x22}, {0x24}}},
+        {"a line end in the text", "##No.00 00\nあ\nい\r\nう//", {{0x22, 0x16, 0x24, 0x16, 0x26}}},
+        {"a message without its end mark", "##No.00 00\nあ//\r\n\r##No.00 01\nいう", {{0x22}, {0x24, 0x26}}},
+        {"a lone # after the last entry", "##No.00 00\nあ//\r\n\r#", {{0x22}}},
+        {"no entry at all", "メモ\r\n#\r\n", {}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const ImportOutcome outcome = import(c.file);
+        EXPECT_TRUE(outcome.status) << c.name << ": " << outcome.status.message();
+        EXPECT_EQ(outcome.itemsImported, static_cast<int>(c.messages.size())) << c.name;
+        for (std::size_t i = 0; i < c.messages.size(); ++i) EXPECT_EQ(codes(static_cast<int>(i)), c.messages[i]) << c.name;
+        EXPECT_EQ(codes(static_cast<int>(c.messages.size())), Codes{0x70}) << c.name << ": later messages keep theirs";
+    }
+}
+
+TEST_F(MessageFile, AnEmptyEntryImportsAsAnEmptyMessage) {
+    ASSERT_TRUE(import("##No.00 00\n//\r\n\r").status);
+    EXPECT_EQ(texts()[0].unpackedSize(), 0);
+    EXPECT_EQ(texts()[0].packed, (Codes{0x00, 0x00}));
+}
+
+TEST_F(MessageFile, AnEncoderFailureEndsTheImportAtThatEntry) {
+    const auto before = texts()[1];
+    const ImportOutcome outcome = import("##No.00 00\nあ//\r\n\r##No.00 01\n鬱//\r\n\r##No.00 02\nい//\r\n\r");
+    ASSERT_FALSE(outcome.status);
+    EXPECT_EQ(outcome.status.message(), test::sjis("鬱は使用できません-97 84 1 11"));
+    EXPECT_EQ(outcome.itemsImported, 1);
+    EXPECT_EQ(codes(0), Codes{0x22});
+    EXPECT_EQ(texts()[1], before);
+    EXPECT_EQ(codes(2), Codes{0x70});
+}
+
+TEST_F(MessageFile, EntriesFarIntoALongFileAreImported) {
+    // Notes between the entries put the second one past the first 2 MB.
+    auto data = bytesOf("##No.00 00\nあ//\r\n\r");
+    const auto note = bytesOf("メモ\r\n");
+    while (data.size() < 2'200'000) data.insert(data.end(), note.begin(), note.end());
+    const auto last = bytesOf("##No.00 01\nい//\r\n\r");
+    data.insert(data.end(), last.begin(), last.end());
+    ASSERT_GT(data.size(), 2'097'152u);
+    const ImportOutcome outcome = import(data);
+    ASSERT_TRUE(outcome.status) << outcome.status.message();
+    EXPECT_EQ(outcome.itemsImported, 2);
+    EXPECT_EQ(codes(1), Codes{0x24});
+}
+
+// The two commands through the platform.
+class MessageFileCommands : public MessageFile {
+protected:
+    void SetUp() override {
+        MessageFile::SetUp();
+        platform.setMemoryOnly(true);
+    }
+    ScriptedPlatform platform;
+};
+
+TEST_F(MessageFileCommands, DialogsAskForATextFileAndTheImportsFilterDiffers) {
+    platform.cancelNext();
+    platform.cancelNext();
+    exportMessageTexts(state, platform);
+    importMessageTexts(state, platform);
+    ASSERT_EQ(platform.saveRequests().size(), 1u);
+    ASSERT_EQ(platform.openRequests().size(), 1u);
+    const FileDialogRequest& save = platform.saveRequests()[0];
+    const FileDialogRequest& open = platform.openRequests()[0];
+    EXPECT_EQ(save.filter, test::sjis("テキスト集(*.txt)|*.txt|全て(*.*)|*.*||"));
+    EXPECT_EQ(open.filter, test::sjis("テキスト(*.txt)|*.txt|全て(*.*)|*.*||"));
+    for (const FileDialogRequest& request : {save, open}) {
+        EXPECT_EQ(request.defaultExtension, "txt");
+        EXPECT_EQ(request.initialName, "*.txt");
+        EXPECT_EQ(request.initialFolder, "c:\\temp");
+    }
+    EXPECT_TRUE(save.askBeforeOverwrite);
+    EXPECT_TRUE(open.mustExist);
+    EXPECT_TRUE(platform.messages().empty()) << "cancelling is silent";
+}
+
+TEST_F(MessageFileCommands, ExportWritesTheFileAndImportReadsItBack) {
+    texts()[5].unpacked = {0x2B, 0x2D};
+    platform.answer("/texts/all.txt");
+    exportMessageTexts(state, platform);
+    const auto* file = platform.file("/texts/all.txt");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(*file, exported());
+
+    platform.putFile("/texts/edited.txt", bytesOf("##No.00 00\n(旗)か//\r\n\r"));
+    platform.answer("/texts/edited.txt");
+    importMessageTexts(state, platform);
+    EXPECT_TRUE(platform.messages().empty());
+    EXPECT_EQ(codes(0), (Codes{0x01, 0x1E, 0x2B}));
+    EXPECT_GE(texts()[0].packed.size(), 2u) << "the message was re-packed";
+    EXPECT_EQ(codes(5), (Codes{0x2B, 0x2D}));
+}
+
+TEST_F(MessageFileCommands, AMessageTooLongToShowIsReportedAndNoFileIsWritten) {
+    texts()[2].unpacked.assign(2100, 0x22);  // 4200 bytes of display text
+    const auto shown = decodeMessageText(state.charTables, texts(), 2, state.catalogue.nameBlocks);
+    ASSERT_FALSE(shown);
+    platform.putFile("/texts/old.txt", {'o', 'l', 'd'});
+    platform.answer("/texts/old.txt");
+    exportMessageTexts(state, platform);
+    EXPECT_EQ(platform.messages(), std::vector<std::string>{shown.message()});
+    EXPECT_EQ(*platform.file("/texts/old.txt"), (Codes{'o', 'l', 'd'})) << "an existing file is left as it was";
+}
+
+TEST_F(MessageFileCommands, FailuresAreReportedOnceWithTheFilesName) {
+    platform.failCreating("/texts/locked.txt");
+    platform.answer("/texts/locked.txt");
+    exportMessageTexts(state, platform);
+    platform.answer("/texts/missing.txt");
+    importMessageTexts(state, platform);
+    platform.putFile("/texts/bad.txt", bytesOf("##No.00 00\nあ//\r\n\r##No.00 01\n(王)//\r\n\r"));
+    platform.answer("/texts/bad.txt");
+    importMessageTexts(state, platform);
+
+    const std::vector<std::string> expected = {test::sjis("locked.txtに書き込めませんでした"),
+                                               test::sjis("missing.txtが読み込めません"),
+                                               test::sjis("(王)は使用できません")};
+    EXPECT_EQ(platform.messages(), expected);
+    EXPECT_EQ(platform.file("/texts/locked.txt"), nullptr);
+    EXPECT_EQ(codes(0), Codes{0x22});
+    EXPECT_EQ(codes(1), Codes{0x70});
+}
+
+}  // namespace
+}  // namespace zelm
