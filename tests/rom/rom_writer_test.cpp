@@ -657,11 +657,14 @@ TEST(SaveRom, ReportsAFileThatCannotBeWrittenByItsName) {
     test::TempDir dir;
     ScriptedPlatform platform;
     platform.setMemoryOnly(true);
+    const std::vector<std::uint8_t> earlier = {1, 2, 3};
+    platform.putFile(dir / "locked.smc", earlier);  // the image saved before
     platform.failCreating(dir / "locked.smc");
     platform.answer(dir / "locked.smc");
     saveRom(state, platform);
     EXPECT_EQ(platform.messages(), std::vector<std::string>{cannotWriteMessage("locked.smc")});
-    EXPECT_EQ(platform.file(dir / "locked.smc"), nullptr);
+    ASSERT_NE(platform.file(dir / "locked.smc"), nullptr);
+    EXPECT_EQ(*platform.file(dir / "locked.smc"), earlier);
     EXPECT_TRUE(inSerialOrder(state.catalogue));
 }
 
