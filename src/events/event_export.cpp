@@ -5,7 +5,7 @@
 #include "codec/flag_group.h"
 #include "platform/messages.h"
 #include "rom/lorom.h"
-#include "rom/sample_image.h"
+#include "rom/game_layout.h"
 #include "text/cp932.h"
 
 namespace zelm {

@@ -26,7 +26,6 @@ bool writeReported(Platform& platform, const std::filesystem::path& path, std::s
     return false;
 }
 
-constexpr int kUnitLengthBits = 4;
 
 }  // namespace
 

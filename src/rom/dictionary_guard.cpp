@@ -35,8 +35,8 @@ CodecError repack(const RomImage& rom, RomBlock& record, int kind, MatchIndexCac
     switch (kind) {
         case kFaces: return packRunRef(rom, record, kFaceDictionaryBase, record.unpackedSize(), cache);
         case kPalettes: return packRunRef(rom, record, kPaletteDictionaryBase, record.unpackedSize(), cache);
-        case kUnits: return packFlagGroup(rom, record, kUnitDictionaryBase, record.unpackedSize(), 4, false, cache);
-        default: return packFlagGroup(rom, record, kTextDictionaryBase, record.unpackedSize(), 3, true, cache);
+        case kUnits: return packFlagGroup(rom, record, kUnitDictionaryBase, record.unpackedSize(), kUnitLengthBits, false, cache);
+        default: return packFlagGroup(rom, record, kTextDictionaryBase, record.unpackedSize(), kTextLengthBits, true, cache);
     }
 }
 

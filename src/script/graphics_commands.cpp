@@ -23,7 +23,6 @@ constexpr std::size_t kSheetBytes = 16384;  // 32 rows of 512 bytes: 16 tiles a 
 constexpr std::size_t kRowBytes = 512;
 constexpr std::size_t kChunkBytes = 128;  // a quarter row; one unit graphic
 constexpr std::int64_t kLeftOut = 0xFF;   // a number that leaves its target out
-constexpr int kUnitLengthBits = 4;
 
 using Bytes = std::vector<std::uint8_t>;
 
