@@ -152,8 +152,8 @@ TEST_F(SavePatch, AHeaderedImageLoadsEditsAndSavesLikeTheHeaderlessOne) {
 }
 
 TEST_F(SavePatch, AnotherExtensionIsAUsageError) {
-    const std::string image = (dir / "demo.smc").string(), patch = (dir / "x.smc").string();
-    const char* argv[] = {"zelm", "run", image.c_str(), "--save-patch", patch.c_str()};
+    const std::string loaded = (dir / "demo.smc").string(), patch = (dir / "x.smc").string();
+    const char* argv[] = {"zelm", "run", loaded.c_str(), "--save-patch", patch.c_str()};
     std::ostringstream out, errors;
     EXPECT_EQ(runBatch(5, argv, out, errors), 2);
     EXPECT_FALSE(std::filesystem::exists(dir / "x.smc"));
