@@ -271,13 +271,10 @@ void writeLayout(EditorState& state, const SavePlan& plan, const std::array<std:
 }  // namespace
 
 FileDialogRequest romSaveRequest() {
-    FileDialogRequest request;
-    request.defaultExtension = "smc";
-    request.initialName = "*.smc";
     // After the image type, the two patch types: a translation ships as a
     // patch that turns the original image into the saved one.
-    request.filter = cp932FromUtf8(
-        "ヴォルナ　ＲＯＭ(*.smc)|*.smc|BPSパッチ(*.bps)|*.bps|IPSパッチ(*.ips)|*.ips|全て(*.*)|*.*||");
+    FileDialogRequest request = fileDialogRequest(
+        "smc", "ヴォルナ　ＲＯＭ(*.smc)|*.smc|BPSパッチ(*.bps)|*.bps|IPSパッチ(*.ips)|*.ips|全て(*.*)|*.*||");
     request.askBeforeOverwrite = true;
     return request;
 }
@@ -301,9 +298,7 @@ void saveRom(EditorState& state, Platform& platform) {
         return;
     }
     const std::vector<std::uint8_t> bytes = savedFileBytes(state, saveFormForFilter(chosen->filterIndex));
-    if (!platform.writeFileAtomically(chosen->fullPath, bytes)) {
-        platform.messageBox(cannotWriteMessage(chosen->name));
-    }
+    writeFileReported(platform, chosen->fullPath, bytes);
 }
 
 SaveForm saveFormForFilter(int filterIndex) {
