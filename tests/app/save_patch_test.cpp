@@ -152,8 +152,8 @@ TEST_F(SavePatch, AHeaderedImageLoadsEditsAndSavesLikeTheHeaderlessOne) {
 }
 
 TEST_F(SavePatch, AnotherExtensionIsAUsageError) {
-    const std::string d = dir.path().string() + "/";
-    const char* argv[] = {"zelm", "run", (d + "demo.smc").c_str(), "--save-patch", (d + "x.smc").c_str()};
+    const std::string source = (dir / "demo.smc").string(), target = (dir / "x.smc").string();
+    const char* argv[] = {"zelm", "run", source.c_str(), "--save-patch", target.c_str()};
     std::ostringstream out, errors;
     EXPECT_EQ(runBatch(5, argv, out, errors), 2);
     EXPECT_FALSE(std::filesystem::exists(dir / "x.smc"));
