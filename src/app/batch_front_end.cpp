@@ -52,15 +52,15 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
     std::map<const CLI::Option*, std::size_t> used;
     for (const CLI::Option* option : run.parse_order()) {
         const auto& results = option->results();
-        std::size_t& at = used[option];
         // CLI11 lists an option once for each value it took; a step is taken
-        // when its first value comes up.
-        if (at >= results.size()) continue;
-        if (option == exportOption || option == importOption) {
+        // when its first value comes up, so that steps keep the order typed.
+        const bool twoValues = option == exportOption || option == importOption;
+        const std::size_t at = used[option]++;
+        if (at >= results.size() || (twoValues && at % 2 != 0)) continue;
+        if (twoValues) {
             if (at + 1 >= results.size()) throw UsageError(option->get_name() + " needs KIND and PATH");
             const std::string kind = results.at(at);
             const std::string path = results.at(at + 1);
-            at += 2;
             const auto& kinds = option == exportOption ? exportKinds() : importKinds();
             auto found = kinds.find(kind);
             if (found == kinds.end()) {
@@ -68,7 +68,7 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
             }
             steps.push_back({found->second, path, option->get_name() + " " + kind});
         } else {
-            const std::string path = results.at(at++);
+            const std::string path = results.at(at);
             if (option == savePatchOption) {
                 // The save of --save, written as the patch its file name asks for.
                 const auto form = patchFormForPath(path);

@@ -1,7 +1,5 @@
 #include "app/qt_platform.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
@@ -131,7 +129,12 @@ std::optional<ChosenFile> QtPlatform::runFileDialog(const FileDialogRequest& req
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty() || files.front().isEmpty()) return std::nullopt;
     ChosenFile chosen = chosenFileFromPath(pathFromQString(files.front()));
-    chosen.filterIndex = static_cast<int>(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
+    // The dialog folds white space in the filters it shows (the ideographic
+    // space of a label too), so compare them folded.
+    const QString selected = dialog.selectedNameFilter().simplified();
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        if (filters[i].simplified() == selected) chosen.filterIndex = static_cast<int>(i);
+    }
     lastFolder_ = chosen.fullPath.parent_path();
     return chosen;
 }

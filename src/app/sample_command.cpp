@@ -9,11 +9,7 @@ namespace zelm {
 int runSample(const std::filesystem::path& path, std::uint64_t seed, PaletteLayout layout, std::ostream& errors) {
     BatchPlatform platform(errors);
     const RomImage rom = buildSampleImage(seed, layout);
-    if (!platform.writeFileAtomically(path, rom.bytes())) {
-        platform.messageBox(cannotWriteMessage(path.filename().string()));
-        return 1;
-    }
-    return 0;
+    return writeFileReported(platform, path, rom.bytes()) ? 0 : 1;
 }
 
 }  // namespace zelm

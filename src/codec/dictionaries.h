@@ -12,6 +12,11 @@ inline constexpr std::int32_t kUnitDictionaryBase = 0x208006;     // unit graphi
 inline constexpr std::int32_t kTextDictionaryBase = 0x10D402;     // message texts, flag-group, lengthBits 3
 inline constexpr std::int32_t kEventDictionaryBase = 0x1F4C7F;    // event data, flag-group, lengthBits 3
 
+// How the flag-group form splits a reference for each kind of data.
+inline constexpr int kUnitLengthBits = 4;
+inline constexpr int kTextLengthBits = 3;
+inline constexpr int kEventLengthBits = 3;
+
 // No packed or unpacked item may be larger than this.
 inline constexpr std::int32_t kWorkingLimit = 4096;
 

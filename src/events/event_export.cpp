@@ -5,7 +5,7 @@
 #include "codec/flag_group.h"
 #include "platform/messages.h"
 #include "rom/lorom.h"
-#include "rom/sample_image.h"
+#include "rom/game_layout.h"
 #include "text/cp932.h"
 
 namespace zelm {
@@ -27,10 +27,7 @@ Result<RomBlock> unpackEvent(const RomImage& rom, int k) {
 std::string eventFileSuffix(int k) { return formatText("%d.vev", k); }
 
 void exportEvents(EditorState& state, Platform& platform) {
-    FileDialogRequest request;
-    request.defaultExtension = "vev";
-    request.initialName = "*.vev";
-    request.filter = cp932FromUtf8("ヴォルナイベント(*.vev)|*.vev|全て(*.*)|*.*||");
+    FileDialogRequest request = fileDialogRequest("vev", "ヴォルナイベント(*.vev)|*.vev|全て(*.*)|*.*||");
     request.askBeforeOverwrite = true;
     const auto chosen = platform.saveFileDialog(request);
     if (!chosen) return;
@@ -41,10 +38,7 @@ void exportEvents(EditorState& state, Platform& platform) {
             return;
         }
         const auto path = companionFile(*chosen, eventFileSuffix(k));
-        if (!platform.writeFileAtomically(path, event->unpacked)) {
-            platform.messageBox(cannotWriteMessage(path.filename().string()));
-            return;
-        }
+        if (!writeFileReported(platform, path, event->unpacked)) return;
     }
 }
 

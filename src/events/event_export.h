@@ -12,10 +12,9 @@
 
 namespace zelm {
 
-inline constexpr int kEventLengthBits = 3;
 
 // Event `k`, read through entry k of the 426 three-byte LoROM pointers at
-// kEventPointerTable + 3k (rom/sample_image.h, which lays the table out), unpacked into a record of its own, not part of the catalogue;
+// kEventPointerTable + 3k (rom/game_layout.h), unpacked into a record of its own, not part of the catalogue;
 // a Failure naming the event when its pointer or stream is broken.
 Result<RomBlock> unpackEvent(const RomImage& rom, int k);
 

@@ -80,15 +80,12 @@ std::vector<std::uint8_t> faceBitmapFile(std::span<const RomBlock> faces, std::s
 }
 
 void exportFaceBitmap(EditorState& state, Platform& platform) {
-    FileDialogRequest request;
-    request.defaultExtension = "bmp";
-    request.initialName = "*.bmp";
-    request.filter = cp932FromUtf8("顔グラbmp(*.bmp)|*.bmp|全て(*.*)|*.*||");
+    FileDialogRequest request = fileDialogRequest("bmp", "顔グラbmp(*.bmp)|*.bmp|全て(*.*)|*.*||");
     request.askBeforeOverwrite = true;
     const auto chosen = platform.saveFileDialog(request);
     if (!chosen) return;
     const auto file = faceBitmapFile(state.catalogue.faceBlocks(), state.catalogue.paletteBlocks);
-    if (!platform.writeFileAtomically(chosen->fullPath, file)) platform.messageBox(cannotWriteMessage(chosen->name));
+    writeFileReported(platform, chosen->fullPath, file);
 }
 
 }  // namespace zelm

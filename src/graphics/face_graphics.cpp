@@ -15,19 +15,9 @@ namespace {
 constexpr int kFirstSharedEntry = 128;
 
 FileDialogRequest faceFileRequest() {
-    FileDialogRequest request;
-    request.defaultExtension = "fig";
-    request.initialName = "*.fig";
-    request.filter = cp932FromUtf8("顔グラフィック(*.fig)|*.fig|全て(*.*)|*.*||");
-    return request;
+    return fileDialogRequest("fig", "顔グラフィック(*.fig)|*.fig|全て(*.*)|*.*||");
 }
 
-// Writes one whole file; on failure reports it with the file's name.
-bool writeReported(Platform& platform, const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    if (platform.writeFileAtomically(path, bytes)) return true;
-    platform.messageBox(cannotWriteMessage(path.filename().string()));
-    return false;
-}
 
 // Gives `block` the unpacked bytes `bytes` and their packed form, or leaves it
 // untouched when the codec refuses them, so a record's two forms always agree.
@@ -83,14 +73,11 @@ void exportFaceGraphics(EditorState& state, Platform& platform) {
     paletteFiles.reserve(kFaceCount);
     for (int i = 0; i < kFaceCount; ++i) paletteFiles.push_back(facePaletteFileImage(state.rom, palettes, i));
 
-    if (!platform.writeFileAtomically(chosen->fullPath, faceGraphicsFileImage(faces))) {
-        platform.messageBox(cannotWriteMessage(chosen->name));
-        return;
-    }
-    if (!writeReported(platform, companionFile(*chosen, ".dat"), kFixedTableFile)) return;
+    if (!writeFileReported(platform, chosen->fullPath, faceGraphicsFileImage(faces))) return;
+    if (!writeFileReported(platform, companionFile(*chosen, ".dat"), kFixedTableFile)) return;
     for (int i = 0; i < kFaceCount; ++i) {
         const auto& bytes = paletteFiles[static_cast<std::size_t>(i)];
-        if (!writeReported(platform, companionFile(*chosen, facePaletteSuffix(i)), bytes)) return;
+        if (!writeFileReported(platform, companionFile(*chosen, facePaletteSuffix(i)), bytes)) return;
     }
 }
 

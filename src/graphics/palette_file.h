@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "graphics/snes_colour.h"
+#include "rom/game_layout.h"
 #include "rom/rom_image.h"
 
 namespace zelm {
@@ -22,7 +23,7 @@ inline constexpr Rgb kColourNumberZeroRgb{0, 0, 0};
 
 // The shared colours: the 256 colours of the unit palette in the image, of
 // which the first 128 also fill the upper half of every face palette file.
-inline constexpr std::int32_t kSharedColoursOffset = 0xDA0D0;
+inline constexpr std::int32_t kSharedColoursOffset = kUnitPaletteOffset;
 inline constexpr int kSharedFaceColourCount = 128;
 inline constexpr int kUnitPaletteColourCount = 256;
 

@@ -12,21 +12,10 @@ namespace zelm {
 namespace {
 
 FileDialogRequest unitFileRequest() {
-    FileDialogRequest request;
-    request.defaultExtension = "fig";
-    request.initialName = "*.fig";
-    request.filter = cp932FromUtf8("ユニットグラフィック等(*.fig)|*.fig|全て(*.*)|*.*||");
-    return request;
+    return fileDialogRequest("fig", "ユニットグラフィック等(*.fig)|*.fig|全て(*.*)|*.*||");
 }
 
-// Writes one whole file; on failure reports it with the file's name.
-bool writeReported(Platform& platform, const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    if (platform.writeFileAtomically(path, bytes)) return true;
-    platform.messageBox(cannotWriteMessage(path.filename().string()));
-    return false;
-}
 
-constexpr int kUnitLengthBits = 4;
 
 }  // namespace
 
@@ -56,9 +45,9 @@ void exportUnitGraphics(EditorState& state, Platform& platform) {
     const auto chosen = platform.saveFileDialog(request);
     if (!chosen) return;
     const PaletteFileImage palette = unitPaletteFileImage(state.rom);
-    if (!writeReported(platform, chosen->fullPath, unitGraphicsFileImage(state.rom, state.catalogue.unitBlocks()))) return;
-    if (!writeReported(platform, companionFile(*chosen, ".dat"), kFixedTableFile)) return;
-    writeReported(platform, companionFile(*chosen, ".pal"), palette);
+    if (!writeFileReported(platform, chosen->fullPath, unitGraphicsFileImage(state.rom, state.catalogue.unitBlocks()))) return;
+    if (!writeFileReported(platform, companionFile(*chosen, ".dat"), kFixedTableFile)) return;
+    writeFileReported(platform, companionFile(*chosen, ".pal"), palette);
 }
 
 }  // namespace zelm

@@ -14,8 +14,8 @@
 
 namespace zelm {
 
-inline constexpr std::int32_t kUncompressedRegionOffset = 0x1B8000;
-inline constexpr std::int32_t kUncompressedRegionBytes = 0x2D600;  // 185,856, to 0x1E55FF
+inline constexpr std::int32_t kUncompressedRegionOffset = kUncompressedGraphicsBegin;
+inline constexpr std::int32_t kUncompressedRegionBytes = kUncompressedGraphicsEnd - kUncompressedGraphicsBegin;  // 185,856
 inline constexpr int kUnitGraphicsFileBytes = kUncompressedRegionBytes + kUnitCount * kUnitBytes;  // 941,056
 
 // Blocks go in groups of four whose second and third trade places in the

@@ -6,6 +6,9 @@
 #include <random>
 #include <system_error>
 
+#include "platform/messages.h"
+#include "text/cp932.h"
+
 namespace zelm {
 namespace {
 
@@ -45,6 +48,20 @@ private:
 };
 
 }  // namespace
+
+FileDialogRequest fileDialogRequest(std::string_view extension, std::string_view filterUtf8) {
+    FileDialogRequest request;
+    request.defaultExtension = std::string(extension);
+    request.initialName = "*." + std::string(extension);
+    request.filter = cp932FromUtf8(filterUtf8);
+    return request;
+}
+
+bool writeFileReported(Platform& platform, const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    if (platform.writeFileAtomically(path, bytes)) return true;
+    platform.messageBox(cannotWriteMessage(path.filename().string()));
+    return false;
+}
 
 ChosenFile chosenFileFromPath(const std::filesystem::path& path) {
     ChosenFile chosen;

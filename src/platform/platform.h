@@ -32,6 +32,11 @@ struct ChosenFile {
     int filterIndex = 0;  // which entry of the request's filter was chosen, from 0
 };
 
+// The request of one of the program's file dialogs: the default extension,
+// the initial name "*." followed by it, and the filter, given as UTF-8 source
+// text and kept as the program's own text.
+FileDialogRequest fileDialogRequest(std::string_view extension, std::string_view filterUtf8);
+
 ChosenFile chosenFileFromPath(const std::filesystem::path& path);
 
 // The one helper that forms companion files (palettes, tables, events): the
@@ -69,6 +74,10 @@ public:
     // anything failed; an existing target is then untouched.
     virtual bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 };
+
+// Writes a whole file with writeFileAtomically and reports a failure with
+// "%sに書き込めませんでした" and the file's name. True when it was written.
+bool writeFileReported(Platform& platform, const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // Reads a whole file; nullopt when it cannot be opened.
 std::optional<std::vector<std::uint8_t>> readWholeFile(Platform& platform, const std::filesystem::path& path);

@@ -13,8 +13,6 @@
 namespace zelm {
 namespace {
 
-constexpr int kUnitLengthBits = 4;
-constexpr int kTextLengthBits = 3;
 constexpr std::int32_t kSizeFromHeader = 0;
 
 // The messages name the category (a UTF-8 word of the source) and the item.

@@ -9,10 +9,7 @@
 namespace zelm {
 
 FileDialogRequest romOpenRequest() {
-    FileDialogRequest request;
-    request.defaultExtension = "smc";
-    request.initialName = "*.smc";
-    request.filter = cp932FromUtf8("ヴォルナ　ROM(*.smc)|*.smc|全て(*.*)|*.*||");
+    FileDialogRequest request = fileDialogRequest("smc", "ヴォルナ　ROM(*.smc)|*.smc|全て(*.*)|*.*||");
     request.mustExist = true;
     return request;
 }

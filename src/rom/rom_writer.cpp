@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <numeric>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/messages.h"
@@ -108,51 +109,45 @@ void planPalettes(const BlockCatalogue& catalogue, SavePlan& plan) {
 }
 
 // Each free region, smallest first, takes the largest waiting blocks that
-// still fit in what is left of it. Among equal sizes the lower serial goes
-// first, so the same catalogue always gives the same image.
+// still fit in what is left of it, in order of size: so the next block a
+// region takes is always the largest that fits the rest of it. Among equal
+// sizes the lower serial goes first, so the same catalogue always gives the
+// same image.
 void planPlacement(const BlockCatalogue& catalogue, SavePlan& plan) {
-    const auto& run2 = catalogue.catalogueRun2;
-    auto sizeAt = [&](std::int32_t position) { return run2[static_cast<std::size_t>(position)].packedSize(); };
-
-    std::vector<std::int32_t> waiting;
-    waiting.reserve(run2.size());
-    for (std::int32_t position = 0; position < kRun2Count; ++position) {
-        if (!isKeptFace(position)) waiting.push_back(position);
-    }
-    std::sort(waiting.begin(), waiting.end(), [&](std::int32_t a, std::int32_t b) {
-        const RomBlock& x = run2[static_cast<std::size_t>(a)];
-        const RomBlock& y = run2[static_cast<std::size_t>(b)];
-        if (x.packedSize() != y.packedSize()) return x.packedSize() > y.packedSize();
-        if (x.serial != y.serial) return x.serial < y.serial;
-        return a < b;
-    });
-
-    plan.placements.reserve(waiting.size());
-    for (const RomArea& region : freeRegionTable) {
-        if (waiting.empty()) break;
-        std::int32_t left = region.size();
-        // Blocks larger than the whole region come first; none of them fits.
-        auto first = std::partition_point(waiting.begin(), waiting.end(),
-                                          [&](std::int32_t position) { return sizeAt(position) > left; });
-        const std::int32_t smallest = sizeAt(waiting.back());
-        auto kept = first;
-        for (auto it = first; it != waiting.end(); ++it) {
-            // Once even the smallest waiting block no longer fits, the rest wait.
-            if (left < smallest) {
-                kept = std::copy(it, waiting.end(), kept);
-                break;
-            }
-            const std::int32_t size = sizeAt(*it);
-            if (size <= left) {
-                plan.placements.push_back({*it, region.end - left});
-                left -= size;
-            } else {
-                *kept++ = *it;
-            }
+    struct Waiting {
+        std::int32_t serial;
+        std::int32_t position;
+        bool operator>(const Waiting& other) const {
+            return serial != other.serial ? serial > other.serial : position > other.position;
         }
-        waiting.erase(kept, waiting.end());
+    };
+    // The waiting blocks by size, each list with the next to place at its back.
+    std::map<std::int32_t, std::vector<Waiting>> bySize;
+    for (std::int32_t position = 0; position < kRun2Count; ++position) {
+        if (isKeptFace(position)) continue;
+        const RomBlock& block = catalogue.catalogueRun2[static_cast<std::size_t>(position)];
+        bySize[block.packedSize()].push_back({block.serial, position});
     }
-    plan.unplaced = std::move(waiting);
+    for (auto& entry : bySize) std::sort(entry.second.begin(), entry.second.end(), std::greater<>());
+
+    plan.placements.reserve(catalogue.catalogueRun2.size());
+    for (const RomArea& region : freeRegionTable) {
+        std::int32_t left = region.size();
+        while (!bySize.empty()) {
+            auto largestFitting = bySize.upper_bound(left);
+            if (largestFitting == bySize.begin()) break;
+            --largestFitting;
+            auto& blocks = largestFitting->second;
+            plan.placements.push_back({blocks.back().position, region.end - left});
+            blocks.pop_back();
+            left -= largestFitting->first;
+            if (blocks.empty()) bySize.erase(largestFitting);
+        }
+        if (bySize.empty()) break;
+    }
+    for (const auto& entry : bySize) {
+        for (auto it = entry.second.rbegin(); it != entry.second.rend(); ++it) plan.unplaced.push_back(it->position);
+    }
 }
 
 SavePlan planSave(const BlockCatalogue& catalogue) {
@@ -295,13 +290,10 @@ void writeLayout(EditorState& state, const SavePlan& plan, const std::array<std:
 }  // namespace
 
 FileDialogRequest romSaveRequest() {
-    FileDialogRequest request;
-    request.defaultExtension = "smc";
-    request.initialName = "*.smc";
     // After the image type, the two patch types: a translation ships as a
     // patch that turns the original image into the saved one.
-    request.filter = cp932FromUtf8(
-        "ヴォルナ　ＲＯＭ(*.smc)|*.smc|BPSパッチ(*.bps)|*.bps|IPSパッチ(*.ips)|*.ips|全て(*.*)|*.*||");
+    FileDialogRequest request = fileDialogRequest(
+        "smc", "ヴォルナ　ＲＯＭ(*.smc)|*.smc|BPSパッチ(*.bps)|*.bps|IPSパッチ(*.ips)|*.ips|全て(*.*)|*.*||");
     request.askBeforeOverwrite = true;
     return request;
 }
@@ -326,9 +318,7 @@ void saveRom(EditorState& state, Platform& platform) {
         return;
     }
     const std::vector<std::uint8_t> bytes = savedFileBytes(state, saveFormForFilter(chosen->filterIndex));
-    if (!platform.writeFileAtomically(chosen->fullPath, bytes)) {
-        platform.messageBox(cannotWriteMessage(chosen->name));
-    }
+    writeFileReported(platform, chosen->fullPath, bytes);
 }
 
 SaveForm saveFormForFilter(int filterIndex) {

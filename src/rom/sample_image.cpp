@@ -32,8 +32,6 @@ constexpr std::int32_t kEventWindow = 8192;
 constexpr std::int32_t kUnitWindow = 4096;
 constexpr std::int32_t kFaceWindow = 4096;
 constexpr std::int32_t kPaletteWindow = dictionaryWindowLength(kPaletteDictionaryBase, 4096);  // the rest of its bank
-constexpr int kEventLengthBits = 3;
-constexpr int kUnitLengthBits = 4;
 
 constexpr int kPaletteNumbers = 256;
 constexpr int kFirstKeptFace = 127;  // a save leaves faces 127 to 156 where they are

@@ -15,17 +15,12 @@
 #include <vector>
 
 #include "rom/catalogue_loader.h"
+#include "rom/game_layout.h"
 #include "rom/rom_image.h"
 #include "rom/sample_text.h"
 #include "rom/save_layout.h"
 
 namespace zelm {
-
-inline constexpr std::int32_t kEventPointerTable = 0x20CD80;
-inline constexpr std::int32_t kUnitPaletteOffset = 0xDA0D0;  // 256 colours; the first 128 are the shared ones
-inline constexpr std::int32_t kUnitPaletteBytes = 512;
-inline constexpr std::int32_t kUncompressedGraphicsBegin = 0x1B8000;
-inline constexpr std::int32_t kUncompressedGraphicsEnd = 0x1E5600;
 
 // What the generator put into the image, for checking what a load finds.
 struct SampleContent {

@@ -12,10 +12,7 @@
 namespace zelm {
 
 FileDialogRequest changeScriptOpenRequest() {
-    FileDialogRequest request;
-    request.defaultExtension = "txt";
-    request.initialName = "*.txt";
-    request.filter = cp932FromUtf8("テキスト(*.txt)|*.txt|全て(*.*)|*.*||");
+    FileDialogRequest request = fileDialogRequest("txt", "テキスト(*.txt)|*.txt|全て(*.*)|*.*||");
     request.mustExist = true;
     return request;
 }

@@ -12,6 +12,7 @@
 #include "graphics/repack_failure.h"
 #include "graphics/snes_colour.h"
 #include "graphics/unit_graphics.h"
+#include "rom/dictionary_guard.h"
 #include "script/script_commands.h"
 #include "script/script_messages.h"
 
@@ -22,7 +23,6 @@ constexpr std::size_t kSheetBytes = 16384;  // 32 rows of 512 bytes: 16 tiles a 
 constexpr std::size_t kRowBytes = 512;
 constexpr std::size_t kChunkBytes = 128;  // a quarter row; one unit graphic
 constexpr std::int64_t kLeftOut = 0xFF;   // a number that leaves its target out
-constexpr int kUnitLengthBits = 4;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -104,8 +104,11 @@ private:
 
 // Runs `apply` on a fresh set of changes; a failure undoes what it had done.
 Status carryOut(EditorState& state, const std::function<Status(EntryChanges&)>& apply) {
+    const DictionaryGuard guard(state.rom);
     EntryChanges changes(state);
     Status status = apply(changes);
+    // Image areas that reach into a dictionary re-pack what was packed against it.
+    if (status) status = guard.repackChanged(state);
     if (!status) changes.undo();
     return status;
 }

@@ -1,5 +1,6 @@
 // "IPSパッチ": patch files applied straight to the ROM image.
 
+#include "rom/dictionary_guard.h"
 #include "script/ips_patch.h"
 #include "script/script_commands.h"
 #include "script/script_messages.h"
@@ -25,7 +26,9 @@ SectionEnd applyIpsPatch(ScriptRun& run, std::size_t position) {
             return Failure{ipsRecordOutsideMessage(written, parsed.where)};
         }
         if (!parsed.ok()) return Failure{ipsPatchRefusedMessage(written, ipsErrorText(parsed.error))};
+        const DictionaryGuard guard(run.state.rom);
         applyIpsRecords(parsed.patch, run.state.rom);
+        if (Status repacked = guard.repackChanged(run.state); !repacked) return repacked.failure();
         p += 2;
     }
     return script.size();

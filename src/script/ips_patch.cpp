@@ -154,7 +154,11 @@ void putStretch(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> ta
         const std::size_t run = runEnd - at;
         const std::size_t opened = at == plainFrom ? kRecordHeaderBytes : 0;
         const std::size_t reopened = runEnd < to ? kRecordHeaderBytes : 0;
-        if (run + opened > kRunRecordBytes + reopened) {
+        // Neither the run's record nor the one reopened after it may start
+        // where its offset would read as the end marker.
+        const bool opensAtEndMarker = at == static_cast<std::size_t>(kIpsEndMarker) ||
+                                      (runEnd < to && runEnd == static_cast<std::size_t>(kIpsEndMarker));
+        if (!opensAtEndMarker && run + opened > kRunRecordBytes + reopened) {
             putPlainRecord(out, target, plainFrom, at);
             putRunRecord(out, at, run, target[at]);
             plainFrom = runEnd;

@@ -13,11 +13,7 @@ namespace {
 constexpr std::array<std::uint8_t, 5> kEntryEndMark = {'/', '/', '\r', '\n', '\r'};
 
 FileDialogRequest messageFileRequest(const char* filterUtf8) {
-    FileDialogRequest request;
-    request.defaultExtension = "txt";
-    request.initialName = "*.txt";
-    request.filter = cp932FromUtf8(filterUtf8);
-    return request;
+    return fileDialogRequest("txt", filterUtf8);
 }
 
 // The position of the next "##" at or after `from`, or data.size() when none.

@@ -9,11 +9,7 @@ namespace zelm {
 namespace {
 
 FileDialogRequest nameListRequest() {
-    FileDialogRequest request;
-    request.defaultExtension = "txt";
-    request.initialName = "*.txt";
-    request.filter = cp932FromUtf8("名前リスト(*.txt)|*.txt|全て(*.*)|*.*||");
-    return request;
+    return fileDialogRequest("txt", "名前リスト(*.txt)|*.txt|全て(*.*)|*.*||");
 }
 
 // A name record's display text: its unpacked bytes up to the NUL.

@@ -17,7 +17,6 @@ constexpr std::uint8_t kLineBreakCode = 0x16;
 constexpr std::uint8_t kSpaceCode = 0x20;
 constexpr std::uint8_t kBlankFirst = 0x81;  // the full-width space, 81 40
 constexpr std::uint8_t kBlankSecond = 0x40;
-constexpr int kTextLengthBits = 3;
 
 // Codes that show as a word in parentheses. Their table entries are blanks,
 // so nothing else claims these bytes.

@@ -7,6 +7,7 @@
 
 #include "app/batch_front_end.h"
 #include "platform/scripted_platform.h"
+#include "support/demo_image.h"
 #include "support/test_support.h"
 
 namespace zelm {
@@ -110,6 +111,23 @@ TEST(BatchFrontEnd, AnUnreadableImageIsReportedWithStatusOne) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.errors, "missing.smcが読み込めません\n");
     EXPECT_EQ(r.out, "");
+}
+
+TEST(BatchFrontEnd, StepsRunInTheOrderTypedAndStopAtTheFirstFailure) {
+    test::TempDir dir;
+    {
+        const RomImage& demo = test::demoImage();
+        std::ofstream image(dir / "demo.smc", std::ios::binary);
+        image.write(reinterpret_cast<const char*>(demo.data()), RomImage::size());
+    }
+    // The second export comes after a reload that fails, so it must not run.
+    const BatchRun r = batch({"run", (dir / "demo.smc").string(), "--export", "names", (dir / "a.txt").string(),
+                              "--reload", (dir / "missing.smc").string(), "--export", "names",
+                              (dir / "b.txt").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.errors, "missing.smcが読み込めません\n");
+    EXPECT_TRUE(std::filesystem::exists(dir / "a.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "b.txt"));
 }
 
 }  // namespace

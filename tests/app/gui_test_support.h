@@ -19,10 +19,7 @@
 #include "platform/platform.h"
 #include "rom/editor_state.h"
 
-#if __has_include("support/demo_image.h")
 #include "support/demo_image.h"
-#define ZELM_TEST_HAS_DEMO_IMAGE 1
-#endif
 
 namespace zelm::test {
 
@@ -68,16 +65,10 @@ private:
     int shows_ = 0;
 };
 
-// Writes an image that opens without complaint: the demo image where the
-// project has it, else any 4 MB of bytes (no catalogue is read from them).
+// Writes an image that opens without complaint: the demo image.
 inline std::vector<std::uint8_t> writeLoadableImage(const std::filesystem::path& path) {
-#ifdef ZELM_TEST_HAS_DEMO_IMAGE
     const RomImage& rom = demoImage();
     std::vector<std::uint8_t> bytes(rom.bytes().begin(), rom.bytes().end());
-#else
-    std::vector<std::uint8_t> bytes(kRomSize);
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + (i >> 12));
-#endif
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return bytes;

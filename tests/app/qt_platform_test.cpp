@@ -12,6 +12,7 @@
 
 #include "app/ui_text.h"
 #include "gui_test_support.h"
+#include "rom/rom_writer.h"
 #include "rom/rom_file.h"
 #include "support/test_support.h"
 
@@ -80,6 +81,26 @@ TEST(QtPlatform, TheSaveDialogAsksBeforeOverwritingAndAddsTheExtension) {
     EXPECT_EQ(chosen->title, "names");
     // The next dialog starts where the last file was chosen.
     EXPECT_EQ(platform.startingFolder(textSaveRequest()), dir.path());
+}
+
+TEST(QtPlatform, TheRomSaveDialogOffersThePatchTypesAndReportsTheOneChosen) {
+    test::TempDir dir;
+    QtPlatform platform(QStringLiteral("zelm"));
+    test::whenModalOpens([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        ASSERT_NE(dialog, nullptr);
+        // The dialog shows the ideographic space of the first label as a plain one.
+        EXPECT_EQ(dialog->nameFilters(), (QStringList{screen("ヴォルナ ＲＯＭ(*.smc)"), screen("BPSパッチ(*.bps)"),
+                                                      screen("IPSパッチ(*.ips)"), screen("全て(*)")}));
+        dialog->setDirectory(qStringFromPath(dir.path()));
+        dialog->selectNameFilter(screen("BPSパッチ(*.bps)"));
+        dialog->selectFile(QStringLiteral("translation.bps"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    std::optional<ChosenFile> chosen = platform.saveFileDialog(romSaveRequest());
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->name, "translation.bps");
+    EXPECT_EQ(saveFormForFilter(chosen->filterIndex), SaveForm::BpsPatch);
 }
 
 TEST(QtPlatform, TheOpenDialogTakesOnlyExistingFilesAndStartsInTheLastFolder) {

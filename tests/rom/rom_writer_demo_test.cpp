@@ -8,6 +8,8 @@
 #include "rom/catalogue_loader.h"
 #include "rom/rom_file.h"
 #include "rom/rom_writer.h"
+#include "script/ips_patch.h"
+#include "support/bps_apply.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"
 #include "text/cp932.h"
@@ -101,6 +103,32 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SavedDemoImage, ::testing::Values(PaletteLayou
                          [](const ::testing::TestParamInfo<PaletteLayout>& layout) {
                              return layout.param == PaletteLayout::Shared ? "Shared" : "Direct";
                          });
+
+TEST(SavedDemoImage, PatchFormsTurnTheLoadedImageIntoTheSavedOne) {
+    EditorState state = test::loadedDemoState();
+    ScriptedPlatform platform;
+    platform.setMemoryOnly(true);
+    platform.answer("/saved/demo.smc", filterIndexOf(SaveForm::Image));
+    platform.answer("/saved/demo.bps", filterIndexOf(SaveForm::BpsPatch));
+    platform.answer("/saved/demo.ips", filterIndexOf(SaveForm::IpsPatch));
+    for (int save = 0; save < 3; ++save) saveRom(state, platform);
+    ASSERT_TRUE(platform.messages().empty());
+    const auto* image = platform.file("/saved/demo.smc");
+    const auto* bps = platform.file("/saved/demo.bps");
+    const auto* ips = platform.file("/saved/demo.ips");
+    ASSERT_TRUE(image && bps && ips);
+    EXPECT_LT(bps->size(), image->size() / 4);
+
+    const auto patched = test::applyBps(state.loadedImage, *bps);
+    ASSERT_TRUE(patched.has_value());
+    EXPECT_EQ(*patched, *image);
+
+    const IpsParseResult parsed = parseIpsPatch(*ips);
+    ASSERT_TRUE(parsed.ok());
+    RomImage fromIps = imageOf(state.loadedImage);
+    applyIpsRecords(parsed.patch, fromIps);
+    EXPECT_TRUE(std::equal(image->begin(), image->end(), fromIps.data()));
+}
 
 TEST(SavedDemoImage, TheDemoCatalogueFitsWithRoomToSpare) {
     const FillReport report = measureFill(test::loadedDemoState());

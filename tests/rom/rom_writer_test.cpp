@@ -587,6 +587,34 @@ TEST(SaveRom, AsksForTheFileWithTheRomFilter) {
     EXPECT_FALSE(request.mustExist);
 }
 
+TEST(SaveRom, ThePatchTypesOfTheFilterWriteAPatchOfTheSave) {
+    EditorState expected = syntheticState();
+    layOut(expected);
+    test::TempDir dir;
+    ScriptedPlatform platform;
+    platform.setMemoryOnly(true);
+    platform.answer(dir / "out.bps", 1);  // "BPSパッチ(*.bps)"
+    platform.answer(dir / "out.ips", 2);  // "IPSパッチ(*.ips)"
+    platform.answer(dir / "out.any", 3);  // "全て(*.*)" writes the image
+    for (int i = 0; i < 3; ++i) {
+        EditorState state = syntheticState();
+        saveRom(state, platform);
+    }
+    EXPECT_TRUE(platform.messages().empty());
+    const auto* bps = platform.file(dir / "out.bps");
+    const auto* ips = platform.file(dir / "out.ips");
+    const auto* image = platform.file(dir / "out.any");
+    ASSERT_TRUE(bps && ips && image);
+    EXPECT_TRUE(std::equal(bps->begin(), bps->begin() + 4, "BPS1"));
+    EXPECT_TRUE(std::equal(ips->begin(), ips->begin() + 5, "PATCH"));
+    EXPECT_TRUE(std::equal(ips->end() - 3, ips->end(), "EOF"));
+    EXPECT_TRUE(std::equal(image->begin(), image->end(), expected.rom.bytes().begin()));
+    EXPECT_EQ(saveFormForFilter(0), SaveForm::Image);
+    EXPECT_EQ(patchFormForPath("a/b.BPS"), SaveForm::BpsPatch);
+    EXPECT_EQ(patchFormForPath("b.ips"), SaveForm::IpsPatch);
+    EXPECT_EQ(patchFormForPath("b.smc"), std::nullopt);
+}
+
 TEST(SaveRom, WritesTheWholeLaidOutImageToTheChosenFile) {
     EditorState state = syntheticState();
     EditorState expected = syntheticState();
@@ -642,11 +670,14 @@ TEST(SaveRom, ReportsAFileThatCannotBeWrittenByItsName) {
     test::TempDir dir;
     ScriptedPlatform platform;
     platform.setMemoryOnly(true);
+    const std::vector<std::uint8_t> earlier = {1, 2, 3};
+    platform.putFile(dir / "locked.smc", earlier);  // the image saved before
     platform.failCreating(dir / "locked.smc");
     platform.answer(dir / "locked.smc");
     saveRom(state, platform);
     EXPECT_EQ(platform.messages(), std::vector<std::string>{cannotWriteMessage("locked.smc")});
-    EXPECT_EQ(platform.file(dir / "locked.smc"), nullptr);
+    ASSERT_NE(platform.file(dir / "locked.smc"), nullptr);
+    EXPECT_EQ(*platform.file(dir / "locked.smc"), earlier);
     EXPECT_TRUE(inSerialOrder(state.catalogue));
 }
 

@@ -17,7 +17,6 @@
 namespace zelm {
 namespace {
 
-constexpr int kEventLengthBits = 3;
 
 std::vector<std::uint8_t> unpackedEvent(const RomImage& rom, int k) {
     RomBlock block;

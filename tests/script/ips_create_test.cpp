@@ -96,5 +96,40 @@ TEST(IpsCreate, NoRecordStartsWhereItsOffsetWouldReadAsTheEndMark) {
     EXPECT_EQ(result, target);
 }
 
+TEST(IpsCreate, NoRecordInsideAStretchStartsAtTheEndMarksOffset) {
+    // A run that begins at the end mark's offset, and one that ends there with
+    // other bytes after it: neither the run nor the bytes after it may open a
+    // record there.
+    struct Case {
+        std::size_t runFrom;
+        std::size_t runTo;
+    };
+    const std::size_t mark = static_cast<std::size_t>(kIpsEndMarker);
+    for (const Case c : {Case{mark, mark + 40}, Case{mark - 40, mark}}) {
+        std::vector<std::uint8_t> source(mark + 0x100, 0), target = source;
+        for (std::size_t i = mark - 50; i < mark + 50; ++i) target[i] = static_cast<std::uint8_t>(i | 1);
+        for (std::size_t i = c.runFrom; i < c.runTo; ++i) target[i] = 0x77;
+        const auto patch = createIpsPatch(source, target);
+        std::size_t at = 5;
+        std::vector<std::uint8_t> result = source;
+        while (true) {
+            const std::size_t offset = patch[at] << 16 | patch[at + 1] << 8 | patch[at + 2];
+            if (offset == mark) break;
+            const std::size_t length = patch[at + 3] << 8 | patch[at + 4];
+            if (length == 0) {
+                const std::size_t count = patch[at + 5] << 8 | patch[at + 6];
+                std::fill_n(result.begin() + static_cast<std::ptrdiff_t>(offset), count, patch[at + 7]);
+                at += 8;
+            } else {
+                std::copy_n(patch.begin() + static_cast<std::ptrdiff_t>(at + 5), length,
+                            result.begin() + static_cast<std::ptrdiff_t>(offset));
+                at += 5 + length;
+            }
+        }
+        EXPECT_EQ(at + 3, patch.size()) << "only the end mark follows, run " << c.runFrom;
+        EXPECT_TRUE(result == target) << "run " << c.runFrom;
+    }
+}
+
 }  // namespace
 }  // namespace zelm

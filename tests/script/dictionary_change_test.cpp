@@ -1,0 +1,69 @@
+// Patches and graphics areas that reach into a dictionary: the records packed
+// against it are packed again, so a saved image unpacks to the same items.
+
+#include <gtest/gtest.h>
+
+#include "rom/catalogue_loader.h"
+#include "rom/rom_writer.h"
+#include "script_fixture.h"
+#include "support/demo_image.h"
+
+namespace zelm {
+namespace {
+
+class DictionaryChange : public test::ScriptTest {
+protected:
+    void SetUp() override { state = test::loadedDemoState(); }
+
+    // Saves, loads the saved image and compares every record's unpacked bytes.
+    void expectSavedImageHoldsTheCatalogue() {
+        Status laidOut = layOutSavedImage(state);
+        ASSERT_TRUE(laidOut) << laidOut.message();
+        Result<BlockCatalogue> reloaded = loadCatalogue(state.rom, state.charTables);
+        ASSERT_TRUE(reloaded) << reloaded.message();
+        auto same = [](std::span<const RomBlock> a, std::span<const RomBlock> b, std::size_t count) {
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < count; ++i) differing += a[i].unpacked != b[i].unpacked;
+            return differing;
+        };
+        EXPECT_EQ(same(state.catalogue.textBlocks(), reloaded->textBlocks(), kTextCount), 0u);
+        EXPECT_EQ(same(state.catalogue.unitBlocks(), reloaded->unitBlocks(), kUnitCount), 0u);
+        EXPECT_EQ(same(state.catalogue.faceBlocks(), reloaded->faceBlocks(), 127), 0u);
+        EXPECT_EQ(same(state.catalogue.paletteBlocks, reloaded->paletteBlocks, kPaletteCount), 0u);
+    }
+};
+
+TEST_F(DictionaryChange, APatchOverEveryDictionaryRepacksWhatReferredToIt) {
+    std::vector<std::uint8_t> scrambled(300);
+    for (std::size_t i = 0; i < scrambled.size(); ++i) scrambled[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    putFile("dictionaries.ips",
+            test::ipsPatch({{0x10D402, scrambled}, {0x10E402, scrambled}, {0x208006, scrambled},
+                            {0x204345, scrambled}, {0x24FB72, scrambled}}));
+    const BlockCatalogue before = state.catalogue;
+    ASSERT_TRUE(run(";;IPSパッチ @@dictionaries.ips ;;終了"));
+    // The items themselves are unchanged; only how they are packed.
+    for (int i = 0; i < kTextCount; ++i) ASSERT_EQ(state.catalogue.textBlocks()[i].unpacked, before.textBlocks()[i].unpacked);
+    expectSavedImageHoldsTheCatalogue();
+}
+
+TEST_F(DictionaryChange, APatchOutsideTheDictionariesRepacksNothing) {
+    putFile("elsewhere.ips", test::ipsPatch({{0x000200, {1, 2, 3}}}));
+    const BlockCatalogue before = state.catalogue;
+    ASSERT_TRUE(run(";;IPSパッチ @@elsewhere.ips ;;終了"));
+    EXPECT_EQ(state.catalogue, before);
+}
+
+TEST_F(DictionaryChange, AnSClassAreaInTheUnitDictionaryRepacksTheUnitGraphics) {
+    // The fourth number's second area, 0x1E4000 + 0x200 × N4, reaches the unit
+    // dictionary at 0x208006 from N4 = 0x120 on.
+    std::vector<std::uint8_t> sheet(16384);
+    for (std::size_t i = 0; i < sheet.size(); ++i) sheet[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    putFile("sheet.bin", sheet);
+    putFile("palette.pal", std::vector<std::uint8_t>(768, 0x80));
+    ASSERT_TRUE(run(";;Sクラスキャラグラ @@sheet.bin @@palette.pal #.FF.FF.FF.120.FF ;;終了"));
+    EXPECT_EQ(state.rom[0x208006], sheet[512 * 14 + 256 + 6]) << "the area was written";
+    expectSavedImageHoldsTheCatalogue();
+}
+
+}  // namespace
+}  // namespace zelm
