@@ -26,6 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ran) require(!ran.message().empty(), "a failed run without a message");
     require(platform.saveRequests().empty() && platform.openRequests().empty(), "a script asked a dialog");
     fuzz::checkChangedRecords(base, state);
-    if (input.saveAndReload && fuzz::sameDictionaries(base.rom, state.rom)) fuzz::checkSaveAndReload(state);
+    if (input.saveAndReload) fuzz::checkSaveAndReload(state);
     return 0;
 }

@@ -1,8 +1,9 @@
 // The IPS command on arbitrary patch files. A patch is applied whole or not
 // at all: the command fails exactly when the patch cannot be read, and then
 // the image is as it was; otherwise the image holds every record, later ones
-// over earlier ones, and nothing else changed. A patch made from the two
-// images turns the one into the other again.
+// over earlier ones, and nothing else changed, and records packed against a
+// dictionary the patch wrote into still hold their contents. A patch made
+// from the two images turns the one into the other again.
 
 #include "platform/scripted_platform.h"
 #include "script/change_script.h"
@@ -14,14 +15,7 @@ using namespace zelm;
 using fuzz::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Patches touch the image alone, so the demo's image with an empty
-    // catalogue keeps each run cheap.
-    static const EditorState base = [] {
-        EditorState s;
-        s.rom = fuzz::demoState().rom;
-        initCharTables(s.charTables);
-        return s;
-    }();
+    const EditorState& base = fuzz::demoState();
     static EditorState state;
     static RomImage expected;
     static const std::string script = cp932FromUtf8(";;IPSパッチ @@patch.ips ;;終了");
@@ -32,7 +26,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform.setMemoryOnly(true);
     platform.putFile("/fuzz/patch.ips", {patch.begin(), patch.end()});
     const Status ran = runScript(state, platform, fuzz::bytesOfText(script), "/fuzz");
-    require(state.catalogue == base.catalogue && state.charTables == base.charTables, "a patch changed a record");
+    // A patch changes records only by re-packing those whose dictionary it
+    // wrote into: their contents stay, their streams fit the new bytes.
+    require(state.charTables == base.charTables, "a patch changed the tables");
+    if (fuzz::sameDictionaries(base.rom, state.rom)) {
+        require(state.catalogue == base.catalogue, "a patch changed a record");
+    } else {
+        const auto sameContents = [](const std::vector<RomBlock>& a, const std::vector<RomBlock>& b) {
+            return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                              [](const RomBlock& x, const RomBlock& y) { return x.unpacked == y.unpacked; });
+        };
+        require(sameContents(state.catalogue.catalogueRun2, base.catalogue.catalogueRun2) &&
+                    sameContents(state.catalogue.paletteBlocks, base.catalogue.paletteBlocks) &&
+                    state.catalogue.nameBlocks == base.catalogue.nameBlocks,
+                "a patch changed what a record holds");
+        fuzz::checkChangedRecords(base, state);
+    }
 
     const IpsParseResult parsed = parseIpsPatch(patch);
     require(ran.ok() == parsed.ok(), "the command and the patch reader disagree");

@@ -92,7 +92,9 @@ inline void checkChangedRecords(const EditorState& before, EditorState& after) {
         if (slot != 8) require(after.charTables.slots[slot] == before.charTables.slots[slot], "a fixed slot changed");
     }
     require(after.glyphSheetLoaded <= 1, "the glyph flag is neither set nor clear");
-    const bool streamsHold = sameDictionaries(before.rom, after.rom);
+    // Writes into a dictionary's window re-pack every record packed against
+    // it; then every record of the image is checked, not only the changed ones.
+    const bool windowsKept = sameDictionaries(before.rom, after.rom);
 
     const auto same = [](const RomBlock& a, const RomBlock& b) {
         return a.serial == b.serial && a.index == b.index && a.romOffset == b.romOffset;
@@ -109,11 +111,11 @@ inline void checkChangedRecords(const EditorState& before, EditorState& after) {
                               std::size_t bytes, const char* what) {
         for (std::size_t k = 0; k < nowBlocks.size(); ++k) {
             const RomBlock& block = nowBlocks[k];
-            if (block == wasBlocks[k]) continue;
+            if (windowsKept && block == wasBlocks[k]) continue;
             require(same(block, wasBlocks[k]), what);
             require(bytes == 0 ? block.unpacked.size() <= 4096 : block.unpacked.size() == bytes, what);
             require(block.packed.size() <= 4096, what);
-            if (streamsHold) require(decodesToItself(after.rom, block, kind), what);
+            require(decodesToItself(after.rom, block, kind), what);
         }
     };
     checkRun(was.faceBlocks(), now.faceBlocks(), Kind::Face, kFaceBytes, "an edited face");

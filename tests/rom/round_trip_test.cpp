@@ -439,12 +439,22 @@ private:
     }
 
     void ipsPatch() {
-        // Records into the event data, which a save keeps as it is.
+        // Records into the event data, which a save keeps as it is, and now
+        // and then into a dictionary's window, whose records are then packed
+        // anew.
+        struct Window {
+            std::int32_t base;
+            std::int32_t length;
+        };
+        constexpr Window kWindows[] = {{0x204345, 4096}, {0x24FB72, 1166}, {0x208006, 4096}, {0x10D402, 8192}};
         Bytes target(state_.rom.bytes().begin(), state_.rom.bytes().end());
         std::vector<std::pair<std::int32_t, std::size_t>> stretches;
         for (int i = 0; i < 1 + random_.below(5); ++i) {
-            const std::int32_t at = 0x3A0000 + random_.below(0x40000);
-            const Bytes bytes = random_.bytes(static_cast<std::size_t>(1 + random_.below(300)));
+            const bool intoDictionary = random_.chance(20);
+            const Window& window = kWindows[random_.below(4)];
+            const std::int32_t at = intoDictionary ? window.base + random_.below(window.length - 64)
+                                                   : 0x3A0000 + random_.below(0x40000);
+            const Bytes bytes = random_.bytes(static_cast<std::size_t>(1 + random_.below(intoDictionary ? 64 : 300)));
             std::copy(bytes.begin(), bytes.end(), target.begin() + at);
             stretches.emplace_back(at, bytes.size());
         }
