@@ -14,6 +14,7 @@
 #include "rom/rom_file.h"
 #include "rom/rom_writer.h"
 #include "text/cp932.h"
+#include "platform/file_path.h"
 
 namespace zelm {
 namespace {
@@ -71,7 +72,7 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
             const std::string path = results.at(at);
             if (option == savePatchOption) {
                 // The save of --save, written as the patch its file name asks for.
-                const auto form = patchFormForPath(path);
+                const auto form = patchFormForPath(pathFromUtf8(path));
                 if (!form) throw UsageError("--save-patch PATH must end in .bps or .ips: " + path);
                 steps.push_back({Operation::SaveRom, path, option->get_name(), filterIndexOf(*form)});
                 continue;
@@ -96,12 +97,12 @@ int runSteps(const std::string& image, const std::vector<Step>& steps, std::ostr
     }
     BatchPlatform platform(errors);
     EditorState state;
-    if (Status opened = openRom(state, platform, image); !opened) {
+    if (Status opened = openRom(state, platform, pathFromUtf8(image)); !opened) {
         platform.messageBox(opened.message());
         return 1;
     }
     for (const Step& step : steps) {
-        platform.setAnswer(step.path, step.filterIndex);
+        platform.setAnswer(pathFromUtf8(step.path), step.filterIndex);
         runOperation(step.operation, state, platform);
         if (platform.failed()) return 1;
     }
@@ -182,7 +183,7 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     if (run->parsed()) return runSteps(image, steps, errors);
     if (sample->parsed()) {
         const PaletteLayout layout = paletteLayout == "direct" ? PaletteLayout::Direct : PaletteLayout::Shared;
-        return runSample(samplePath, seed, layout, errors);
+        return runSample(pathFromUtf8(samplePath), seed, layout, errors);
     }
     if (info->parsed()) return runInfo(infoImage, out, errors);
     return 2;

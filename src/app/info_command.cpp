@@ -5,6 +5,7 @@
 
 #include "platform/batch_platform.h"
 #include "rom/rom_file.h"
+#include "platform/file_path.h"
 
 namespace zelm {
 namespace {
@@ -46,7 +47,7 @@ std::string formatFillTable(const FillReport& report) {
 int runInfo(const std::string& image, std::ostream& out, std::ostream& errors) {
     BatchPlatform platform(errors);
     EditorState state;
-    if (Status opened = openRom(state, platform, image); !opened) {
+    if (Status opened = openRom(state, platform, pathFromUtf8(image)); !opened) {
         platform.messageBox(opened.message());
         return 1;
     }

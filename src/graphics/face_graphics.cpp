@@ -7,6 +7,7 @@
 #include "graphics/repack_failure.h"
 #include "platform/messages.h"
 #include "text/cp932.h"
+#include "platform/file_path.h"
 
 namespace zelm {
 namespace {
@@ -131,7 +132,7 @@ void importFaceGraphics(EditorState& state, Platform& platform) {
         const auto path = companionFile(*chosen, facePaletteSuffix(i));
         auto paletteFile = platform.openForReading(path);
         if (!paletteFile) {
-            platform.messageBox(cannotReadMessage(path.filename().string()));
+            platform.messageBox(cannotReadMessage(utf8FromPath(path.filename())));
             return;
         }
         // A short file leaves the entries it lacks at the palettes' present colours.

@@ -1,11 +1,10 @@
 #include "platform/platform.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <random>
 #include <system_error>
 
+#include "platform/file_path.h"
 #include "platform/messages.h"
 #include "text/cp932.h"
 
@@ -59,24 +58,24 @@ FileDialogRequest fileDialogRequest(std::string_view extension, std::string_view
 
 bool writeFileReported(Platform& platform, const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     if (platform.writeFileAtomically(path, bytes)) return true;
-    platform.messageBox(cannotWriteMessage(path.filename().string()));
+    platform.messageBox(cannotWriteMessage(utf8FromPath(path.filename())));
     return false;
 }
 
 ChosenFile chosenFileFromPath(const std::filesystem::path& path) {
     ChosenFile chosen;
     chosen.fullPath = std::filesystem::absolute(path).lexically_normal();
-    chosen.name = chosen.fullPath.filename().string();
-    chosen.title = chosen.fullPath.stem().string();
+    chosen.name = utf8FromPath(chosen.fullPath.filename());
+    chosen.title = utf8FromPath(chosen.fullPath.stem());
     return chosen;
 }
 
 std::filesystem::path companionFile(const ChosenFile& chosen, std::string_view suffix) {
-    return chosen.fullPath.parent_path() / (chosen.title + std::string(suffix));
+    return chosen.fullPath.parent_path() / pathFromUtf8(chosen.title + std::string(suffix));
 }
 
 std::unique_ptr<BinaryFile> Platform::createForWriting(const std::filesystem::path& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = openFile(path, "wb");
     if (!file) return nullptr;
     return std::make_unique<StdioFile>(file);
 }
@@ -84,7 +83,7 @@ std::unique_ptr<BinaryFile> Platform::createForWriting(const std::filesystem::pa
 std::unique_ptr<BinaryFile> Platform::openForReading(const std::filesystem::path& path) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) return nullptr;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = openFile(path, "rb");
     if (!file) return nullptr;
     return std::make_unique<StdioFile>(file);
 }
@@ -93,12 +92,11 @@ bool Platform::writeFileAtomically(const std::filesystem::path& path, std::span<
     const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
     std::random_device seed;
     const std::filesystem::path temporary =
-        folder / ("." + path.filename().string() + ".tmp" + std::to_string(seed() % 1000000));
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+        folder / pathFromUtf8("." + utf8FromPath(path.filename()) + ".tmp" + std::to_string(seed() % 1000000));
+    std::FILE* file = openFile(temporary, "wb");
     if (!file) return false;
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(fileno(file)) == 0 && ok;
+    ok = flushToDisk(file) && ok;
     ok = std::fclose(file) == 0 && ok;
     std::error_code error;
     if (ok) {

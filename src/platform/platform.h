@@ -24,7 +24,7 @@ struct FileDialogRequest {
     bool mustExist = false;             // open dialogs
 };
 
-// The file the user chose. name and title are in the file system's encoding.
+// The file the user chose. name and title are UTF-8 (see platform/file_path.h).
 struct ChosenFile {
     std::filesystem::path fullPath;
     std::string name;   // name and extension, no folder

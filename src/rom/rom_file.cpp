@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 #include "rom/catalogue_loader.h"
 #include "text/cp932.h"
+#include "platform/file_path.h"
 
 namespace zelm {
 
@@ -17,7 +18,7 @@ FileDialogRequest romOpenRequest() {
 std::optional<ChosenFile> chooseRomFile(Platform& platform) { return platform.openFileDialog(romOpenRequest()); }
 
 Status readRomFile(Platform& platform, const std::filesystem::path& path, RomImage& rom, bool* copierHeaderSkipped) {
-    const std::string name = path.filename().string();
+    const std::string name = utf8FromPath(path.filename());
     auto file = platform.openForReading(path);
     if (!file) return Failure{cannotReadMessage(name)};
     // A dump with a copier's header in front of the image is exactly 512

@@ -13,6 +13,7 @@
 #include "rom/save_layout.h"
 #include "script/ips_patch.h"
 #include "text/cp932.h"
+#include "platform/file_path.h"
 
 namespace zelm {
 namespace {
@@ -330,7 +331,7 @@ SaveForm saveFormForFilter(int filterIndex) {
 }
 
 std::optional<SaveForm> patchFormForPath(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
+    std::string extension = utf8FromPath(path.extension());
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (extension == ".bps") return SaveForm::BpsPatch;

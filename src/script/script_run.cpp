@@ -2,6 +2,7 @@
 
 #include "script/script_messages.h"
 #include "text/cp932.h"
+#include "platform/file_path.h"
 
 namespace zelm {
 
@@ -18,7 +19,7 @@ namespace {
 std::optional<std::filesystem::path> pathOf(const ScriptRun& run, const std::string& nameAsWritten) {
     std::string native;
     if (!tryUtf8FromCp932(nameAsWritten, native)) return std::nullopt;
-    std::filesystem::path path(native);
+    std::filesystem::path path = pathFromUtf8(native);
     if (path.is_relative()) path = run.folder / path;
     return path;
 }

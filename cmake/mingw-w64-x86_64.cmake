@@ -1,0 +1,31 @@
+# Cross build for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64-posix):
+#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DZELM_BUILD_GUI=OFF
+# The runtime is linked in statically, so zelm.exe and the tests need no DLL
+# beside them. Where wine64 is installed, the tests run under it.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(ZELM_MINGW_TRIPLE x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${ZELM_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${ZELM_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${ZELM_MINGW_TRIPLE}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${ZELM_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# zlib from libz-mingw-w64-dev, linked in rather than as zlib1.dll.
+set(ZLIB_USE_STATIC_LIBS ON)
+
+# Libraries Debian ships only for the build machine are found through the
+# project's cross find modules: CLI11 (headers only) and GoogleTest (built here
+# from the sources of libgtest-dev).
+list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/cross)
+
+find_program(ZELM_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+if(ZELM_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${ZELM_WINE})
+endif()

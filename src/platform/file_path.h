@@ -1,0 +1,27 @@
+#pragma once
+// File names between the program and the file system. Inside the program a
+// name is UTF-8 on every platform; std::filesystem::path holds it in the
+// system's own form (UTF-16 on Windows, where the wide file API is used).
+// Every file the program opens or creates is named through here.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace zelm {
+
+// The path of a UTF-8 name (a command-line argument, a name from a change
+// script once converted, a companion file's name).
+std::filesystem::path pathFromUtf8(std::string_view utf8);
+
+// A path's name as UTF-8, for messages and for forming further names.
+std::string utf8FromPath(const std::filesystem::path& path);
+
+// std::fopen for a path in the system's own form: the wide call on Windows.
+std::FILE* openFile(const std::filesystem::path& path, const char* mode);
+
+// Flushes a file's written bytes through to the disk; false when that fails.
+bool flushToDisk(std::FILE* file);
+
+}  // namespace zelm
