@@ -23,7 +23,7 @@ TEST(ScriptedPlatform, AnswersDialogsInOrderAndRecordsRequests) {
 
     auto chosen = platform.saveFileDialog(request);
     ASSERT_TRUE(chosen);
-    EXPECT_EQ(chosen->fullPath, std::filesystem::path("/some/folder/faces.fig"));
+    EXPECT_EQ(chosen->fullPath, std::filesystem::absolute("/some/folder/faces.fig"));  // a drive on Windows
     EXPECT_EQ(chosen->name, "faces.fig");
     EXPECT_EQ(chosen->title, "faces");
     EXPECT_FALSE(platform.openFileDialog(request));
@@ -44,10 +44,10 @@ TEST(ScriptedPlatform, RecordsMessages) {
 
 TEST(CompanionFile, LiesInTheChosenFilesFolderWithItsTitle) {
     const ChosenFile chosen = chosenFileFromPath("/data/work/faces.fig");
-    EXPECT_EQ(companionFile(chosen, "1A.pal"), std::filesystem::path("/data/work/faces1A.pal"));
-    EXPECT_EQ(companionFile(chosen, ".dat"), std::filesystem::path("/data/work/faces.dat"));
+    EXPECT_EQ(companionFile(chosen, "1A.pal"), std::filesystem::absolute("/data/work/faces1A.pal"));
+    EXPECT_EQ(companionFile(chosen, ".dat"), std::filesystem::absolute("/data/work/faces.dat"));
     const ChosenFile noExtension = chosenFileFromPath("/data/ev");
-    EXPECT_EQ(companionFile(noExtension, "12.vev"), std::filesystem::path("/data/ev12.vev"));
+    EXPECT_EQ(companionFile(noExtension, "12.vev"), std::filesystem::absolute("/data/ev12.vev"));
 }
 
 // The same file semantics on disk and in memory.

@@ -169,10 +169,10 @@ TEST(BatchScript, RunsFromTheCommandLineWithNamesBesideTheScript) {
     test::TempDir dir;
     writeFile(dir / "demo.smc", test::demoImage().bytes());
     std::filesystem::create_directories(dir / "scripts");
-    writeFile(dir / "scripts" / "パッチ.ips", test::ipsPatch({{0x3F8000, {0x12, 0x34}}}));
+    writeFile(dir / "scripts" / pathFromUtf8("パッチ.ips"), test::ipsPatch({{0x3F8000, {0x12, 0x34}}}));
     writeFile(dir / "scripts" / "run.txt", test::bytesOf(test::sjis(";;IPSパッチ @@パッチ.ips ;;終了")));
-    const std::string image = (dir / "demo.smc").string(), script = (dir / "scripts" / "run.txt").string(),
-                      saved = (dir / "saved.smc").string();
+    const std::string image = utf8FromPath(dir / "demo.smc"), script = utf8FromPath(dir / "scripts" / "run.txt"),
+                      saved = utf8FromPath(dir / "saved.smc");
     const char* argv[] = {"zelm", "run", image.c_str(), "--script", script.c_str(), "--save", saved.c_str()};
     std::ostringstream out, errors;
     ASSERT_EQ(runBatch(7, argv, out, errors), 0) << errors.str();

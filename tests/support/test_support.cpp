@@ -11,7 +11,7 @@ TempDir::TempDir() {
     static std::atomic<unsigned> counter{0};
     std::random_device seed;
     path_ = std::filesystem::temp_directory_path() /
-            ("zelm-test-" + std::to_string(seed()) + "-" + std::to_string(counter++));
+            pathFromUtf8("zelm テスト " + std::to_string(seed()) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(path_);
 }
 

@@ -5,9 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_path.h"
+
 namespace zelm::test {
 
 // A fresh folder under the system's temporary folder, removed at destruction.
+// Its name holds Japanese characters and a space, so every test that writes
+// files shows that such folders work. Names joined with / are UTF-8.
 class TempDir {
 public:
     TempDir();
@@ -15,7 +19,7 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / std::string(name); }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / pathFromUtf8(name); }
 
 private:
     std::filesystem::path path_;
