@@ -29,3 +29,7 @@ find_program(ZELM_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_
 if(ZELM_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${ZELM_WINE})
 endif()
+
+# Test discovery runs each test program once; under Wine that belongs to the
+# test run, not to the build.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

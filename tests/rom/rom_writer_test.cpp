@@ -10,6 +10,7 @@
 
 #include "platform/messages.h"
 #include "platform/scripted_platform.h"
+#include "rom/header_checksum.h"
 #include "rom/lorom.h"
 #include "rom/save_layout.h"
 #include "support/test_support.h"
@@ -424,6 +425,7 @@ std::vector<bool> writableBytes(bool withGlyphs) {
         std::fill(writable.begin() + start, writable.begin() + end, true);
     };
     mark(0x7FD7, 0x7FD8);
+    mark(0x7FDC, 0x7FE0);  // the header's checksum complement and checksum
     mark(0xE9F0, 0xE9FF);
     mark(0xEA0C, 0xEA0D);
     mark(0x118000, 0x11C1B5);
@@ -511,12 +513,12 @@ TEST_P(RefusalTest, IsCheckedBeforeAnythingIsWritten) {
 
     const Status laidOut = layOutSavedImage(state);
     ASSERT_FALSE(laidOut.ok()) << c.what;
-    if (c.forLackOfRoom) {
-        EXPECT_EQ(laidOut.message(), notEnoughRoomMessage()) << c.what;
-    } else {
-        EXPECT_FALSE(laidOut.message().empty());
-        EXPECT_NE(laidOut.message(), notEnoughRoomMessage()) << c.what;
-    }
+    // A refusal for lack of room opens with "容量が足りません" and goes on with
+    // its figures (their values are checked below).
+    const bool lackOfRoom = laidOut.message().starts_with(notEnoughRoomMessage());
+    EXPECT_EQ(lackOfRoom, c.forLackOfRoom) << c.what << ": " << laidOut.message();
+    EXPECT_FALSE(laidOut.message().empty());
+    EXPECT_NE(laidOut.message(), notEnoughRoomMessage()) << c.what;
     EXPECT_TRUE(state.rom == before.rom) << c.what;
     EXPECT_EQ(state.catalogue, before.catalogue) << c.what;
 
@@ -651,6 +653,42 @@ TEST(SaveRom, WritesTheFileOnDisk) {
     EXPECT_TRUE(std::equal(written->begin(), written->end(), state.rom.bytes().begin(), state.rom.bytes().end()));
 }
 
+// The usual rule, worked out here on its own: the complement and checksum
+// words taken as FF FF 00 00, then the low 16 bits of the sum of all bytes.
+std::uint16_t independentChecksum(std::vector<std::uint8_t> image) {
+    image[0x7FDC] = 0xFF;
+    image[0x7FDD] = 0xFF;
+    image[0x7FDE] = 0x00;
+    image[0x7FDF] = 0x00;
+    const std::uint64_t sum = std::accumulate(image.begin(), image.end(), std::uint64_t{0});
+    return static_cast<std::uint16_t>(sum % 0x10000);
+}
+
+TEST(SaveRom, TheSavedFileCarriesTheHeaderChecksumOfItsBytes) {
+    for (std::uint64_t seed : {1, 2}) {
+        EditorState state = syntheticState(seed);
+        state.glyphSheetLoaded = static_cast<std::uint8_t>(seed - 1);
+        test::TempDir dir;
+        ScriptedPlatform platform;
+        platform.setMemoryOnly(true);
+        platform.answer(dir / "saved.smc");
+        saveRom(state, platform);
+        ASSERT_TRUE(platform.messages().empty());
+        const auto* saved = platform.file(dir / "saved.smc");
+        ASSERT_NE(saved, nullptr);
+        ASSERT_EQ(saved->size(), 4194304U);
+        const std::uint16_t checksum = independentChecksum(*saved);
+        const std::uint16_t stored = static_cast<std::uint16_t>((*saved)[0x7FDE] | (*saved)[0x7FDF] << 8);
+        const std::uint16_t complement = static_cast<std::uint16_t>((*saved)[0x7FDC] | (*saved)[0x7FDD] << 8);
+        EXPECT_EQ(stored, checksum) << "seed " << seed;
+        EXPECT_EQ(complement, checksum ^ 0xFFFF) << "seed " << seed;
+        // The made-up image before the save does not carry it.
+        const EditorState before = syntheticState(seed);
+        EXPECT_FALSE(readHeaderChecksum(before.rom).holds());
+        EXPECT_TRUE(readHeaderChecksum(state.rom).holds());
+    }
+}
+
 TEST(SaveRom, CancellingChangesNothing) {
     EditorState state = syntheticState();
     state.glyphSheetLoaded = 1;
@@ -721,7 +759,98 @@ TEST(MeasureFill, TellsWhichAreaWouldRefuseTheSave) {
     EXPECT_FALSE(report.messages.fits);
     EXPECT_EQ(report.unplacedBlocks, 2);
     ASSERT_TRUE(report.refusal.has_value());
-    EXPECT_EQ(report.refusal->message, notEnoughRoomMessage());
+    // Both areas are told, with their figures.
+    const std::int64_t names = 13LL * kNameCount;
+    std::int64_t shared = 0;
+    for (std::int32_t p = 0; p < kRun2Count; ++p) {
+        if (p < 127 || p >= kFaceCount) shared += state.catalogue.catalogueRun2[static_cast<std::size_t>(p)].packedSize();
+    }
+    EXPECT_EQ(report.refusal->message,
+              test::sjis("容量が足りません（名前: 必要 " + std::to_string(names) + " バイト、空き 27699 バイト、" +
+                         std::to_string(names - 27699) +
+                         " バイト超過）（顔グラフィック・ユニットグラフィック・テキストの空き領域: 必要 " +
+                         std::to_string(shared) + " バイト、空き 842707 バイト、テキスト 7 の 36864 "
+                         "バイトなど 2 件が入る場所がありません）"));
+}
+
+// The figures of a refusal for lack of room, in both languages: the area, the
+// bytes it needs, the room it has, and how much it is over or which item
+// fits nowhere.
+struct RoomCase {
+    const char* what;
+    std::function<void(EditorState&)> spoil;
+    const char* japanese;  // UTF-8, with {needed} for the area's need
+    const char* english;
+};
+
+std::int64_t neededOf(const EditorState& state, const char* what) {
+    const FillReport report = measureFill(state);
+    const std::string area = what;
+    if (area == "names") return report.names.needed;
+    if (area == "palettes") return report.palettes.needed;
+    return report.faces.needed + report.unitGraphics.needed + report.messages.needed;
+}
+
+std::string withNeeded(std::string text, std::int64_t needed, std::int64_t room) {
+    const auto put = [&](const std::string& key, std::int64_t value) {
+        if (const auto at = text.find(key); at != std::string::npos) text.replace(at, key.size(), std::to_string(value));
+    };
+    put("{needed}", needed);
+    put("{over}", needed - room);
+    return text;
+}
+
+TEST(RomWriter, ARefusalForLackOfRoomTellsTheAreaItsFiguresAndTheItemThatFitsNowhere) {
+    const RoomCase cases[] = {
+        {"names", [](EditorState& s) { resizeAll(s.catalogue.nameBlocks, 12); },
+         "容量が足りません（名前: 必要 {needed} バイト、空き 27699 バイト、{over} バイト超過）",
+         "not enough room (names: {needed} bytes needed, room for 27699, {over} bytes over)"},
+        {"names",
+         [](EditorState& s) {
+             // Fits in total, but name 0 is longer than either region.
+             resizeAll(s.catalogue.nameBlocks, 0);
+             s.catalogue.nameBlocks[0].packed.assign(17000, 0x22);
+         },
+         "容量が足りません（名前: 必要 {needed} バイト、空き 27699 バイト、名前 0 の 17001 バイトが入る場所がありません）",
+         "not enough room (names: {needed} bytes needed, room for 27699; name 0 of 17001 bytes fits nowhere)"},
+        {"palettes",
+         [](EditorState& s) { s.catalogue.paletteBlocks[1255].packed.resize(s.catalogue.paletteBlocks[1255].packed.size() + 30254); },
+         "容量が足りません（パレット: 必要 {needed} バイト、空き 30254 バイト、{over} バイト超過）",
+         "not enough room (palettes: {needed} bytes needed, room for 30254, {over} bytes over)"},
+        {"shared", [](EditorState& s) { s.catalogue.textBlocks()[5].packed.assign(0x8001, 0x01); },
+         "容量が足りません（顔グラフィック・ユニットグラフィック・テキストの空き領域: 必要 {needed} バイト、空き 842707 "
+         "バイト、テキスト 5 の 32769 バイトが入る場所がありません）",
+         "not enough room (free regions of faces, unit graphics and messages: {needed} bytes needed, room for "
+         "842707; message 5 of 32769 bytes fits nowhere)"},
+        {"shared", [](EditorState& s) { s.catalogue.faceBlocks()[3].packed.assign(0x8001, 0x01); },
+         "容量が足りません（顔グラフィック・ユニットグラフィック・テキストの空き領域: 必要 {needed} バイト、空き 842707 "
+         "バイト、顔グラフィック 3 の 32769 バイトが入る場所がありません）",
+         "not enough room (free regions of faces, unit graphics and messages: {needed} bytes needed, room for "
+         "842707; face graphic 3 of 32769 bytes fits nowhere)"},
+        {"shared", [](EditorState& s) { resizeAll(s.catalogue.unitBlocks(), 150); },
+         "容量が足りません（顔グラフィック・ユニットグラフィック・テキストの空き領域: 必要 {needed} バイト、空き 842707 "
+         "バイト、{over} バイト超過）",
+         "not enough room (free regions of faces, unit graphics and messages: {needed} bytes needed, room for "
+         "842707, {over} bytes over)"},
+    };
+    for (const RoomCase& c : cases) {
+        EditorState state = syntheticState();
+        c.spoil(state);
+        const std::int64_t needed = neededOf(state, c.what);
+        const std::int64_t room = std::string(c.what) == "names"      ? 27699
+                                  : std::string(c.what) == "palettes" ? 30254
+                                                                      : 842707;
+        {
+            const test::ScopedEnvironment language("ZELM_LANG", "ja");
+            const Status refused = layOutSavedImage(state);
+            EXPECT_EQ(refused.message(), test::sjis(withNeeded(c.japanese, needed, room))) << c.japanese;
+        }
+        {
+            const test::ScopedEnvironment language("ZELM_LANG", "en");
+            const Status refused = layOutSavedImage(state);
+            EXPECT_EQ(refused.message(), withNeeded(c.english, needed, room));
+        }
+    }
 }
 
 }  // namespace
