@@ -10,6 +10,7 @@
 #include "text/cp932.h"
 #include "text/message_file.h"
 #include "text/name_list.h"
+#include "text/table_file.h"
 
 namespace zelm {
 
@@ -49,6 +50,7 @@ const char* operationName(Operation operation) {
         case Operation::RunChangeScript:
             return "runChangeScript (faceBlocks, paletteBlocks, unitBlocks, nameBlocks, textBlocks)";
         case Operation::ExportEvents: return "event export";
+        case Operation::ExportCharTable: return "character table file export (charTables)";
     }
     return "nothing";
 }
@@ -67,7 +69,8 @@ bool isBuilt(Operation operation) {
         case Operation::ImportNameList:
         case Operation::ExportMessageTexts:
         case Operation::ImportMessageTexts:
-        case Operation::ExportEvents: return true;
+        case Operation::ExportEvents:
+        case Operation::ExportCharTable: return true;
         default: return false;
     }
 }
@@ -87,6 +90,7 @@ bool runOperation(Operation operation, EditorState& state, Platform& platform) {
         case Operation::ImportMessageTexts: importMessageTexts(state, platform); return true;
         case Operation::ExportEvents: exportEvents(state, platform); return true;
         case Operation::RunChangeScript: runChangeScript(state, platform); return true;
+        case Operation::ExportCharTable: exportCharTable(state, platform); return true;
         default: return false;
     }
 }

@@ -31,6 +31,7 @@ enum class Operation {
     ImportMessageTexts,
     RunChangeScript,
     ExportEvents,
+    ExportCharTable,  // no button: the batch front end's "--export table"
 };
 
 // The entries of list 1004, in category order, as the program's text (CP932).

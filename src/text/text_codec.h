@@ -42,6 +42,10 @@ struct CharCode {
 // full-width space into 0x20 before they ask.
 std::optional<CharCode> findCharCode(const CharTables& tables, std::uint8_t first, std::uint8_t second);
 
+// The word that a named code shows in parentheses (CP932, "主人公" for 18 0D),
+// or nothing when the two bytes are no named code.
+std::optional<std::string> namedCodeWord(std::uint8_t first, std::uint8_t second);
+
 // ---- Code level -----------------------------------------------------------
 
 // Display text (CP932, no NUL) of a name's codes; a 0x00 at a code boundary
