@@ -58,11 +58,13 @@ Result<std::vector<std::uint8_t>> messageFileBytes(const CharTables& tables, std
 ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tables, std::span<RomBlock> texts,
                                      std::span<const std::uint8_t> data, MatchIndexCache* cache) {
     ImportOutcome outcome;
+    const CharCodeIndex characters(tables);
     std::size_t position = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         position = findEntryStart(data, position);
         if (position == data.size()) break;  // no further entry
-        auto consumed = encodeMessageText(rom, tables, texts, static_cast<int>(i), data.subspan(position), cache);
+        auto consumed = encodeMessageText(rom, tables, texts, static_cast<int>(i), data.subspan(position), cache,
+                                          &characters);
         if (!consumed) {
             outcome.status = consumed.status();
             return outcome;
