@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "app/batch_front_end.h"
+#include "batch/batch_front_end.h"
 
 #ifdef ZELM_WITH_GUI
 #include "app/editor_app.h"

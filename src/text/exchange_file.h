@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "rom/status.h"
+#include "base/status.h"
 
 namespace zelm {
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <random>
 
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm::test {
 

@@ -1,0 +1,19 @@
+#pragma once
+// `zelm info IMAGE`: how full a save would leave the image's data areas.
+
+#include <iosfwd>
+#include <string>
+
+#include "catalogue/rom_writer.h"
+
+namespace zelm {
+
+// The fill report as a short aligned table (UTF-8), one area a line.
+std::string formatFillTable(const FillReport& report);
+
+// Loads `image`, prints its fill table to `out`. Exit status 0 when a save
+// would succeed; 1 when the image cannot be loaded or a save would be refused,
+// with the message on `errors`.
+int runInfo(const std::string& image, std::ostream& out, std::ostream& errors);
+
+}  // namespace zelm
