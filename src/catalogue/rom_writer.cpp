@@ -9,6 +9,7 @@
 
 #include "base/messages.h"
 #include "patch/bps_patch.h"
+#include "catalogue/header_checksum.h"
 #include "base/lorom.h"
 #include "base/save_layout.h"
 #include "patch/ips_patch.h"
@@ -285,6 +286,8 @@ void writeLayout(EditorState& state, const SavePlan& plan, const std::array<std:
         writeLoromPointer(rom, slotFor(block)->table + 3 * block.index, offsetToLorom(placement.start));
     }
     for (RomBlock& block : catalogue.catalogueRun2) block.placed = 1;
+    // Last, over every byte the save leaves in the image.
+    writeHeaderChecksum(rom);
 }
 
 }  // namespace
