@@ -15,7 +15,8 @@ void exportMessageTexts(EditorState& state, Platform& platform) {
         platform.messageBox(bytes.message());
         return;
     }
-    if (Status written = writeExchangeFile(platform, *chosen, *bytes); !written) {
+    const auto encoded = messageFileInEncoding(state.charTables, *bytes, textEncodingForFilter(chosen->filterIndex));
+    if (Status written = writeExchangeFile(platform, *chosen, encoded); !written) {
         platform.messageBox(written.message());
     }
 }
@@ -23,13 +24,13 @@ void exportMessageTexts(EditorState& state, Platform& platform) {
 void importMessageTexts(EditorState& state, Platform& platform) {
     const auto chosen = platform.openFileDialog(messageFileOpenRequest());
     if (!chosen) return;
-    const auto data = readExchangeFile(platform, *chosen);
+    const auto data = readExchangeText(platform, *chosen, state.charTables);
     if (!data) {
         platform.messageBox(data.message());
         return;
     }
     const ImportOutcome outcome = importMessageFileBytes(state.rom, state.charTables, state.catalogue.textBlocks(),
-                                                         *data, &state.matchIndex);
+                                                         data->cp932, &state.matchIndex);
     if (!outcome.status) platform.messageBox(outcome.status.message());
 }
 

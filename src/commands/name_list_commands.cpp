@@ -8,7 +8,8 @@ namespace zelm {
 void exportNameList(EditorState& state, Platform& platform) {
     const auto chosen = platform.saveFileDialog(nameListSaveRequest());
     if (!chosen) return;
-    const auto bytes = nameListBytes(state.catalogue.nameBlocks);
+    const auto bytes = nameListInEncoding(state.charTables, nameListBytes(state.catalogue.nameBlocks),
+                                          textEncodingForFilter(chosen->filterIndex));
     if (Status written = writeExchangeFile(platform, *chosen, bytes); !written) {
         platform.messageBox(written.message());
     }
@@ -17,12 +18,12 @@ void exportNameList(EditorState& state, Platform& platform) {
 void importNameList(EditorState& state, Platform& platform) {
     const auto chosen = platform.openFileDialog(nameListOpenRequest());
     if (!chosen) return;
-    const auto data = readExchangeFile(platform, *chosen);
+    const auto data = readExchangeText(platform, *chosen, state.charTables);
     if (!data) {
         platform.messageBox(data.message());
         return;
     }
-    const ImportOutcome outcome = importNameListBytes(state.charTables, state.catalogue.nameBlocks, *data);
+    const ImportOutcome outcome = importNameListBytes(state.charTables, state.catalogue.nameBlocks, data->cp932);
     if (!outcome.status) platform.messageBox(outcome.status.message());
 }
 

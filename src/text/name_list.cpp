@@ -21,7 +21,7 @@ std::span<const std::uint8_t> displayText(const RomBlock& name) {
 }  // namespace
 
 FileDialogRequest nameListSaveRequest() {
-    FileDialogRequest request = nameListRequest();
+    FileDialogRequest request = fileDialogRequest("txt", textExportFilterUtf8("名前リスト"));
     request.askBeforeOverwrite = true;
     return request;
 }
@@ -50,11 +50,12 @@ std::vector<std::uint8_t> nameListBytes(std::span<const RomBlock> names) {
 ImportOutcome importNameListBytes(const CharTables& tables, std::span<RomBlock> names,
                                   std::span<const std::uint8_t> data) {
     ImportOutcome outcome;
+    const CharCodeIndex characters(tables);
     std::size_t position = kNameLinePrefixBytes;
     for (std::size_t n = 0; n < names.size(); ++n) {
         // A line needs its whole prefix; a file that ends sooner has no more names.
         if (position > data.size()) break;
-        auto consumed = encodeNameString(tables, names, static_cast<int>(n), data.subspan(position));
+        auto consumed = encodeNameString(tables, names, static_cast<int>(n), data.subspan(position), &characters);
         if (!consumed) {
             outcome.status = consumed.status();
             return outcome;
