@@ -93,12 +93,6 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
 }
 
 int runSteps(const std::string& image, const std::vector<Step>& steps, std::ostream& out, std::ostream& errors) {
-    for (const Step& step : steps) {
-        if (!step.printsFill && !isBuilt(step.operation)) {
-            errors << "zelm: " << step.spelling << " is not built yet\n";
-            return 2;
-        }
-    }
     BatchPlatform platform(errors);
     EditorState state;
     if (Status opened = openRom(state, platform, image); !opened) {

@@ -251,7 +251,7 @@ TEST_F(ChangeScriptCommand, ShiftJisNameInTheScriptOpensTheFileOfTheSameName) {
 
 TEST_F(ChangeScriptCommand, IsWiredToTheSecondButtonOfCategorySix) {
     EXPECT_EQ(operationFor(6, CommandButton::Second), Operation::RunChangeScript);
-    EXPECT_TRUE(isBuilt(Operation::RunChangeScript));
+    EXPECT_NE(commandFor(Operation::RunChangeScript), nullptr);
     putFile("a.ips", ipsPatch({{0x30, {0x07}}}));
     putFile("run.txt", bytesOf(sjis(";;IPSパッチ @@a.ips ;;終了")));
     platform.answer("/scripts/run.txt");
