@@ -106,8 +106,12 @@ int runSteps(const std::string& image, const std::vector<Step>& steps, std::ostr
             continue;
         }
         platform.setAnswer(step.path, step.filterIndex);
-        runOperation(step.operation, state, platform);
-        if (platform.failed()) return 1;
+        // The steps are never None: the command line makes none.
+        const Status status = commandFor(step.operation)(state, platform);
+        if (!status) {
+            platform.messageBox(status.message());
+            return 1;
+        }
     }
     return 0;
 }

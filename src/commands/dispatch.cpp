@@ -92,7 +92,7 @@ Command commandFor(Operation operation) { return buttonEntry(operation).run; }
 bool runOperation(Operation operation, EditorState& state, Platform& platform) {
     const Command command = commandFor(operation);
     if (!command) return false;
-    command(state, platform);
+    reportStatus(platform, command(state, platform));
     return true;
 }
 

@@ -33,8 +33,8 @@ enum class Operation {
     ExportEvents,
 };
 
-// A function a button runs.
-using Command = void (*)(EditorState& state, Platform& platform);
+// A function a button runs; its failure is for the front end to report.
+using Command = Status (*)(EditorState& state, Platform& platform);
 
 // The entries of the category list, in category order, as the program's text (CP932).
 std::array<std::string, kCategoryCount> categoryNames();
@@ -49,8 +49,8 @@ const char* operationName(Operation operation);
 // The function of an operation; null for None.
 Command commandFor(Operation operation);
 
-// Runs the operation to completion. Returns false, doing nothing, when the
-// operation is None. Failures are reported through the platform.
+// Runs the operation to completion and reports its failure, once, through the
+// platform's message box. Returns false, doing nothing, when the operation is None.
 bool runOperation(Operation operation, EditorState& state, Platform& platform);
 
 // One button's look after the category changed.
