@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "text/cp932.h"
-#include "text/exchange_file.h"
+#include "base/cp932.h"
 #include "text/text_codec.h"
 
 namespace zelm {
@@ -78,14 +77,6 @@ std::vector<std::uint8_t> charTableFileBytes(const CharTables& tables) {
         }
     }
     return {out.begin(), out.end()};
-}
-
-void exportCharTable(EditorState& state, Platform& platform) {
-    const auto chosen = platform.saveFileDialog(charTableSaveRequest());
-    if (!chosen) return;
-    if (Status written = writeExchangeFile(platform, *chosen, charTableFileBytes(state.charTables)); !written) {
-        platform.messageBox(written.message());
-    }
 }
 
 }  // namespace zelm

@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/char_tables.h"
 #include "platform/platform.h"
-#include "rom/char_tables.h"
-#include "rom/editor_state.h"
 
 namespace zelm {
 
@@ -26,8 +25,5 @@ FileDialogRequest charTableSaveRequest();
 // character, the codes F0 to FF (name references in messages), the codes of
 // slots that do not exist, and the messages' two-byte forms 00 JJ of slot 0.
 std::vector<std::uint8_t> charTableFileBytes(const CharTables& tables);
-
-// Writes the tables as they stand (slot 8 as loaded or as "文字追加" filled it).
-void exportCharTable(EditorState& state, Platform& platform);
 
 }  // namespace zelm

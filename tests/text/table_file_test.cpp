@@ -6,12 +6,12 @@
 #include <set>
 #include <string>
 
-#include "app/dispatch.h"
-#include "platform/scripted_platform.h"
+#include "commands/dispatch.h"
+#include "support/scripted_platform.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"
-#include "text/char_table_contents.h"
-#include "text/cp932.h"
+#include "base/char_tables.h"
+#include "base/cp932.h"
 #include "text/text_encoding.h"
 
 namespace zelm {
