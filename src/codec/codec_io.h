@@ -3,6 +3,7 @@
 // reads against the image and the working limit, the copy of a dictionary
 // reference, and the search an encoder uses (reference finder or index).
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -14,28 +15,39 @@
 
 namespace zelm::codec_detail {
 
-// Reads a packed stream from the image, keeping every byte it consumed.
+// Reads a packed stream from the image and hands out the bytes it consumed.
 class StreamReader {
 public:
-    StreamReader(const RomImage& rom, std::int32_t start) : rom_(rom), start_(start) {}
+    // A stream may use the bytes up to the image's end or the working limit,
+    // whichever comes first; the first byte past them is the error.
+    StreamReader(const RomImage& rom, std::int32_t start) : rom_(rom), start_(start) {
+        const std::int64_t room = RomImage::contains(start) ? std::int64_t{kRomSize} - start : 0;
+        limit_ = static_cast<std::int32_t>(std::min<std::int64_t>(room, kWorkingLimit));
+        limitError_ = room < kWorkingLimit ? CodecError::StreamOutsideImage : CodecError::PackedTooLarge;
+    }
 
     // Reads the next byte, or says why it cannot: the stream would run off the
     // image, or past the working limit.
     CodecError next(std::uint8_t& byte) {
-        if (consumed_.size() >= static_cast<std::size_t>(kWorkingLimit)) return CodecError::PackedTooLarge;
-        const std::int64_t at = std::int64_t{start_} + static_cast<std::int64_t>(consumed_.size());
-        if (!RomImage::contains(at)) return CodecError::StreamOutsideImage;
-        byte = rom_[static_cast<std::int32_t>(at)];
-        consumed_.push_back(byte);
+        if (consumedCount_ >= limit_) return limitError_;
+        byte = rom_.data()[start_ + consumedCount_];
+        ++consumedCount_;
         return CodecError::None;
     }
 
-    std::vector<std::uint8_t>& consumed() { return consumed_; }
+    // The bytes read so far, in one buffer of their size.
+    std::vector<std::uint8_t> consumed() const {
+        if (consumedCount_ == 0) return {};
+        const std::uint8_t* from = rom_.data() + start_;
+        return {from, from + consumedCount_};
+    }
 
 private:
     const RomImage& rom_;
     std::int32_t start_;
-    std::vector<std::uint8_t> consumed_;
+    std::int32_t limit_ = 0;
+    CodecError limitError_ = CodecError::None;
+    std::int32_t consumedCount_ = 0;
 };
 
 // Appends `length` dictionary bytes from `dictionaryBase` + `offset`, if they lie in the image.

@@ -36,6 +36,7 @@ CodecError unpackFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t di
     const int offsetBits = 8 - lengthBits;
     const int offsetMask = (1 << offsetBits) - 1;
     std::vector<std::uint8_t> unpacked;
+    unpacked.reserve(static_cast<std::size_t>(std::max(size, 0) + flagGroupLongestReference(lengthBits)));
     // The size is tested after every item, so decoding may stop mid-group and a
     // last reference may run past it.
     while (static_cast<std::int32_t>(unpacked.size()) < size) {
@@ -59,7 +60,7 @@ CodecError unpackFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t di
         }
     }
     unpacked.resize(static_cast<std::size_t>(std::max(size, 0)));
-    block.packed = std::move(stream.consumed());
+    block.packed = stream.consumed();
     block.unpacked = std::move(unpacked);
     return CodecError::None;
 }

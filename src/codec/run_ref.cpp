@@ -16,6 +16,7 @@ CodecError unpackRunRef(const RomImage& rom, RomBlock& block, std::int32_t dicti
     if (size > kWorkingLimit) return CodecError::UnpackedTooLarge;
     StreamReader stream(rom, block.romOffset);
     std::vector<std::uint8_t> unpacked;
+    unpacked.reserve(static_cast<std::size_t>(std::max(size, 0) + std::max(kRunRefLongestRun, kRunRefLongestReference)));
     // The whole-token test lets a last token run past `size`.
     while (static_cast<std::int32_t>(unpacked.size()) < size) {
         std::uint8_t token = 0;
@@ -39,7 +40,7 @@ CodecError unpackRunRef(const RomImage& rom, RomBlock& block, std::int32_t dicti
         }
     }
     unpacked.resize(static_cast<std::size_t>(std::max(size, 0)));
-    block.packed = std::move(stream.consumed());
+    block.packed = stream.consumed();
     block.unpacked = std::move(unpacked);
     return CodecError::None;
 }

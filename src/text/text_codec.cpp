@@ -422,6 +422,7 @@ Status decodeNameString(const RomImage& rom, const CharTables& tables, RomBlock&
                                   cp932FromUtf8(whatUtf8).c_str())};
     };
     std::vector<std::uint8_t> codes;
+    codes.reserve(32);  // most names are shorter
     std::int64_t pos = block.romOffset;
     for (;;) {
         if (!RomImage::contains(pos)) return failure("がROMの外にはみ出しています");
@@ -440,6 +441,7 @@ Status decodeNameString(const RomImage& rom, const CharTables& tables, RomBlock&
     if (!text) return failure(("の文字列が" + std::to_string(kTextWorkingLimit) + "バイトを超えています").c_str());
 
     block.packed = std::move(codes);
+    block.unpacked.reserve(text->size() + 1);
     block.unpacked.assign(text->begin(), text->end());
     block.unpacked.push_back(0);
     return {};
