@@ -1,11 +1,6 @@
 #include "rom/catalogue_loader.h"
 
-#include <array>
-#include <functional>
 #include <string>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #include "codec/codec_error.h"
 #include "codec/dictionaries.h"
@@ -39,15 +34,8 @@ Result<std::int32_t> pointedOffset(const RomImage& rom, std::int32_t at, const c
     return offset;
 }
 
-// Each category's loader fills the items [from, to); the parts of one category
-// never share a record, so they may run side by side.
-struct ItemRange {
-    int from;
-    int to;
-};
-
-Status loadNames(const RomImage& rom, const CharTables& tables, BlockCatalogue& catalogue, ItemRange range) {
-    for (int i = range.from; i < range.to; ++i) {
+Status loadNames(const RomImage& rom, const CharTables& tables, BlockCatalogue& catalogue) {
+    for (int i = 0; i < kNameCount; ++i) {
         RomBlock& block = catalogue.nameBlocks[static_cast<std::size_t>(i)];
         block.romOffset = readShortPointer(rom, kNamePointerTable + 2 * i, kNamePointerBase);
         block.serial = kFirstNameSerial + i;
@@ -59,9 +47,9 @@ Status loadNames(const RomImage& rom, const CharTables& tables, BlockCatalogue& 
     return Status::success();
 }
 
-Status loadFaces(const RomImage& rom, BlockCatalogue& catalogue, ItemRange range) {
+Status loadFaces(const RomImage& rom, BlockCatalogue& catalogue) {
     auto faces = catalogue.faceBlocks();
-    for (int j = range.from; j < range.to; ++j) {
+    for (int j = 0; j < kFaceCount; ++j) {
         RomBlock& block = faces[static_cast<std::size_t>(j)];
         const std::uint8_t faceNumber = rom[kFaceNumberBytes + kFaceNumberStride * j];
         Result<std::int32_t> offset = pointedOffset(rom, kFacePointerTable + 3 * faceNumber, "顔グラフィック", j);
@@ -76,9 +64,9 @@ Status loadFaces(const RomImage& rom, BlockCatalogue& catalogue, ItemRange range
     return Status::success();
 }
 
-Status loadUnits(const RomImage& rom, BlockCatalogue& catalogue, ItemRange range) {
+Status loadUnits(const RomImage& rom, BlockCatalogue& catalogue) {
     auto units = catalogue.unitBlocks();
-    for (int k = range.from; k < range.to; ++k) {
+    for (int k = 0; k < kUnitCount; ++k) {
         RomBlock& block = units[static_cast<std::size_t>(k)];
         Result<std::int32_t> offset = pointedOffset(rom, kUnitPointerTable + 3 * k, "ユニットグラフィック", k);
         if (!offset) return offset.failure();
@@ -93,9 +81,9 @@ Status loadUnits(const RomImage& rom, BlockCatalogue& catalogue, ItemRange range
     return Status::success();
 }
 
-Status loadTexts(const RomImage& rom, BlockCatalogue& catalogue, ItemRange range) {
+Status loadTexts(const RomImage& rom, BlockCatalogue& catalogue) {
     auto texts = catalogue.textBlocks();
-    for (int n = range.from; n < range.to; ++n) {
+    for (int n = 0; n < kTextCount; ++n) {
         RomBlock& block = texts[static_cast<std::size_t>(n)];
         Result<std::int32_t> offset = pointedOffset(rom, kTextPointerTable + 3 * n, "メッセージ", n);
         if (!offset) return offset.failure();
@@ -110,9 +98,9 @@ Status loadTexts(const RomImage& rom, BlockCatalogue& catalogue, ItemRange range
     return Status::success();
 }
 
-Status loadPalettes(const RomImage& rom, BlockCatalogue& catalogue, ItemRange range) {
+Status loadPalettes(const RomImage& rom, BlockCatalogue& catalogue) {
     const PaletteLayout layout = paletteLayoutOf(rom);
-    for (int j = range.from; j < range.to; ++j) {
+    for (int j = 0; j < kPaletteCount; ++j) {
         RomBlock& block = catalogue.paletteBlocks[static_cast<std::size_t>(j)];
         if (layout == PaletteLayout::Direct) {
             block.romOffset = readShortPointer(rom, kDirectPaletteTable + 2 * j, kDirectPaletteBase);
@@ -131,22 +119,6 @@ Status loadPalettes(const RomImage& rom, BlockCatalogue& catalogue, ItemRange ra
     return Status::success();
 }
 
-// Runs every part, each on a thread of its own where one can be had, and
-// keeps each outcome in the part's place.
-void runSideBySide(const std::vector<std::function<Status()>>& parts, std::vector<Status>& outcomes) {
-    std::vector<std::thread> threads;
-    threads.reserve(parts.size());
-    for (std::size_t p = 1; p < parts.size(); ++p) {
-        try {
-            threads.emplace_back([&parts, &outcomes, p] { outcomes[p] = parts[p](); });
-        } catch (const std::system_error&) {
-            outcomes[p] = parts[p]();  // no thread to be had: this one runs it
-        }
-    }
-    if (!parts.empty()) outcomes[0] = parts[0]();
-    for (std::thread& thread : threads) thread.join();
-}
-
 }  // namespace
 
 PaletteLayout paletteLayoutOf(const RomImage& rom) {
@@ -157,27 +129,11 @@ PaletteLayout paletteLayoutOf(const RomImage& rom) {
 
 Result<BlockCatalogue> loadCatalogue(const RomImage& rom, const CharTables& tables) {
     BlockCatalogue catalogue;
-    // A fixed list of parts, in the order a load reports failures: category,
-    // then item. Whatever threads run them, the records come out the same and
-    // the failure reported is the first part's that failed.
-    using Part = std::function<Status()>;
-    const auto halves = [](int count) { return std::array<ItemRange, 2>{{{0, count / 2}, {count / 2, count}}}; };
-    const auto unitHalves = halves(kUnitCount);
-    const auto textHalves = halves(kTextCount);
-    const std::vector<Part> parts = {
-        [&] { return loadNames(rom, tables, catalogue, {0, kNameCount}); },
-        [&] { return loadFaces(rom, catalogue, {0, kFaceCount}); },
-        [&] { return loadUnits(rom, catalogue, unitHalves[0]); },
-        [&] { return loadUnits(rom, catalogue, unitHalves[1]); },
-        [&] { return loadTexts(rom, catalogue, textHalves[0]); },
-        [&] { return loadTexts(rom, catalogue, textHalves[1]); },
-        [&] { return loadPalettes(rom, catalogue, {0, kPaletteCount}); },
-    };
-    std::vector<Status> outcomes(parts.size());
-    runSideBySide(parts, outcomes);
-    for (Status& outcome : outcomes) {
-        if (!outcome) return outcome.failure();
-    }
+    if (Status status = loadNames(rom, tables, catalogue); !status) return status.failure();
+    if (Status status = loadFaces(rom, catalogue); !status) return status.failure();
+    if (Status status = loadUnits(rom, catalogue); !status) return status.failure();
+    if (Status status = loadTexts(rom, catalogue); !status) return status.failure();
+    if (Status status = loadPalettes(rom, catalogue); !status) return status.failure();
     return catalogue;
 }
 
