@@ -70,6 +70,10 @@ public:
           dictionaryBase_(dictionaryBase),
           windowLength_(windowLength),
           index_(cache != nullptr ? &cache->indexFor(rom, dictionaryBase, windowLength) : nullptr) {}
+    // With an index taken beforehand (null: the reference finder); only reads it.
+    DictionarySearch(const RomImage& rom, std::int32_t dictionaryBase, std::int32_t windowLength,
+                     const MatchIndex* index)
+        : rom_(rom), dictionaryBase_(dictionaryBase), windowLength_(windowLength), index_(index) {}
 
     // The length of the match for `source` (2 when none) and its offset.
     std::int32_t find(const std::uint8_t* source, std::int32_t maxLength, std::int32_t& matchOffset) const {

@@ -65,15 +65,25 @@ CodecError unpackFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t di
     return CodecError::None;
 }
 
-CodecError packFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
-                         int lengthBits, bool withHeader, MatchIndexCache* cache) {
+std::int32_t flagGroupWindowLength(std::int32_t dictionaryBase, int lengthBits) {
+    return dictionaryWindowLength(dictionaryBase, flagGroupOffsetRange(lengthBits));
+}
+
+const MatchIndex* flagGroupIndex(MatchIndexCache* cache, const RomImage& rom, std::int32_t dictionaryBase,
+                                 int lengthBits) {
+    if (cache == nullptr) return nullptr;
+    return &cache->indexFor(rom, dictionaryBase, flagGroupWindowLength(dictionaryBase, lengthBits));
+}
+
+namespace {
+
+CodecError packFlagGroupThrough(const DictionarySearch& search, RomBlock& block, std::int32_t size, int lengthBits,
+                                bool withHeader) {
     assert(supportedLengthBits(lengthBits));
     if (size < 0 || size > kWorkingLimit || size > block.unpackedSize()) return CodecError::InputTooLarge;
     const std::uint8_t* input = block.unpacked.data();
     const std::int32_t longestReference = flagGroupLongestReference(lengthBits);
     const int offsetBits = 8 - lengthBits;
-    const DictionarySearch search(rom, dictionaryBase,
-                                  dictionaryWindowLength(dictionaryBase, flagGroupOffsetRange(lengthBits)), cache);
 
     std::vector<std::uint8_t> out;
     if (withHeader) {
@@ -103,6 +113,22 @@ CodecError packFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t dict
     if (static_cast<std::int32_t>(out.size()) > kWorkingLimit) return CodecError::PackedTooLarge;
     block.packed = std::move(out);
     return CodecError::None;
+}
+
+}  // namespace
+
+CodecError packFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
+                         int lengthBits, bool withHeader, MatchIndexCache* cache) {
+    const DictionarySearch search(rom, dictionaryBase, flagGroupWindowLength(dictionaryBase, lengthBits), cache);
+    return packFlagGroupThrough(search, block, size, lengthBits, withHeader);
+}
+
+CodecError packFlagGroupWithIndex(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase,
+                                  std::int32_t size, int lengthBits, bool withHeader, const MatchIndex* index) {
+    const std::int32_t windowLength = flagGroupWindowLength(dictionaryBase, lengthBits);
+    assert(index == nullptr || index->covers(dictionaryBase, windowLength));
+    const DictionarySearch search(rom, dictionaryBase, windowLength, index);
+    return packFlagGroupThrough(search, block, size, lengthBits, withHeader);
 }
 
 }  // namespace zelm

@@ -1,6 +1,7 @@
 #include "codec/run_ref.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 #include <vector>
 
@@ -45,12 +46,20 @@ CodecError unpackRunRef(const RomImage& rom, RomBlock& block, std::int32_t dicti
     return CodecError::None;
 }
 
-CodecError packRunRef(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
-                      MatchIndexCache* cache) {
+std::int32_t runRefWindowLength(std::int32_t dictionaryBase) {
+    return dictionaryWindowLength(dictionaryBase, kRunRefOffsetRange);
+}
+
+const MatchIndex* runRefIndex(MatchIndexCache* cache, const RomImage& rom, std::int32_t dictionaryBase) {
+    if (cache == nullptr) return nullptr;
+    return &cache->indexFor(rom, dictionaryBase, runRefWindowLength(dictionaryBase));
+}
+
+namespace {
+
+CodecError packRunRefThrough(const DictionarySearch& search, RomBlock& block, std::int32_t size) {
     if (size < 0 || size > kWorkingLimit || size > block.unpackedSize()) return CodecError::InputTooLarge;
     const std::uint8_t* input = block.unpacked.data();
-    const DictionarySearch search(rom, dictionaryBase, dictionaryWindowLength(dictionaryBase, kRunRefOffsetRange),
-                                  cache);
 
     std::vector<std::uint8_t> out;
     // Bytes [start, start + pending) are set aside as a literal run; the
@@ -83,6 +92,22 @@ CodecError packRunRef(const RomImage& rom, RomBlock& block, std::int32_t diction
     if (static_cast<std::int32_t>(out.size()) > kWorkingLimit) return CodecError::PackedTooLarge;
     block.packed = std::move(out);
     return CodecError::None;
+}
+
+}  // namespace
+
+CodecError packRunRef(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
+                      MatchIndexCache* cache) {
+    const DictionarySearch search(rom, dictionaryBase, runRefWindowLength(dictionaryBase), cache);
+    return packRunRefThrough(search, block, size);
+}
+
+CodecError packRunRefWithIndex(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
+                               const MatchIndex* index) {
+    const std::int32_t windowLength = runRefWindowLength(dictionaryBase);
+    assert(index == nullptr || index->covers(dictionaryBase, windowLength));
+    const DictionarySearch search(rom, dictionaryBase, windowLength, index);
+    return packRunRefThrough(search, block, size);
 }
 
 }  // namespace zelm

@@ -470,6 +470,23 @@ Result<std::string> decodeMessageText(const CharTables& tables, std::span<const 
     return messageDisplayText(tables, records[static_cast<std::size_t>(item)].unpacked, names, item);
 }
 
+Result<RomBlock> packMessageCodes(const RomImage& rom, const RomBlock& record, int item,
+                                  std::vector<std::uint8_t> codes, const MatchIndex* index) {
+    RomBlock updated = record;
+    updated.unpacked = std::move(codes);
+    updated.packed.clear();
+    const CodecError error = packFlagGroupWithIndex(rom, updated, kTextDictionaryBase, updated.unpackedSize(),
+                                                    kTextLengthBits, true, index);
+    if (error != CodecError::None) {
+        return Failure{formatText(cp932FromUtf8("テキスト%dを圧縮できません(%s)"), item, codecErrorText(error).c_str())};
+    }
+    return updated;
+}
+
+const MatchIndex* messageDictionaryIndex(MatchIndexCache* cache, const RomImage& rom) {
+    return flagGroupIndex(cache, rom, kTextDictionaryBase, kTextLengthBits);
+}
+
 Result<int> encodeMessageText(const RomImage& rom, const CharTables& tables, std::span<RomBlock> records, int item,
                               std::span<const std::uint8_t> text, MatchIndexCache* cache,
                               const CharCodeIndex* index) {
@@ -479,15 +496,10 @@ Result<int> encodeMessageText(const RomImage& rom, const CharTables& tables, std
     auto encoded = encodeMessageCodes(tables, item, text, index);
     if (!encoded) return encoded.failure();
     // Packed on a copy, so that a refusal leaves the record as it was.
-    RomBlock updated = records[static_cast<std::size_t>(item)];
-    updated.unpacked = std::move(encoded->codes);
-    updated.packed.clear();
-    const CodecError error = packFlagGroup(rom, updated, kTextDictionaryBase, updated.unpackedSize(),
-                                           kTextLengthBits, true, cache);
-    if (error != CodecError::None) {
-        return Failure{formatText(cp932FromUtf8("テキスト%dを圧縮できません(%s)"), item, codecErrorText(error).c_str())};
-    }
-    records[static_cast<std::size_t>(item)] = std::move(updated);
+    RomBlock& record = records[static_cast<std::size_t>(item)];
+    auto updated = packMessageCodes(rom, record, item, std::move(encoded->codes), messageDictionaryIndex(cache, rom));
+    if (!updated) return updated.failure();
+    record = std::move(*updated);
     return encoded->consumed;
 }
 
