@@ -50,15 +50,41 @@ private:
     std::int32_t consumedCount_ = 0;
 };
 
-// Appends `length` dictionary bytes from `dictionaryBase` + `offset`, if they lie in the image.
-inline CodecError appendReference(const RomImage& rom, std::int32_t dictionaryBase, std::int32_t offset,
-                                  std::int32_t length, std::vector<std::uint8_t>& out) {
-    const std::int64_t from = std::int64_t{dictionaryBase} + offset;
-    if (!RomImage::contains(from, length)) return CodecError::ReferenceOutsideImage;
-    const std::uint8_t* bytes = rom.data() + from;
-    out.insert(out.end(), bytes, bytes + length);
-    return CodecError::None;
-}
+// The unpacked bytes as a decoder writes them: room for `size` bytes and for
+// the longest step a decoder may take past them, written by position.
+class UnpackedWriter {
+public:
+    UnpackedWriter(std::int32_t size, std::int32_t longestStep)
+        : size_(std::max(size, 0)), bytes_(static_cast<std::size_t>(size_ + longestStep)) {}
+
+    // True while the size is not reached: the decoder may take another step.
+    bool wantsMore() const { return produced_ < size_; }
+
+    void put(std::uint8_t byte) { bytes_[static_cast<std::size_t>(produced_++)] = byte; }
+
+    // Appends `length` dictionary bytes from `dictionaryBase` + `offset`, if they lie in the image.
+    CodecError putReference(const RomImage& rom, std::int32_t dictionaryBase, std::int32_t offset,
+                            std::int32_t length) {
+        const std::int64_t from = std::int64_t{dictionaryBase} + offset;
+        if (!RomImage::contains(from, length)) return CodecError::ReferenceOutsideImage;
+        const std::uint8_t* source = rom.data() + from;
+        std::uint8_t* target = bytes_.data() + produced_;
+        for (std::int32_t k = 0; k < length; ++k) target[k] = source[k];
+        produced_ += length;
+        return CodecError::None;
+    }
+
+    // The first `size` bytes; a last step past them is cut off.
+    std::vector<std::uint8_t> take() {
+        bytes_.resize(static_cast<std::size_t>(size_));
+        return std::move(bytes_);
+    }
+
+private:
+    std::int32_t size_;
+    std::vector<std::uint8_t> bytes_;
+    std::int32_t produced_ = 0;
+};
 
 // The search of one encoding: the reference finder, or the cache's index of
 // the window taken once (the image does not change while one item is packed).

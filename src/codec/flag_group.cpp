@@ -9,9 +9,9 @@
 
 namespace zelm {
 
-using codec_detail::appendReference;
 using codec_detail::DictionarySearch;
 using codec_detail::StreamReader;
+using codec_detail::UnpackedWriter;
 
 namespace {
 
@@ -35,33 +35,31 @@ CodecError unpackFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t di
 
     const int offsetBits = 8 - lengthBits;
     const int offsetMask = (1 << offsetBits) - 1;
-    std::vector<std::uint8_t> unpacked;
-    unpacked.reserve(static_cast<std::size_t>(std::max(size, 0) + flagGroupLongestReference(lengthBits)));
+    UnpackedWriter unpacked(size, flagGroupLongestReference(lengthBits));
     // The size is tested after every item, so decoding may stop mid-group and a
     // last reference may run past it.
-    while (static_cast<std::int32_t>(unpacked.size()) < size) {
+    while (unpacked.wantsMore()) {
         std::uint8_t flags = 0;
         if (const CodecError error = stream.next(flags); error != CodecError::None) return error;
-        for (int bit = 7; bit >= 0 && static_cast<std::int32_t>(unpacked.size()) < size; --bit) {
+        for (int bit = 7; bit >= 0 && unpacked.wantsMore(); --bit) {
             std::uint8_t first = 0;
             if (const CodecError error = stream.next(first); error != CodecError::None) return error;
             if ((flags >> bit) & 1) {
-                unpacked.push_back(first);
+                unpacked.put(first);
                 continue;
             }
             std::uint8_t second = 0;
             if (const CodecError error = stream.next(second); error != CodecError::None) return error;
             const std::int32_t length = (first >> offsetBits) + 3;
             const std::int32_t offset = ((first & offsetMask) << 8) + second;
-            if (const CodecError error = appendReference(rom, dictionaryBase, offset, length, unpacked);
+            if (const CodecError error = unpacked.putReference(rom, dictionaryBase, offset, length);
                 error != CodecError::None) {
                 return error;
             }
         }
     }
-    unpacked.resize(static_cast<std::size_t>(std::max(size, 0)));
     block.packed = stream.consumed();
-    block.unpacked = std::move(unpacked);
+    block.unpacked = unpacked.take();
     return CodecError::None;
 }
 

@@ -9,17 +9,16 @@
 
 namespace zelm {
 
-using codec_detail::appendReference;
 using codec_detail::DictionarySearch;
 using codec_detail::StreamReader;
+using codec_detail::UnpackedWriter;
 
 CodecError unpackRunRef(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size) {
     if (size > kWorkingLimit) return CodecError::UnpackedTooLarge;
     StreamReader stream(rom, block.romOffset);
-    std::vector<std::uint8_t> unpacked;
-    unpacked.reserve(static_cast<std::size_t>(std::max(size, 0) + std::max(kRunRefLongestRun, kRunRefLongestReference)));
+    UnpackedWriter unpacked(size, std::max(kRunRefLongestRun, kRunRefLongestReference));
     // The whole-token test lets a last token run past `size`.
-    while (static_cast<std::int32_t>(unpacked.size()) < size) {
+    while (unpacked.wantsMore()) {
         std::uint8_t token = 0;
         if (const CodecError error = stream.next(token); error != CodecError::None) return error;
         if (token >= 0x80) {
@@ -27,22 +26,21 @@ CodecError unpackRunRef(const RomImage& rom, RomBlock& block, std::int32_t dicti
             for (int i = 0; i < runLength; ++i) {
                 std::uint8_t literal = 0;
                 if (const CodecError error = stream.next(literal); error != CodecError::None) return error;
-                unpacked.push_back(literal);
+                unpacked.put(literal);
             }
         } else {
             std::uint8_t low = 0;
             if (const CodecError error = stream.next(low); error != CodecError::None) return error;
             const std::int32_t length = (token >> 4) + 3;
             const std::int32_t offset = ((token & 0x0F) << 8) + low;
-            if (const CodecError error = appendReference(rom, dictionaryBase, offset, length, unpacked);
+            if (const CodecError error = unpacked.putReference(rom, dictionaryBase, offset, length);
                 error != CodecError::None) {
                 return error;
             }
         }
     }
-    unpacked.resize(static_cast<std::size_t>(std::max(size, 0)));
     block.packed = stream.consumed();
-    block.unpacked = std::move(unpacked);
+    block.unpacked = unpacked.take();
     return CodecError::None;
 }
 

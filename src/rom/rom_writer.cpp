@@ -418,8 +418,12 @@ void saveRom(EditorState& state, Platform& platform) {
         platform.messageBox(laidOut.message());
         return;
     }
-    const std::vector<std::uint8_t> bytes = savedFileBytes(state, saveFormForFilter(chosen->filterIndex));
-    writeFileReported(platform, chosen->fullPath, bytes);
+    const SaveForm form = saveFormForFilter(chosen->filterIndex);
+    if (form == SaveForm::Image) {
+        writeFileReported(platform, chosen->fullPath, state.rom.bytes());  // no copy of the 4 MB
+        return;
+    }
+    writeFileReported(platform, chosen->fullPath, savedFileBytes(state, form));
 }
 
 SaveForm saveFormForFilter(int filterIndex) {
