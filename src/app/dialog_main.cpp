@@ -6,7 +6,7 @@
 
 #include "app/display_check.h"
 #include "app/editor_app.h"
-#include "platform/messages.h"
+#include "base/messages.h"
 
 int main(int argc, char** argv) {
     // Without a display the toolkit would abort the process.
