@@ -95,4 +95,13 @@ Result<int> encodeMessageText(const RomImage& rom, const CharTables& tables, std
                               std::span<const std::uint8_t> text, MatchIndexCache* cache = nullptr,
                               const CharCodeIndex* index = nullptr);
 
+// The record with `codes` as its unpacked bytes, packed against the text
+// dictionary through `index` (messageDictionaryIndex; null: the reference
+// finder), or the refusal that names message `item`. It only reads the image
+// and the index, so messages may be packed side by side.
+Result<RomBlock> packMessageCodes(const RomImage& rom, const RomBlock& record, int item,
+                                  std::vector<std::uint8_t> codes, const MatchIndex* index);
+// The cache's index of the text dictionary as the image holds it now, or null without a cache.
+const MatchIndex* messageDictionaryIndex(MatchIndexCache* cache, const RomImage& rom);
+
 }  // namespace zelm
