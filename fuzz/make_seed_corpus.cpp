@@ -15,15 +15,16 @@
 #include "decoder_case.h"
 #include "file_set_case.h"
 #include "graphics/unit_graphics.h"
-#include "script/ips_patch.h"
+#include "patch/ips_patch.h"
 #include "script_case.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
 #include "loader_case.h"
-#include "rom/catalogue_loader.h"
-#include "rom/lorom.h"
-#include "rom/sample_image.h"
+#include "catalogue/catalogue_loader.h"
+#include "base/lorom.h"
+#include "sample/sample_image.h"
 #include "text/message_file.h"
 #include "text/name_list.h"
+#include "text/text_encoding.h"
 #include "text/text_codec.h"
 
 namespace {
@@ -188,6 +189,17 @@ void exchangeFileSeeds(const fs::path& root, const Demo& demo) {
     }
     const auto few = messageFileBytes(demo.tables, texts.subspan(100, 3), demo.catalogue.nameBlocks);
     if (few) messages.add("few", *few);
+
+    // The same files as a UTF-8 editor saves them, with and without the mark.
+    CorpusWriter utf8(root, "utf8_exchange");
+    const Bytes someNames = nameListBytes(allNames.subspan(0, 32));
+    utf8.add("names-utf8", nameListInEncoding(demo.tables, someNames, TextEncoding::Utf8));
+    utf8.add("names-bom", nameListInEncoding(demo.tables, someNames, TextEncoding::Utf8WithBom));
+    utf8.add("names-cp932", someNames);
+    if (const auto someTexts = messageFileBytes(demo.tables, texts.subspan(0, 16), demo.catalogue.nameBlocks)) {
+        utf8.add("messages-utf8", messageFileInEncoding(demo.tables, *someTexts, TextEncoding::Utf8));
+        utf8.add("messages-bom", messageFileInEncoding(demo.tables, *someTexts, TextEncoding::Utf8WithBom));
+    }
 }
 
 std::string cp932(const std::string& utf8) { return cp932FromUtf8(utf8); }

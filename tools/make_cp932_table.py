@@ -6,7 +6,7 @@ two forms:
   make_cp932_table.py table OUTPUT     the C++ source of the rows the program
                                        converts with, generated at build time,
                                        so every platform gives the same bytes
-  make_cp932_table.py fixture OUTPUT   tests/text/cp932_expected.txt, the
+  make_cp932_table.py fixture OUTPUT   tests/base/cp932_expected.txt, the
                                        checked-in expectation the tests hold
                                        the program's conversion to
 

@@ -1,17 +1,43 @@
-// The one executable: a batch subcommand, or the desktop dialog.
+// The one command users type: a batch subcommand, or the desktop dialog. The
+// dialog is the executable zelm-dialog next to this one, so that batch runs
+// and `zelm info` load no toolkit at all.
 
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "app/batch_front_end.h"
+#include "batch/batch_front_end.h"
 #include "app/command_line.h"
 #include "app/display_check.h"
-#include "platform/messages.h"
+#include "base/messages.h"
 
 #ifdef ZELM_WITH_GUI
-#include "app/editor_app.h"
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
 #endif
+
+namespace {
+
+#ifdef ZELM_WITH_GUI
+// Replaces this process by the dialog with the same arguments (its first one
+// still the name the user typed). The dialog is found next to this executable
+// itself, never through PATH.
+int startDesktopDialog(char** argv) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path dialog = (error ? std::filesystem::path(argv[0]) : self).parent_path() / "zelm-dialog";
+    const std::string dialogPath = dialog.string();
+    execv(dialogPath.c_str(), argv);
+    std::cerr << zelm::utf8FromCp932(zelm::messageText(zelm::MessageId::DesktopDialogMissing, dialogPath.c_str()))
+              << '\n';
+    return 2;
+}
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments = zelm::utf8Arguments(argc, argv);
@@ -27,7 +53,7 @@ int main(int argc, char** argv) {
         std::cerr << zelm::utf8FromCp932(zelm::messageText(zelm::MessageId::NoDisplay)) << '\n';
         return 1;
     }
-    return zelm::runEditorApp(argc, argv);
+    return startDesktopDialog(argv);
 #else
     std::cerr << zelm::utf8FromCp932(zelm::messageText(zelm::MessageId::NoDesktopDialogBuilt)) << '\n';
     return 2;

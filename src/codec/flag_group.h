@@ -8,8 +8,8 @@
 
 #include "codec/codec_error.h"
 #include "codec/match_index.h"
-#include "rom/rom_block.h"
-#include "rom/rom_image.h"
+#include "base/rom_block.h"
+#include "base/rom_image.h"
 
 namespace zelm {
 
@@ -29,5 +29,16 @@ CodecError unpackFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t di
 // through its index; the bytes are the same. On error the block is unchanged.
 CodecError packFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
                          int lengthBits, bool withHeader, MatchIndexCache* cache = nullptr);
+
+// The window a flag-group stream of `lengthBits` can reach from `dictionaryBase`.
+std::int32_t flagGroupWindowLength(std::int32_t dictionaryBase, int lengthBits);
+// The cache's index of that window as the image holds it now, or null without a cache.
+const MatchIndex* flagGroupIndex(MatchIndexCache* cache, const RomImage& rom, std::int32_t dictionaryBase,
+                                 int lengthBits);
+// packFlagGroup through an index taken beforehand (flagGroupIndex; null: the
+// reference finder), which it only reads: items of one image may be packed
+// side by side while the image does not change. The bytes are the same.
+CodecError packFlagGroupWithIndex(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase,
+                                  std::int32_t size, int lengthBits, bool withHeader, const MatchIndex* index);
 
 }  // namespace zelm

@@ -4,9 +4,9 @@
 #include <random>
 #include <system_error>
 
+#include "base/messages.h"
+#include "base/cp932.h"
 #include "platform/file_path.h"
-#include "platform/messages.h"
-#include "text/cp932.h"
 
 namespace zelm {
 namespace {
@@ -56,10 +56,13 @@ FileDialogRequest fileDialogRequest(std::string_view extension, std::string_view
     return request;
 }
 
-bool writeFileReported(Platform& platform, const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    if (platform.writeFileAtomically(path, bytes)) return true;
-    platform.messageBox(cannotWriteMessage(utf8FromPath(path.filename())));
-    return false;
+Status writeWholeFile(Platform& platform, const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    if (platform.writeFileAtomically(path, bytes)) return Status::success();
+    return Failure{cannotWriteMessage(utf8FromPath(path.filename()))};
+}
+
+void reportStatus(Platform& platform, const Status& status) {
+    if (!status) platform.messageBox(status.message());
 }
 
 ChosenFile chosenFileFromPath(const std::filesystem::path& path) {

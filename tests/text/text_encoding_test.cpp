@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "rom/rom_block.h"
+#include "base/rom_block.h"
 #include "support/test_support.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
 #include "text/message_file.h"
 #include "text/name_list.h"
 #include "text/text_codec.h"
@@ -62,6 +62,31 @@ TEST(TextEncoding, Utf8BecomesTheCp932ThatTheParsersRead) {
     // Each CP932 byte leads back to its character in the file.
     const std::vector<std::size_t> offsets = {3, 4, 4, 7, 7, 10, 11, 12};
     for (std::size_t at = 0; at < offsets.size(); ++at) EXPECT_EQ(text.sourceOffset(at), offsets[at]) << at;
+}
+
+TEST(TextEncoding, APlaceInTheTextIsFoundInTheFileAsAnEditorShowsIt) {
+    CharTables tables;
+    initCharTables(tables);
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    // The character 鬱 stands on line 2, column 4, in every form of the file.
+    const Case cases[] = {
+        {"CP932", test::sjis("あ\r\nかaき鬱\r\n")},
+        {"UTF-8", "あ\r\nかaき鬱\r\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBFあ\r\nかaき鬱\r\n"},
+    };
+    for (const Case& c : cases) {
+        const Bytes file = bytesOf(c.file);
+        const ExchangeText text = exchangeTextOf(tables, file);
+        const std::size_t at = textOf(text.cp932).find(test::sjis("鬱"));
+        ASSERT_NE(at, std::string::npos) << c.what;
+        const FilePosition position = positionInFile(text, file, at);
+        EXPECT_EQ(position.line, 2) << c.what;
+        EXPECT_EQ(position.column, 4) << c.what;
+        EXPECT_EQ(positionInFile(text, file, 0).column, 1) << c.what;
+    }
 }
 
 TEST(TextEncoding, ACharacterWithoutCp932FormIsRefusedWhereItStands) {

@@ -1,0 +1,37 @@
+# What `cmake --install` puts where, and the packages CPack makes of it:
+#   Linux:   zelm (and zelm-dialog beside it, which zelm starts), a desktop
+#            entry and the icon; `cpack -G DEB` makes a .deb for Debian.
+#   Windows: zelm.exe alone (statically linked); `cpack -G ZIP` makes a .zip.
+include(GNUInstallDirs)
+
+install(TARGETS zelm RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET zelm-dialog)
+  install(TARGETS zelm-dialog RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+if(UNIX AND NOT APPLE)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/zelm.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  foreach(size 16 32)
+    install(FILES ${PROJECT_SOURCE_DIR}/src/app/resources/icon-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME zelm.png)
+  endforeach()
+endif()
+
+set(CPACK_PACKAGE_NAME zelm)
+set(CPACK_PACKAGE_VENDOR "ZELM")
+set(CPACK_PACKAGE_CONTACT "ZELM developers <zelm@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Editor for the data of one Super Famicom game's ROM image")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_STRIP_FILES ON)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME zelm-${PROJECT_VERSION}-windows-x86_64)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  # The libraries the executables link (Qt, zlib, OpenSSL) become the
+  # package's dependencies, as dpkg-shlibdeps finds them.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+include(CPack)

@@ -1,0 +1,130 @@
+#include "commands/category_commands.h"
+
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "base/messages.h"
+#include "codec/dictionaries.h"
+#include "codec/run_ref.h"
+#include "codec/side_by_side.h"
+#include "graphics/face_graphics.h"
+#include "graphics/repack_failure.h"
+#include "platform/file_path.h"
+
+namespace zelm {
+namespace {
+
+FileDialogRequest faceFileRequest() {
+    return fileDialogRequest("fig", "顔グラフィック(*.fig)|*.fig|全て(*.*)|*.*||");
+}
+
+struct Refusal {
+    int item;
+    CodecError error;
+};
+
+// Gives records[i] the unpacked bytes contents[i] and their packed form, all
+// packed side by side against the unchanging dictionary and taken in order up
+// to the first that the codec refuses; that one and the rest stay untouched,
+// so a record's two forms always agree.
+std::optional<Refusal> replaceAndPack(EditorState& state, std::span<RomBlock> records,
+                                      std::vector<std::vector<std::uint8_t>> contents, std::int32_t dictionaryBase) {
+    const MatchIndex* index = runRefIndex(&state.matchIndex, state.rom, dictionaryBase);
+    std::vector<RomBlock> candidates(contents.size());
+    std::vector<CodecError> errors(contents.size(), CodecError::None);
+    forEachSideBySide(contents.size(), [&](std::size_t i) {
+        RomBlock& candidate = candidates[i];
+        candidate = records[i];
+        candidate.unpacked = std::move(contents[i]);
+        candidate.packed.clear();
+        errors[i] = packRunRefWithIndex(state.rom, candidate, dictionaryBase, candidate.unpackedSize(), index);
+    });
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (errors[i] != CodecError::None) return Refusal{static_cast<int>(i), errors[i]};
+        records[i] = std::move(candidates[i]);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Status exportFaceGraphics(EditorState& state, Platform& platform) {
+    FileDialogRequest request = faceFileRequest();
+    request.askBeforeOverwrite = true;
+    const auto chosen = platform.saveFileDialog(request);
+    if (!chosen) return Status::success();
+
+    const auto faces = state.catalogue.faceBlocks();
+    const auto& palettes = state.catalogue.paletteBlocks;
+    std::vector<PaletteFileImage> paletteFiles;
+    paletteFiles.reserve(kFaceCount);
+    for (int i = 0; i < kFaceCount; ++i) paletteFiles.push_back(facePaletteFileImage(state.rom, palettes, i));
+
+    if (Status written = writeWholeFile(platform, chosen->fullPath, faceGraphicsFileImage(faces)); !written) return written;
+    if (Status written = writeWholeFile(platform, companionFile(*chosen, ".dat"), kFixedTableFile); !written) return written;
+    for (int i = 0; i < kFaceCount; ++i) {
+        const auto& bytes = paletteFiles[static_cast<std::size_t>(i)];
+        const auto path = companionFile(*chosen, facePaletteSuffix(i));
+        if (Status written = writeWholeFile(platform, path, bytes); !written) return written;
+    }
+    return Status::success();
+}
+
+Status importFaceGraphics(EditorState& state, Platform& platform) {
+    FileDialogRequest request = faceFileRequest();
+    request.mustExist = true;
+    const auto chosen = platform.openFileDialog(request);
+    if (!chosen) return Status::success();
+    auto file = platform.openForReading(chosen->fullPath);
+    if (!file) {
+        return Failure{cannotReadMessage(chosen->name)};
+    }
+    // What the file lacks at its end keeps the faces' present bytes.
+    const auto faces = state.catalogue.faceBlocks();
+    std::vector<std::uint8_t> tiles = faceGraphicsFileImage(faces);
+    file->read(tiles);
+    file->close();
+    std::vector<std::vector<std::uint8_t>> pictures;
+    pictures.reserve(kFaceCount);
+    for (int i = 0; i < kFaceCount; ++i) {
+        const auto start = tiles.begin() + faceFileOffset(i);
+        pictures.emplace_back(start, start + kFaceBytes);
+    }
+    if (const auto refusal = replaceAndPack(state, faces.first(kFaceCount), std::move(pictures), kFaceDictionaryBase)) {
+        return Failure{repackFailureMessage("顔グラフィック", refusal->item, refusal->error)};
+    }
+
+    // Every palette file is read before any palette changes: a missing one
+    // leaves all palettes as they were.
+    auto& palettes = state.catalogue.paletteBlocks;
+    std::vector<PaletteFileImage> paletteFiles;
+    paletteFiles.reserve(kFaceCount);
+    for (int i = 0; i < kFaceCount; ++i) {
+        const auto path = companionFile(*chosen, facePaletteSuffix(i));
+        auto paletteFile = platform.openForReading(path);
+        if (!paletteFile) {
+            return Failure{cannotReadMessage(utf8FromPath(path.filename()))};
+        }
+        // A short file leaves the entries it lacks at the palettes' present colours.
+        PaletteFileImage image = facePaletteFileImage(state.rom, palettes, i);
+        paletteFile->read(image);
+        paletteFile->close();
+        paletteFiles.push_back(image);
+    }
+    std::vector<std::vector<std::uint8_t>> colours;
+    colours.reserve(static_cast<std::size_t>(kPalettesPerFace * kFaceCount));
+    for (int i = 0; i < kFaceCount; ++i) {
+        for (auto& palette : palettesFromFile(paletteFiles[static_cast<std::size_t>(i)])) {
+            colours.push_back(std::move(palette));
+        }
+    }
+    const auto facePalettes = std::span(palettes).first(colours.size());
+    if (const auto refusal = replaceAndPack(state, facePalettes, std::move(colours), kPaletteDictionaryBase)) {
+        return Failure{repackFailureMessage("パレット", refusal->item, refusal->error)};
+    }
+    return Status::success();
+}
+
+}  // namespace zelm

@@ -1,0 +1,77 @@
+#include "commands/category_commands.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "base/messages.h"
+#include "codec/dictionaries.h"
+#include "codec/flag_group.h"
+#include "codec/side_by_side.h"
+#include "graphics/repack_failure.h"
+#include "graphics/unit_graphics.h"
+
+namespace zelm {
+namespace {
+
+FileDialogRequest unitFileRequest() {
+    return fileDialogRequest("fig", "ユニットグラフィック等(*.fig)|*.fig|全て(*.*)|*.*||");
+}
+
+}  // namespace
+
+Status exportUnitGraphics(EditorState& state, Platform& platform) {
+    FileDialogRequest request = unitFileRequest();
+    request.askBeforeOverwrite = true;
+    const auto chosen = platform.saveFileDialog(request);
+    if (!chosen) return Status::success();
+    const PaletteFileImage palette = unitPaletteFileImage(state.rom);
+    const auto image = unitGraphicsFileImage(state.rom, state.catalogue.unitBlocks());
+    if (Status written = writeWholeFile(platform, chosen->fullPath, image); !written) return written;
+    if (Status written = writeWholeFile(platform, companionFile(*chosen, ".dat"), kFixedTableFile); !written) return written;
+    return writeWholeFile(platform, companionFile(*chosen, ".pal"), palette);
+}
+
+Status importUnitGraphics(EditorState& state, Platform& platform) {
+    FileDialogRequest request = unitFileRequest();
+    request.mustExist = true;
+    const auto chosen = platform.openFileDialog(request);
+    if (!chosen) return Status::success();
+    auto file = platform.openForReading(chosen->fullPath);
+    if (!file) {
+        return Failure{cannotReadMessage(chosen->name)};
+    }
+    // What the file lacks at its end keeps the region's and the blocks'
+    // present bytes.
+    const auto units = state.catalogue.unitBlocks();
+    std::vector<std::uint8_t> image = unitGraphicsFileImage(state.rom, units);
+    file->read(image);
+    file->close();
+
+    std::copy_n(image.begin(), kUncompressedRegionBytes, state.rom.bytes().begin() + kUncompressedRegionOffset);
+    // Every slot is packed side by side against the unchanging dictionary,
+    // then taken in slot order up to the first refusal.
+    const MatchIndex* index = flagGroupIndex(&state.matchIndex, state.rom, kUnitDictionaryBase, kUnitLengthBits);
+    std::vector<RomBlock> candidates(kUnitCount);
+    std::vector<CodecError> errors(kUnitCount, CodecError::None);
+    forEachSideBySide(kUnitCount, [&](std::size_t slot) {
+        RomBlock& candidate = candidates[slot];
+        candidate = units[static_cast<std::size_t>(unitBlockForSlot(static_cast<int>(slot)))];
+        const auto start = image.begin() + unitSlotOffset(static_cast<int>(slot));
+        candidate.unpacked.assign(start, start + kUnitBytes);
+        candidate.packed.clear();
+        errors[slot] = packFlagGroupWithIndex(state.rom, candidate, kUnitDictionaryBase, kUnitBytes, kUnitLengthBits,
+                                              false, index);
+    });
+    for (int slot = 0; slot < kUnitCount; ++slot) {
+        const int block = unitBlockForSlot(slot);
+        if (const CodecError error = errors[static_cast<std::size_t>(slot)]; error != CodecError::None) {
+            // The record keeps both its forms, so they still agree.
+            return Failure{repackFailureMessage("ユニットグラフィック", block, error)};
+        }
+        units[static_cast<std::size_t>(block)] = std::move(candidates[static_cast<std::size_t>(slot)]);
+    }
+    return Status::success();
+}
+
+}  // namespace zelm
