@@ -4,9 +4,15 @@
 #   Windows: zelm.exe alone (statically linked); `cpack -G ZIP` makes a .zip.
 include(GNUInstallDirs)
 
-install(TARGETS zelm RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# On Windows the program lies at the top of its folder (and of the .zip).
+if(WIN32)
+  set(ZELM_PROGRAM_DIR .)
+else()
+  set(ZELM_PROGRAM_DIR ${CMAKE_INSTALL_BINDIR})
+endif()
+install(TARGETS zelm RUNTIME DESTINATION ${ZELM_PROGRAM_DIR})
 if(TARGET zelm-dialog)
-  install(TARGETS zelm-dialog RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS zelm-dialog RUNTIME DESTINATION ${ZELM_PROGRAM_DIR})
 endif()
 if(UNIX AND NOT APPLE)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/zelm.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
