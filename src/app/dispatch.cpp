@@ -7,6 +7,7 @@
 #include "rom/rom_file.h"
 #include "rom/rom_writer.h"
 #include "script/change_script.h"
+#include "platform/messages.h"
 #include "text/cp932.h"
 #include "text/message_file.h"
 #include "text/name_list.h"
@@ -14,9 +15,10 @@
 namespace zelm {
 
 std::array<std::string, kCategoryCount> categoryNames() {
-    return {cp932FromUtf8("ROM"),        cp932FromUtf8("顔グラフィック"), cp932FromUtf8("顔グラBMP"),
-            cp932FromUtf8("ユニットグラフィック等"), cp932FromUtf8("名前リスト"), cp932FromUtf8("テキスト"),
-            cp932FromUtf8("変更点書き込み"), cp932FromUtf8("イベント")};
+    return {messageText(MessageId::CategoryRom),          messageText(MessageId::CategoryFaceGraphics),
+            messageText(MessageId::CategoryFaceBitmap),   messageText(MessageId::CategoryUnitGraphics),
+            messageText(MessageId::CategoryNameList),     messageText(MessageId::CategoryMessageTexts),
+            messageText(MessageId::CategoryChangeScript), messageText(MessageId::CategoryEvents)};
 }
 
 Operation operationFor(int category, CommandButton button) {
@@ -92,10 +94,10 @@ bool runOperation(Operation operation, EditorState& state, Platform& platform) {
 }
 
 std::optional<Relabel> relabelFor(int category) {
-    const std::string save = cp932FromUtf8("保存");
-    const std::string reload = cp932FromUtf8("再読込");
-    const std::string exportText = cp932FromUtf8("抜き出し");
-    const std::string importText = cp932FromUtf8("書き込み");
+    const std::string save = messageText(MessageId::ButtonSave);
+    const std::string reload = messageText(MessageId::ButtonReload);
+    const std::string exportText = messageText(MessageId::ButtonExport);
+    const std::string importText = messageText(MessageId::ButtonImport);
     auto shown = [](const std::string& text) { return ButtonLook{true, text}; };
     const ButtonLook hidden{false, {}};
     switch (category) {

@@ -117,7 +117,7 @@ void importFaceGraphics(EditorState& state, Platform& platform) {
         const CodecError error = replaceAndPack(state, faces[static_cast<std::size_t>(i)],
                                                 std::vector<std::uint8_t>(start, start + kFaceBytes), kFaceDictionaryBase);
         if (error != CodecError::None) {
-            platform.messageBox(repackFailureMessage("顔グラフィック", i, error));
+            platform.messageBox(repackFailureMessage(MessageId::WhatFaceGraphic, i, error));
             return;
         }
     }
@@ -147,7 +147,7 @@ void importFaceGraphics(EditorState& state, Platform& platform) {
             const CodecError error = replaceAndPack(state, palettes[static_cast<std::size_t>(j)],
                                                     std::move(colours[static_cast<std::size_t>(r)]), kPaletteDictionaryBase);
             if (error != CodecError::None) {
-                platform.messageBox(repackFailureMessage("パレット", j, error));
+                platform.messageBox(repackFailureMessage(MessageId::WhatPalette, j, error));
                 return;
             }
         }

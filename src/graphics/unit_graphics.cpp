@@ -82,7 +82,7 @@ void importUnitGraphics(EditorState& state, Platform& platform) {
                                                false, &state.matchIndex);
         if (error != CodecError::None) {
             // The record keeps both its forms, so they still agree.
-            platform.messageBox(repackFailureMessage("ユニットグラフィック", block, error));
+            platform.messageBox(repackFailureMessage(MessageId::WhatUnitGraphic, block, error));
             return;
         }
         units[static_cast<std::size_t>(block)] = std::move(candidate);

@@ -1,5 +1,6 @@
 #include "platform/messages.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -161,6 +162,36 @@ Language chosenLanguage() {
 std::string messageFormat(MessageId id, Language language) {
     const MessageEntry& entry = kMessageTable[static_cast<std::size_t>(id)];
     return cp932FromUtf8(language == Language::Japanese ? entry.japanese : entry.english);
+}
+
+TextPlace placeInText(std::span<const std::uint8_t> cp932, std::size_t offset, bool fromUtf8) {
+    TextPlace place;
+    const std::size_t end = std::min(offset, cp932.size());
+    std::size_t at = 0;
+    while (at < end) {
+        const std::uint8_t byte = cp932[at];
+        if (byte == '\r' || byte == '\n') {
+            ++place.line;
+            place.column = 1;
+            at += byte == '\r' && at + 1 < end && cp932[at + 1] == '\n' ? 2 : 1;
+            continue;
+        }
+        const bool leadByte = (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC) ||
+                              (fromUtf8 && byte == 0xFF);
+        at += leadByte && at + 1 < end ? 2 : 1;
+        ++place.column;
+    }
+    return place;
+}
+
+std::string locatedMessage(std::string_view fileName, std::span<const std::uint8_t> text, const Failure& failure,
+                           bool fromUtf8) {
+    if (!failure.at) return failure.message;
+    const TextPlace place = placeInText(text, *failure.at, fromUtf8);
+    std::string located = fileNameText(fileName) + ":" + std::to_string(place.line) + ":" +
+                          std::to_string(place.column) + ": ";
+    if (!failure.entry.empty()) located += failure.entry + ": ";
+    return located + failure.message;
 }
 
 std::string fileNameText(std::string_view nativeName) { return cp932FromUtf8(nativeName); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/messages.h"
 #include "text/cp932.h"
 #include "text/text_codec.h"
 
@@ -22,6 +23,14 @@ std::size_t findEntryStart(std::span<const std::uint8_t> data, std::size_t from)
         if (data[at] == '#' && data[at + 1] == '#') return at;
     }
     return data.size();
+}
+
+// The header line of the entry at `start`, as written ("##No.01 2A").
+std::string headerLine(std::span<const std::uint8_t> data, std::size_t start) {
+    std::size_t end = start;
+    while (end < data.size() && data[end] != '\r' && data[end] != '\n') ++end;
+    while (end > start && data[end - 1] == ' ') --end;
+    return std::string(reinterpret_cast<const char*>(data.data()) + start, end - start);
 }
 
 }  // namespace
@@ -66,7 +75,7 @@ ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tabl
         auto consumed = encodeMessageText(rom, tables, texts, static_cast<int>(i), data.subspan(position), cache,
                                           &characters);
         if (!consumed) {
-            outcome.status = consumed.status();
+            outcome.status = placedAt(consumed.failure(), position, headerLine(data, position));
             return outcome;
         }
         ++outcome.itemsImported;
@@ -101,7 +110,9 @@ void importMessageTexts(EditorState& state, Platform& platform) {
     }
     const ImportOutcome outcome = importMessageFileBytes(state.rom, state.charTables, state.catalogue.textBlocks(),
                                                          data->cp932, &state.matchIndex);
-    if (!outcome.status) platform.messageBox(outcome.status.message());
+    if (!outcome.status) {
+        platform.messageBox(locatedMessage(chosen->name, data->cp932, outcome.status.failure(), data->fromUtf8));
+    }
 }
 
 }  // namespace zelm
