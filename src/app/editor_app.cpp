@@ -13,6 +13,7 @@
 
 #include "app/dialog_units.h"
 #include "app/program_icon.h"
+#include "app/program_translations.h"
 #include "app/qt_platform.h"
 
 namespace zelm {
@@ -68,12 +69,7 @@ private:
 
 int runEditorApp(int argc, char** argv) {
     QApplication application(argc, argv);
-    // Every text of the program is Japanese; so are Qt's own dialog texts.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtTexts);
-    }
+    const ProgramTranslations translations(chosenLanguage());
     // File dialogs and message boxes show Japanese file names and messages in
     // the dialogs' Japanese face rather than in whatever face has the glyphs.
     QApplication::setFont(dialogFont());
