@@ -116,6 +116,33 @@ enum class MessageId {
     // Starting the desktop dialog.
     NoDisplay,
     NoDesktopDialogBuilt,
+    // The batch front end's help and usage errors.
+    HelpProgram,
+    HelpRun,
+    HelpRunImage,
+    HelpExport,
+    HelpImport,
+    HelpScript,
+    HelpSavePatch,
+    HelpSave,
+    HelpReload,
+    HelpInfoStep,
+    HelpSample,
+    HelpSamplePath,
+    HelpSampleSeed,
+    HelpSamplePalettes,
+    HelpInfo,
+    HelpInfoImage,
+    HelpHelpFlag,
+    HelpUsageLabel,
+    HelpOptionsLabel,
+    HelpSubcommandLabel,
+    HelpRequiredLabel,
+    HelpPositionalsLabel,
+    BatchNeedsKindAndPath,  // option
+    BatchUnknownKind,       // option, kind
+    BatchPatchExtension,    // path
+    BatchNotBuilt,          // step as typed
     Count_
 };
 
