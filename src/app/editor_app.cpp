@@ -77,7 +77,7 @@ int runEditorApp(int argc, char** argv) {
 
     const QStringList arguments = QApplication::arguments();  // without Qt's own options
     if (arguments.size() > 2) {
-        std::cerr << "usage: zelm [IMAGE]   (zelm --help lists the batch subcommands)\n";
+        std::cerr << utf8FromCp932(messageText(MessageId::DialogUsage)) << '\n';
         return 2;
     }
     std::optional<std::filesystem::path> image;

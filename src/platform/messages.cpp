@@ -125,6 +125,8 @@ constexpr MessageEntry kMessageTable[] = {
      "zelm: この版にはダイアログがありません。バッチコマンドを使ってください（一覧は zelm --help）",
      "zelm: this build has no desktop dialog; use a batch subcommand (zelm --help)"},
 
+    {MessageId::DialogUsage, "使い方: zelm [IMAGE]   (バッチのサブコマンドは zelm --help)",
+     "usage: zelm [IMAGE]   (zelm --help lists the batch subcommands)"},
     {MessageId::HelpProgram,
      "ZELM: あるスーパーファミコンのゲームの 4 MB LoROM イメージのデータを編集します。\n"
      "サブコマンドがなければダイアログを開きます (zelm [IMAGE])。",
@@ -161,6 +163,30 @@ constexpr MessageEntry kMessageTable[] = {
     {MessageId::BatchPatchExtension, "--save-patch の PATH は .bps か .ips で終わります: %s",
      "--save-patch PATH must end in .bps or .ips: %s"},
     {MessageId::BatchNotBuilt, "%s はまだ作られていません", "%s is not built yet"},
+
+    {MessageId::InfoArea, "領域", "area"},
+    {MessageId::InfoNeeded, "必要", "needed"},
+    {MessageId::InfoRoom, "容量", "room"},
+    {MessageId::InfoLeft, "残り", "left"},
+    {MessageId::InfoSave, "保存", "save"},
+    {MessageId::InfoNames, "名前", "names"},
+    {MessageId::InfoPalettes, "パレット", "palettes"},
+    {MessageId::InfoFaces, "顔グラフィック", "faces"},
+    {MessageId::InfoUnitGraphics, "ユニットグラフィック", "unit graphics"},
+    {MessageId::InfoMessages, "テキスト", "messages"},
+    {MessageId::InfoAllThree, "  三つの合計", "  all three"},
+    {MessageId::InfoFits, "入ります", "fits"},
+    {MessageId::InfoDoesNotFit, "入りません", "does not fit"},
+    {MessageId::InfoNotes, "顔グラフィック %d 個はそのままです。空き領域に入らないブロックは %d 個です",
+     "%d faces stay where they are; %d blocks fit no free region"},
+    {MessageId::InfoCopierHeader, "イメージの前の 512 バイトのコピー機ヘッダを飛ばしました",
+     "a 512-byte copier header in front of the image was skipped"},
+    {MessageId::InfoChecksum, "ヘッダのチェックサム", "header checksum"},
+    {MessageId::InfoChecksumState, "%04X、補数 %04X: %s (バイトの合計は %04X)",
+     "%04X, complement %04X: %s (the bytes sum to %04X)"},
+    {MessageId::InfoHolds, "正しい", "holds"},
+    {MessageId::InfoDoesNotHold, "正しくない", "does not hold"},
+    {MessageId::InfoRefused, "保存は断られます: %s", "a save would be refused: %s"},
 };
 
 constexpr std::size_t kMessageCount = static_cast<std::size_t>(MessageId::Count_);

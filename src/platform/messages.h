@@ -116,6 +116,7 @@ enum class MessageId {
     // Starting the desktop dialog.
     NoDisplay,
     NoDesktopDialogBuilt,
+    DialogUsage,
     // The batch front end's help and usage errors.
     HelpProgram,
     HelpRun,
@@ -143,6 +144,27 @@ enum class MessageId {
     BatchUnknownKind,       // option, kind
     BatchPatchExtension,    // path
     BatchNotBuilt,          // step as typed
+    // The fill report of `zelm info` and `--info`.
+    InfoArea,
+    InfoNeeded,
+    InfoRoom,
+    InfoLeft,
+    InfoSave,
+    InfoNames,
+    InfoPalettes,
+    InfoFaces,
+    InfoUnitGraphics,
+    InfoMessages,
+    InfoAllThree,
+    InfoFits,
+    InfoDoesNotFit,
+    InfoNotes,           // kept faces, blocks that fit no region
+    InfoCopierHeader,
+    InfoChecksum,
+    InfoChecksumState,   // stored, complement, holds or not, computed
+    InfoHolds,
+    InfoDoesNotHold,
+    InfoRefused,         // the refusal
     Count_
 };
 
