@@ -6,7 +6,7 @@
 
 #include <QTranslator>
 
-#include "platform/messages.h"
+#include "base/messages.h"
 
 namespace zelm {
 

@@ -1,7 +1,7 @@
 #include "codec/codec_error.h"
 
-#include "platform/messages.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
+#include "base/messages.h"
 
 namespace zelm {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "codec/codec_error.h"
-#include "platform/messages.h"
+#include "base/messages.h"
 
 namespace zelm {
 

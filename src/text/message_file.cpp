@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/messages.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
+#include "base/messages.h"
 #include "text/text_codec.h"
 
 namespace zelm {
@@ -82,37 +82,6 @@ ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tabl
         position = std::min(data.size(), position + static_cast<std::size_t>(std::max(*consumed, 0)));
     }
     return outcome;
-}
-
-void exportMessageTexts(EditorState& state, Platform& platform) {
-    const auto chosen = platform.saveFileDialog(messageFileSaveRequest());
-    if (!chosen) return;
-    // The whole file is made first, so a text that cannot be shown leaves
-    // any existing file as it was.
-    const auto bytes = messageFileBytes(state.charTables, state.catalogue.textBlocks(), state.catalogue.nameBlocks);
-    if (!bytes) {
-        platform.messageBox(bytes.message());
-        return;
-    }
-    const auto encoded = messageFileInEncoding(state.charTables, *bytes, textEncodingForFilter(chosen->filterIndex));
-    if (Status written = writeExchangeFile(platform, *chosen, encoded); !written) {
-        platform.messageBox(written.message());
-    }
-}
-
-void importMessageTexts(EditorState& state, Platform& platform) {
-    const auto chosen = platform.openFileDialog(messageFileOpenRequest());
-    if (!chosen) return;
-    const auto data = readExchangeText(platform, *chosen, state.charTables);
-    if (!data) {
-        platform.messageBox(data.message());
-        return;
-    }
-    const ImportOutcome outcome = importMessageFileBytes(state.rom, state.charTables, state.catalogue.textBlocks(),
-                                                         data->cp932, &state.matchIndex);
-    if (!outcome.status) {
-        platform.messageBox(locatedMessage(chosen->name, data->cp932, outcome.status.failure(), data->fromUtf8));
-    }
 }
 
 }  // namespace zelm

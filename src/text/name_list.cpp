@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/messages.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
+#include "base/messages.h"
 #include "text/text_codec.h"
 
 namespace zelm {
@@ -73,30 +73,6 @@ ImportOutcome importNameListBytes(const CharTables& tables, std::span<RomBlock> 
         position += static_cast<std::size_t>(std::max(*consumed, 0)) + kNameLinePrefixBytes;
     }
     return outcome;
-}
-
-void exportNameList(EditorState& state, Platform& platform) {
-    const auto chosen = platform.saveFileDialog(nameListSaveRequest());
-    if (!chosen) return;
-    const auto bytes = nameListInEncoding(state.charTables, nameListBytes(state.catalogue.nameBlocks),
-                                          textEncodingForFilter(chosen->filterIndex));
-    if (Status written = writeExchangeFile(platform, *chosen, bytes); !written) {
-        platform.messageBox(written.message());
-    }
-}
-
-void importNameList(EditorState& state, Platform& platform) {
-    const auto chosen = platform.openFileDialog(nameListOpenRequest());
-    if (!chosen) return;
-    const auto data = readExchangeText(platform, *chosen, state.charTables);
-    if (!data) {
-        platform.messageBox(data.message());
-        return;
-    }
-    const ImportOutcome outcome = importNameListBytes(state.charTables, state.catalogue.nameBlocks, data->cp932);
-    if (!outcome.status) {
-        platform.messageBox(locatedMessage(chosen->name, data->cp932, outcome.status.failure(), data->fromUtf8));
-    }
 }
 
 }  // namespace zelm

@@ -6,8 +6,8 @@
 
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
-#include "platform/messages.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
+#include "base/messages.h"
 
 namespace zelm {
 namespace {

@@ -1,0 +1,280 @@
+#include "base/messages.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace zelm {
+namespace {
+
+struct MessageEntry {
+    MessageId id;
+    const char* japanese;  // UTF-8 source text of the program's Japanese text
+    const char* english;
+};
+
+// Both forms of every text take the same values; an English form that needs
+// them in another order numbers them ("%2$d").
+constexpr MessageEntry kMessageTable[] = {
+    {MessageId::CannotWrite, "%sに書き込めませんでした", "cannot write %s"},
+    {MessageId::CannotRead, "%sが読み込めません", "cannot read %s"},
+    {MessageId::NotEnoughRoom, "容量が足りません", "not enough room"},
+    {MessageId::RoomOverDetail, "（%s: 必要 %lld バイト、空き %lld バイト、%lld バイト超過）",
+     " (%s: %lld bytes needed, room for %lld, %lld bytes over)"},
+    {MessageId::RoomItemDetail, "（%s: 必要 %lld バイト、空き %lld バイト、%s %d の %lld バイトが入る場所がありません）",
+     " (%s: %lld bytes needed, room for %lld; %s %d of %lld bytes fits nowhere)"},
+    {MessageId::RoomItemsDetail,
+     "（%s: 必要 %lld バイト、空き %lld バイト、%s %d の %lld バイトなど %d 件が入る場所がありません）",
+     " (%1$s: %2$lld bytes needed, room for %3$lld; %7$d items fit nowhere, such as %4$s %5$d of %6$lld bytes)"},
+    {MessageId::AreaNames, "名前", "names"},
+    {MessageId::AreaPalettes, "パレット", "palettes"},
+    {MessageId::AreaFreeRegions, "顔グラフィック・ユニットグラフィック・テキストの空き領域",
+     "free regions of faces, unit graphics and messages"},
+
+    {MessageId::CodecNoError, "エラーはありません", "no error"},
+    {MessageId::CodecStreamOutsideRom, "圧縮データがROMの範囲外にあります", "the packed data lies outside the ROM"},
+    {MessageId::CodecReferenceOutsideRom, "辞書の参照がROMの範囲外を指しています",
+     "a dictionary reference points outside the ROM"},
+    {MessageId::CodecPackedTooLong, "圧縮データが4096バイトを超えています", "the packed data is over 4096 bytes"},
+    {MessageId::CodecUnpackedTooLong, "展開後のデータが4096バイトを超えています",
+     "the unpacked data is over 4096 bytes"},
+    {MessageId::CodecBadInputSize, "圧縮する入力の大きさが不正です(上限4096バイト)",
+     "the data to pack has a wrong size (at most 4096 bytes)"},
+    {MessageId::CodecUnknown, "不明なエラーです", "unknown error"},
+
+    {MessageId::WordNotUsable, "(%s)は使用できません", "(%s) cannot be used"},
+    {MessageId::NameCharNotUsable, "%sは使用できません%d %d", "%s cannot be used (name %d, first byte %d)"},
+    {MessageId::MessageCharNotUsable, "%sは使用できません%d %d %d %d",
+     "%s cannot be used (bytes %d %d, message %d, offset %d)"},
+    {MessageId::NameTextOverLimit, "名前%dの文字列が%dバイトを超えています", "the text of name %d is over %d bytes"},
+    {MessageId::MessageTextOverLimit, "テキスト%dの文字列が%dバイトを超えています",
+     "the text of message %d is over %d bytes"},
+    {MessageId::NameCodeOverlapsEnd, "名前%dの符号%02Xは名前の終わりと重なるため使用できません",
+     "name %d: the code %02X cannot be used, it runs into the end of the name"},
+    {MessageId::NameDisplayOverLimit, "名前の文字列が%dバイトを超えています", "the text of a name is over %d bytes"},
+    {MessageId::NameHoldsZeroByte, "名前%dの文字列に00のバイトがあります", "the text of name %d holds a 00 byte"},
+    {MessageId::NameReferenceUnclosed, "%sの「)]」がありません", "%s has no \")]\""},
+    {MessageId::RomNameRunsOffRom, "ROMの%06X番地の名前がROMの外にはみ出しています",
+     "the name at ROM offset %06X runs past the end of the ROM"},
+    {MessageId::RomNameCodesOverLimit, "ROMの%06X番地の名前のコードが%dバイトを超えています",
+     "the codes of the name at ROM offset %06X are over %d bytes"},
+    {MessageId::RomNameTextOverLimit, "ROMの%06X番地の名前の文字列が%dバイトを超えています",
+     "the text of the name at ROM offset %06X is over %d bytes"},
+    {MessageId::NoSuchName, "名前%dはありません", "there is no name %d"},
+    {MessageId::NoSuchMessage, "テキスト%dはありません", "there is no message %d"},
+    {MessageId::MessageCannotBePacked, "テキスト%dを圧縮できません(%s)", "message %d cannot be packed (%s)"},
+
+    {MessageId::PointerOutsideRom, "%s %d のポインタ %02X %02X %02X はROMの外を指しています",
+     "the pointer %3$02X %4$02X %5$02X of %1$s %2$d points outside the ROM"},
+    {MessageId::DataDamaged, "%s %d のデータが壊れています（%s）", "the data of %s %d is damaged (%s)"},
+    {MessageId::EventDataDamaged, "イベント %d のデータが壊れています（%s）", "the data of event %d is damaged (%s)"},
+    {MessageId::CannotBePacked, "%s %d を圧縮できません（%s）", "%s %d cannot be packed (%s)"},
+    {MessageId::CatalogueCountsWrong, "カタログの件数が正しくありません", "the catalogue holds the wrong number of items"},
+    {MessageId::BlockHasNoSlot, "ブロック %d（通し番号 %d、表の番号 %d）の書き込み先がありません",
+     "block %d (serial %d, table entry %d) has no place to be written"},
+    {MessageId::SharedFaceNumberDiffers, "顔グラフィック%dと%dは同じ顔番号%02Xですが内容が違います",
+     "face graphics %d and %d share the face number %02X but differ"},
+    {MessageId::MovedBlockPointerOutside, "%06X のポインタが画像の外を指しています",
+     "the pointer at %06X points outside the image"},
+
+    {MessageId::WhatFaceGraphic, "顔グラフィック", "face graphic"},
+    {MessageId::WhatFacePalette, "顔パレット", "face palette"},
+    {MessageId::WhatPalette, "パレット", "palette"},
+    {MessageId::WhatUnitGraphic, "ユニットグラフィック", "unit graphic"},
+    {MessageId::WhatName, "名前", "name"},
+    {MessageId::WhatMessage, "メッセージ", "message"},
+    {MessageId::WhatText, "テキスト", "message"},
+    {MessageId::WhatRomArea, "ROMの書き込み先", "ROM offset"},
+    {MessageId::WhatCharacterList, "文字リスト", "character list"},
+    {MessageId::WhatPaletteFile, "パレット", "palette"},
+    {MessageId::WhatGlyphFile, "フォント", "glyph"},
+    {MessageId::WhatTileSheet, "画像", "tile sheet"},
+    {MessageId::WhatIpsPatch, "IPSパッチ", "IPS patch"},
+
+    {MessageId::KeywordTooLong, "%d行目の命令が長すぎます", "line %d: the command is too long"},
+    {MessageId::FileNameTooLong, "%d行目のファイル名が長すぎます", "line %d: the file name is too long"},
+    {MessageId::FileNameMissing, "%d行目の%sのファイル名がありません", "line %d: the %s file name is missing"},
+    {MessageId::NumbersMissing, "%d行目の番号が足りません", "line %d: numbers are missing"},
+    {MessageId::NumberWithoutDigits, "%d行目の番号が読めません", "line %d: a number cannot be read"},
+    {MessageId::NumberOutOfRange, "%d行目の番号%s(%s)は範囲外です", "line %d: the number %s (%s) is out of range"},
+    {MessageId::EntryCutShort, "%d行目の項目が途中で終わっています", "line %d: the entry is cut short"},
+    {MessageId::IpsPatchRefused, "%s: %s", "%s: %s"},
+    {MessageId::IpsRecordOutside, "%s: IPSパッチの書き込み先%06llXはROMの範囲外です",
+     "%s: the IPS patch writes to %06llX, outside the ROM"},
+    {MessageId::IpsCutShort, "IPSパッチが途中で終わっています", "the IPS patch is cut short"},
+    {MessageId::IpsTargetOutside, "IPSパッチの書き込み先がROMの範囲外です", "the IPS patch writes outside the ROM"},
+
+    {MessageId::CategoryRom, "ROM", "ROM"},
+    {MessageId::CategoryFaceGraphics, "顔グラフィック", "Face graphics"},
+    {MessageId::CategoryFaceBitmap, "顔グラBMP", "Face bitmap"},
+    {MessageId::CategoryUnitGraphics, "ユニットグラフィック等", "Unit graphics"},
+    {MessageId::CategoryNameList, "名前リスト", "Name list"},
+    {MessageId::CategoryMessageTexts, "テキスト", "Message texts"},
+    {MessageId::CategoryChangeScript, "変更点書き込み", "Change script"},
+    {MessageId::CategoryEvents, "イベント", "Events"},
+    {MessageId::ButtonSave, "保存", "Save"},
+    {MessageId::ButtonReload, "再読込", "Reload"},
+    {MessageId::ButtonExport, "抜き出し", "Export"},
+    {MessageId::ButtonImport, "書き込み", "Import"},
+    {MessageId::NoDisplay,
+     "zelm: 画面が使えないためダイアログを開けません。バッチコマンドを使ってください（一覧は zelm --help）。"
+     "例: zelm run IMAGE --export names names.txt",
+     "zelm: no display is available, so the dialog cannot open; use the batch commands (zelm --help lists "
+     "them), for example: zelm run IMAGE --export names names.txt"},
+    {MessageId::NoDesktopDialogBuilt,
+     "zelm: この版にはダイアログがありません。バッチコマンドを使ってください（一覧は zelm --help）",
+     "zelm: this build has no desktop dialog; use a batch subcommand (zelm --help)"},
+
+    {MessageId::DialogUsage, "使い方: zelm [IMAGE]   (バッチのサブコマンドは zelm --help)",
+     "usage: zelm [IMAGE]   (zelm --help lists the batch subcommands)"},
+    {MessageId::HelpProgram,
+     "ZELM: あるスーパーファミコンのゲームの 4 MB LoROM イメージのデータを編集します。\n"
+     "サブコマンドがなければダイアログを開きます (zelm [IMAGE])。",
+     "ZELM: an editor for the data of one Super Famicom game's 4 MB LoROM image.\n"
+     "Without a subcommand it opens the desktop dialog (zelm [IMAGE])."},
+    {MessageId::HelpRun, "IMAGE を読み込み、手順を書かれた順に実行します", "Load IMAGE, then run the steps in the order given"},
+    {MessageId::HelpRunImage, "読み込む ROM イメージ", "the ROM image to load"},
+    {MessageId::HelpExport, "KIND (faces|face-bmp|units|names|texts|events) を PATH に抜き出します",
+     "export KIND (faces|face-bmp|units|names|texts|events) to PATH"},
+    {MessageId::HelpImport, "KIND (faces|units|names|texts) を PATH から書き込みます",
+     "import KIND (faces|units|names|texts) from PATH"},
+    {MessageId::HelpScript, "変更点スクリプト PATH を実行します", "run the change script PATH"},
+    {MessageId::HelpSavePatch,
+     "--save と同じく保存し、読み込んだときのイメージからの BPS か IPS のパッチ (PATH の拡張子で決まります) を書きます",
+     "save as --save does, but write a BPS or IPS patch (by PATH's extension) from the image as loaded"},
+    {MessageId::HelpSave, "イメージを PATH に保存します", "save the image to PATH"},
+    {MessageId::HelpReload, "イメージを PATH から再読込します", "reload the image from PATH"},
+    {MessageId::HelpInfoStep, "この手順の時点で保存したときの容量を表示します (zelm info と同じ)。保存はしません",
+     "print how full a save would leave the image at this step (as zelm info does), without saving"},
+    {MessageId::HelpSample, "組み込みのデモイメージを PATH に書きます", "Write the built-in demo image to PATH"},
+    {MessageId::HelpSamplePath, "イメージを書く場所", "where to write the image"},
+    {MessageId::HelpSampleSeed, "作る内容の種", "the seed of the made-up content"},
+    {MessageId::HelpSamplePalettes, "パレットの配置", "palette layout"},
+    {MessageId::HelpInfo, "イメージのデータ領域の容量を表示します", "Report how full the image's data areas are"},
+    {MessageId::HelpInfoImage, "ROM イメージ", "the ROM image"},
+    {MessageId::HelpHelpFlag, "このヘルプを表示して終わります", "Print this help message and exit"},
+    {MessageId::HelpUsageLabel, "使い方", "Usage"},
+    {MessageId::HelpOptionsLabel, "オプション", "OPTIONS"},
+    {MessageId::HelpSubcommandLabel, "サブコマンド", "SUBCOMMAND"},
+    {MessageId::HelpRequiredLabel, "必須", "REQUIRED"},
+    {MessageId::HelpPositionalsLabel, "位置引数", "Positionals"},
+    {MessageId::BatchNeedsKindAndPath, "%s には KIND と PATH が要ります", "%s needs KIND and PATH"},
+    {MessageId::BatchUnknownKind, "%s の KIND が違います: %s", "unknown KIND for %s: %s"},
+    {MessageId::BatchPatchExtension, "--save-patch の PATH は .bps か .ips で終わります: %s",
+     "--save-patch PATH must end in .bps or .ips: %s"},
+    {MessageId::BatchNotBuilt, "%s はまだ作られていません", "%s is not built yet"},
+
+    {MessageId::InfoArea, "領域", "area"},
+    {MessageId::InfoNeeded, "必要", "needed"},
+    {MessageId::InfoRoom, "容量", "room"},
+    {MessageId::InfoLeft, "残り", "left"},
+    {MessageId::InfoSave, "保存", "save"},
+    {MessageId::InfoNames, "名前", "names"},
+    {MessageId::InfoPalettes, "パレット", "palettes"},
+    {MessageId::InfoFaces, "顔グラフィック", "faces"},
+    {MessageId::InfoUnitGraphics, "ユニットグラフィック", "unit graphics"},
+    {MessageId::InfoMessages, "テキスト", "messages"},
+    {MessageId::InfoAllThree, "  三つの合計", "  all three"},
+    {MessageId::InfoFits, "入ります", "fits"},
+    {MessageId::InfoDoesNotFit, "入りません", "does not fit"},
+    {MessageId::InfoNotes, "顔グラフィック %d 個はそのままです。空き領域に入らないブロックは %d 個です",
+     "%d faces stay where they are; %d blocks fit no free region"},
+    {MessageId::InfoCopierHeader, "イメージの前の 512 バイトのコピー機ヘッダを飛ばしました",
+     "a 512-byte copier header in front of the image was skipped"},
+    {MessageId::InfoChecksum, "ヘッダのチェックサム", "header checksum"},
+    {MessageId::InfoChecksumState, "%04X、補数 %04X: %s (バイトの合計は %04X)",
+     "%04X, complement %04X: %s (the bytes sum to %04X)"},
+    {MessageId::InfoHolds, "正しい", "holds"},
+    {MessageId::InfoDoesNotHold, "正しくない", "does not hold"},
+    {MessageId::InfoRefused, "保存は断られます: %s", "a save would be refused: %s"},
+};
+
+constexpr std::size_t kMessageCount = static_cast<std::size_t>(MessageId::Count_);
+static_assert(std::size(kMessageTable) == kMessageCount, "every message has its entry");
+
+constexpr bool tableInIdOrder() {
+    for (std::size_t i = 0; i < kMessageCount; ++i) {
+        if (static_cast<std::size_t>(kMessageTable[i].id) != i) return false;
+    }
+    return true;
+}
+static_assert(tableInIdOrder(), "the table lists the messages in the order of their ids");
+
+bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
+
+}  // namespace
+
+Language languageFromSettings(const char* zelmLang, const char* lcAll, const char* lcMessages, const char* lang) {
+    if (isSet(zelmLang)) {
+        const std::string_view chosen = zelmLang;
+        if (chosen == "ja") return Language::Japanese;
+        if (chosen == "en") return Language::English;
+        // Any other value leaves the choice to the locale.
+    }
+    for (const char* value : {lcAll, lcMessages, lang}) {
+        if (isSet(value)) return std::string_view(value).starts_with("ja") ? Language::Japanese : Language::English;
+    }
+    return Language::English;
+}
+
+Language chosenLanguage() {
+    return languageFromSettings(std::getenv("ZELM_LANG"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                std::getenv("LANG"));
+}
+
+std::string messageFormat(MessageId id, Language language) {
+    const MessageEntry& entry = kMessageTable[static_cast<std::size_t>(id)];
+    return cp932FromUtf8(language == Language::Japanese ? entry.japanese : entry.english);
+}
+
+TextPlace placeInText(std::span<const std::uint8_t> cp932, std::size_t offset, bool fromUtf8) {
+    TextPlace place;
+    const std::size_t end = std::min(offset, cp932.size());
+    std::size_t at = 0;
+    while (at < end) {
+        const std::uint8_t byte = cp932[at];
+        if (byte == '\r' || byte == '\n') {
+            ++place.line;
+            place.column = 1;
+            at += byte == '\r' && at + 1 < end && cp932[at + 1] == '\n' ? 2 : 1;
+            continue;
+        }
+        const bool leadByte = (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC) ||
+                              (fromUtf8 && byte == 0xFF);
+        at += leadByte && at + 1 < end ? 2 : 1;
+        ++place.column;
+    }
+    return place;
+}
+
+std::string locatedMessage(std::string_view fileName, std::span<const std::uint8_t> text, const Failure& failure,
+                           bool fromUtf8) {
+    if (!failure.at) return failure.message;
+    const TextPlace place = placeInText(text, *failure.at, fromUtf8);
+    std::string located = fileNameText(fileName) + ":" + std::to_string(place.line) + ":" +
+                          std::to_string(place.column) + ": ";
+    if (!failure.entry.empty()) located += failure.entry + ": ";
+    return located + failure.message;
+}
+
+Failure locatedFailure(std::string_view fileName, std::span<const std::uint8_t> text, const Failure& failure,
+                       bool fromUtf8) {
+    Failure located = failure;
+    located.message = locatedMessage(fileName, text, failure, fromUtf8);
+    located.at.reset();
+    return located;
+}
+
+std::string fileNameText(std::string_view nativeName) { return cp932FromUtf8(nativeName); }
+
+std::string cannotWriteMessage(std::string_view nativeName) {
+    return messageText(MessageId::CannotWrite, fileNameText(nativeName).c_str());
+}
+
+std::string cannotReadMessage(std::string_view nativeName) {
+    return messageText(MessageId::CannotRead, fileNameText(nativeName).c_str());
+}
+
+std::string notEnoughRoomMessage() { return messageText(MessageId::NotEnoughRoom); }
+
+}  // namespace zelm

@@ -1,0 +1,235 @@
+#include "batch/batch_front_end.h"
+
+#include <CLI/CLI.hpp>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "commands/dispatch.h"
+#include "commands/info_command.h"
+#include "sample/sample_command.h"
+#include "platform/batch_platform.h"
+#include "base/cp932.h"
+#include "base/messages.h"
+#include "catalogue/rom_file.h"
+#include "catalogue/rom_writer.h"
+
+namespace zelm {
+namespace {
+
+struct Step {
+    Operation operation;
+    std::string path;
+    std::string spelling;  // as typed, for messages
+    int filterIndex = 0;   // the filter entry the answer stands for
+    bool printsFill = false;  // `--info`: the fill report of the state at this step
+};
+
+const std::map<std::string, Operation>& exportKinds() {
+    static const std::map<std::string, Operation> kinds = {
+        {"faces", Operation::ExportFaceGraphics}, {"face-bmp", Operation::ExportFaceBitmap},
+        {"units", Operation::ExportUnitGraphics}, {"names", Operation::ExportNameList},
+        {"texts", Operation::ExportMessageTexts}, {"events", Operation::ExportEvents}};
+    return kinds;
+}
+
+const std::map<std::string, Operation>& importKinds() {
+    static const std::map<std::string, Operation> kinds = {
+        {"faces", Operation::ImportFaceGraphics}, {"units", Operation::ImportUnitGraphics},
+        {"names", Operation::ImportNameList}, {"texts", Operation::ImportMessageTexts}};
+    return kinds;
+}
+
+// A text of the batch front end: the terminal takes UTF-8.
+std::string batchText(MessageId id) { return utf8FromCp932(messageText(id)); }
+std::string batchText(MessageId id, const std::string& value) {
+    return utf8FromCp932(messageText(id, cp932FromUtf8(value).c_str()));
+}
+std::string batchText(MessageId id, const std::string& first, const std::string& second) {
+    return utf8FromCp932(messageText(id, cp932FromUtf8(first).c_str(), cp932FromUtf8(second).c_str()));
+}
+
+class UsageError : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Puts the steps back in the order they were typed.
+std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Option* importOption,
+                               CLI::Option* scriptOption, CLI::Option* saveOption, CLI::Option* reloadOption,
+                               CLI::Option* savePatchOption, CLI::Option* infoOption) {
+    std::vector<Step> steps;
+    std::map<const CLI::Option*, std::size_t> used;
+    for (const CLI::Option* option : run.parse_order()) {
+        const auto& results = option->results();
+        // CLI11 lists an option once for each value it took; a step is taken
+        // when its first value comes up, so that steps keep the order typed.
+        const bool twoValues = option == exportOption || option == importOption;
+        const std::size_t at = used[option]++;
+        if (at >= results.size() || (twoValues && at % 2 != 0)) continue;
+        if (twoValues) {
+            if (at + 1 >= results.size()) throw UsageError(batchText(MessageId::BatchNeedsKindAndPath, option->get_name()));
+            const std::string kind = results.at(at);
+            const std::string path = results.at(at + 1);
+            const auto& kinds = option == exportOption ? exportKinds() : importKinds();
+            auto found = kinds.find(kind);
+            if (found == kinds.end()) {
+                throw UsageError(batchText(MessageId::BatchUnknownKind, option->get_name(), kind));
+            }
+            steps.push_back({found->second, path, option->get_name() + " " + kind});
+        } else {
+            if (option == infoOption) {
+                steps.push_back({Operation::None, "", option->get_name(), 0, true});
+                continue;
+            }
+            const std::string path = results.at(at);
+            if (option == savePatchOption) {
+                // The save of --save, written as the patch its file name asks for.
+                const auto form = patchFormForPath(path);
+                if (!form) throw UsageError(batchText(MessageId::BatchPatchExtension, path));
+                steps.push_back({Operation::SaveRom, path, option->get_name(), filterIndexOf(*form)});
+                continue;
+            }
+            Operation operation = option == scriptOption   ? Operation::RunChangeScript
+                                  : option == saveOption   ? Operation::SaveRom
+                                  : option == reloadOption ? Operation::ReloadRom
+                                                           : Operation::None;
+            if (operation == Operation::None) continue;
+            steps.push_back({operation, path, option->get_name()});
+        }
+    }
+    return steps;
+}
+
+int runSteps(const std::string& image, const std::vector<Step>& steps, std::ostream& out, std::ostream& errors) {
+    BatchPlatform platform(errors);
+    EditorState state;
+    if (Status opened = openRom(state, platform, image); !opened) {
+        platform.messageBox(opened.message());
+        return 1;
+    }
+    for (const Step& step : steps) {
+        if (step.printsFill) {
+            out << formatStateFill(state);
+            out.flush();
+            continue;
+        }
+        platform.setAnswer(step.path, step.filterIndex);
+        // The steps are never None: the command line makes none.
+        const Status status = commandFor(step.operation)(state, platform);
+        if (!status) {
+            platform.messageBox(status.message());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool isBatchInvocation(int argc, const char* const* argv) {
+    if (argc < 2) return false;
+    const std::string first = argv[1];
+    return first == "run" || first == "sample" || first == "info" || first == "-h" || first == "--help";
+}
+
+int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream& errors) {
+    CLI::App app{batchText(MessageId::HelpProgram)};
+    app.name("zelm");
+    if (chosenLanguage() == Language::Japanese) {
+        // CLI11's own words of the help; subcommands take the formatter and
+        // the option group as they are made.
+        auto formatter = std::make_shared<CLI::Formatter>();
+        formatter->label("Usage", batchText(MessageId::HelpUsageLabel));
+        formatter->label("OPTIONS", batchText(MessageId::HelpOptionsLabel));
+        formatter->label("SUBCOMMAND", batchText(MessageId::HelpSubcommandLabel));
+        formatter->label("SUBCOMMANDS", batchText(MessageId::HelpSubcommandLabel));
+        formatter->label("REQUIRED", batchText(MessageId::HelpRequiredLabel));
+        formatter->label("Positionals", batchText(MessageId::HelpPositionalsLabel));
+        app.formatter(formatter);
+        app.option_defaults()->group(batchText(MessageId::HelpOptionsLabel));
+    }
+    app.set_help_flag("-h,--help", batchText(MessageId::HelpHelpFlag));
+    // Each subcommand in the translated group, with its own help flag in the
+    // translated option group.
+    const std::string subcommandGroup = chosenLanguage() == Language::Japanese
+                                            ? batchText(MessageId::HelpSubcommandLabel)
+                                            : std::string("Subcommands");
+    auto subcommand = [&](const char* name, MessageId description) {
+        CLI::App* added = app.add_subcommand(name, batchText(description));
+        added->group(subcommandGroup);
+        added->set_help_flag("-h,--help", batchText(MessageId::HelpHelpFlag));
+        return added;
+    };
+    app.require_subcommand(1);
+
+    CLI::App* run = subcommand("run", MessageId::HelpRun);
+    std::string image;
+    run->add_option("IMAGE", image, batchText(MessageId::HelpRunImage))->required();
+    auto* exportOption = run->add_option("--export")->description(batchText(MessageId::HelpExport))
+                             ->type_name("KIND PATH")
+                             ->expected(2)
+                             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    auto* importOption = run->add_option("--import")->description(batchText(MessageId::HelpImport))
+                             ->type_name("KIND PATH")
+                             ->expected(2)
+                             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    auto* scriptOption = run->add_option("--script")->description(batchText(MessageId::HelpScript))
+                             ->type_name("PATH")
+                             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    auto* savePatchOption = run->add_option("--save-patch")->description(batchText(MessageId::HelpSavePatch))
+                                ->type_name("PATH")
+                                ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    auto* saveOption = run->add_option("--save")->description(batchText(MessageId::HelpSave))
+                           ->type_name("PATH")
+                           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    auto* reloadOption = run->add_option("--reload")->description(batchText(MessageId::HelpReload))
+                             ->type_name("PATH")
+                             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    auto* infoOption = run->add_flag("--info")
+                           ->description(batchText(MessageId::HelpInfoStep))
+                           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+
+    CLI::App* sample = subcommand("sample", MessageId::HelpSample);
+    std::string samplePath;
+    unsigned long long seed = 1;
+    std::string paletteLayout = "shared";
+    sample->add_option("PATH", samplePath, batchText(MessageId::HelpSamplePath))->required();
+    sample->add_option("--seed", seed, batchText(MessageId::HelpSampleSeed));
+    sample->add_option("--palettes", paletteLayout, batchText(MessageId::HelpSamplePalettes))->check(CLI::IsMember({"shared", "direct"}));
+
+    CLI::App* info = subcommand("info", MessageId::HelpInfo);
+    std::string infoImage;
+    info->add_option("IMAGE", infoImage, batchText(MessageId::HelpInfoImage))->required();
+
+    std::vector<Step> steps;
+    try {
+        std::vector<std::string> arguments;
+        for (int i = argc - 1; i >= 1; --i) arguments.emplace_back(argv[i]);
+        app.parse(arguments);
+        if (run->parsed()) {
+            steps = orderedSteps(*run, exportOption, importOption, scriptOption, saveOption, reloadOption,
+                                 savePatchOption, infoOption);
+        }
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        errors << "zelm: " << error.what() << "\n\n" << app.help();
+        return 2;
+    } catch (const UsageError& error) {
+        errors << "zelm: " << error.what() << "\n\n" << app.help();
+        return 2;
+    }
+
+    if (run->parsed()) return runSteps(image, steps, out, errors);
+    if (sample->parsed()) {
+        const PaletteLayout layout = paletteLayout == "direct" ? PaletteLayout::Direct : PaletteLayout::Shared;
+        return runSample(samplePath, seed, layout, errors);
+    }
+    if (info->parsed()) return runInfo(infoImage, out, errors);
+    return 2;
+}
+
+}  // namespace zelm
