@@ -134,8 +134,11 @@ constexpr MessageEntry kMessageTable[] = {
      "Without a subcommand it opens the desktop dialog (zelm [IMAGE])."},
     {MessageId::HelpRun, "IMAGE を読み込み、手順を書かれた順に実行します", "Load IMAGE, then run the steps in the order given"},
     {MessageId::HelpRunImage, "読み込む ROM イメージ", "the ROM image to load"},
-    {MessageId::HelpExport, "KIND (faces|face-bmp|units|names|texts|events) を PATH に抜き出します",
-     "export KIND (faces|face-bmp|units|names|texts|events) to PATH"},
+    {MessageId::HelpExport, "KIND (faces|face-bmp|units|names|texts|events|table) を PATH に抜き出します",
+     "export KIND (faces|face-bmp|units|names|texts|events|table) to PATH"},
+    {MessageId::HelpEncoding,
+     "この後の名前リストとテキストの抜き出しを ENCODING (cp932|utf-8|utf-8-bom) で書きます。指定までは cp932",
+     "write the names and texts exports after it in ENCODING (cp932|utf-8|utf-8-bom; cp932 until given)"},
     {MessageId::HelpImport, "KIND (faces|units|names|texts) を PATH から書き込みます",
      "import KIND (faces|units|names|texts) from PATH"},
     {MessageId::HelpScript, "変更点スクリプト PATH を実行します", "run the change script PATH"},
@@ -187,6 +190,8 @@ constexpr MessageEntry kMessageTable[] = {
     {MessageId::InfoHolds, "正しい", "holds"},
     {MessageId::InfoDoesNotHold, "正しくない", "does not hold"},
     {MessageId::InfoRefused, "保存は断られます: %s", "a save would be refused: %s"},
+    {MessageId::DesktopDialogMissing, "zelm: ダイアログ %s を起動できません",
+     "zelm: the desktop dialog %s cannot be started"},
 };
 
 constexpr std::size_t kMessageCount = static_cast<std::size_t>(MessageId::Count_);

@@ -122,6 +122,7 @@ enum class MessageId {
     HelpRun,
     HelpRunImage,
     HelpExport,
+    HelpEncoding,
     HelpImport,
     HelpScript,
     HelpSavePatch,
@@ -165,6 +166,7 @@ enum class MessageId {
     InfoHolds,
     InfoDoesNotHold,
     InfoRefused,         // the refusal
+    DesktopDialogMissing,
     Count_
 };
 

@@ -111,7 +111,7 @@ TEST(BatchFrontEnd, TheHelpAndTheUsageErrorsAreInTheChosenLanguage) {
         const BatchRun help = batch({"run", "--help"});
         EXPECT_EQ(help.status, 0);
         EXPECT_NE(help.out.find("Usage: zelm run [OPTIONS] IMAGE"), std::string::npos) << help.out;
-        EXPECT_NE(help.out.find("--export KIND PATH x 2      export KIND (faces|face-bmp|units|names|texts|events) to "
+        EXPECT_NE(help.out.find("--export KIND PATH x 2      export KIND (faces|face-bmp|units|names|texts|events|table) to "
                                 "PATH"),
                   std::string::npos)
             << help.out;
