@@ -4,6 +4,7 @@
 
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "catalogue/rom_file.h"
 #include "catalogue/rom_writer.h"
 #include "commands/dispatch.h"
+#include "commands/image_diff.h"
 #include "commands/info_command.h"
 #include "platform/batch_platform.h"
 #include "sample/sample_command.h"
@@ -152,7 +154,8 @@ int runSteps(const std::string& image, const std::vector<Step>& steps, std::ostr
 bool isBatchInvocation(int argc, const char* const* argv) {
     if (argc < 2) return false;
     const std::string first = argv[1];
-    return first == "run" || first == "sample" || first == "info" || first == "-h" || first == "--help";
+    return first == "run" || first == "sample" || first == "info" || first == "diff" || first == "-h" ||
+           first == "--help";
 }
 
 int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream& errors) {
@@ -229,6 +232,16 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     std::string infoImage;
     info->add_option("IMAGE", infoImage, batchText(MessageId::HelpInfoImage))->required();
 
+    CLI::App* diff = subcommand("diff", MessageId::HelpDiff);
+    std::string diffBefore, diffAfter;
+    std::vector<std::string> diffKindWords;
+    diff->add_option("A", diffBefore, batchText(MessageId::HelpDiffFirst))->required();
+    diff->add_option("B", diffAfter, batchText(MessageId::HelpDiffSecond))->required();
+    diff->add_option("--kind", diffKindWords, batchText(MessageId::HelpDiffKind))
+        ->type_name("KIND")
+        ->delimiter(',')
+        ->check(CLI::IsMember({"names", "texts", "faces", "palettes", "units", "bytes"}));
+
     std::vector<Step> steps;
     try {
         std::vector<std::string> arguments;
@@ -255,6 +268,19 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         return runSample(samplePath, seed, layout, errors);
     }
     if (info->parsed()) return runInfo(infoImage, out, errors);
+    if (diff->parsed()) {
+        std::set<DiffKind> kinds(allDiffKinds().begin(), allDiffKinds().end());
+        if (!diffKindWords.empty()) {
+            kinds.clear();
+            for (const std::string& word : diffKindWords) {
+                DiffKind kind{};
+                if (diffKindFromWord(word, kind)) kinds.insert(kind);
+            }
+        }
+        // Bytes outside the catalogue decide the status only when asked for.
+        const bool bytesCount = !diffKindWords.empty();
+        return runDiff(diffBefore, diffAfter, kinds, bytesCount, out, errors);
+    }
     return 2;
 }
 
