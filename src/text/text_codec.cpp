@@ -274,6 +274,12 @@ std::optional<Failure> unstorableName(std::span<const std::uint8_t> codes, int i
 
 }  // namespace
 
+std::optional<std::string> namedCodeWord(std::uint8_t first, std::uint8_t second) {
+    const auto named = namedCodeIndex(first, second);
+    if (!named) return std::nullopt;
+    return namedWords()[*named];
+}
+
 Result<std::string> nameDisplayText(const CharTables& tables, std::span<const std::uint8_t> codes) {
     auto text = displayText(tables, codes, false, {});
     if (!text) return Failure{formatText(cp932FromUtf8("名前の文字列が%dバイトを超えています"), kTextWorkingLimit)};

@@ -32,6 +32,10 @@ namespace zelm {
 // code sequence.
 inline constexpr int kTextWorkingLimit = 4096;
 
+// The word that a named code shows in parentheses (CP932, "主人公" for 18 0D),
+// or nothing when the two bytes are no named code.
+std::optional<std::string> namedCodeWord(std::uint8_t first, std::uint8_t second);
+
 // ---- Code level -----------------------------------------------------------
 
 // Display text (CP932, no NUL) of a name's codes; a 0x00 at a code boundary
