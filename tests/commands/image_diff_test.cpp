@@ -103,7 +103,7 @@ TEST(ImageDiff, ASaveWithTwoEditedNamesDiffersInThoseNamesAlone) {
     const std::string names = (dir / "names.txt").string();
     ASSERT_EQ(batch({"run", image, "--export", "names", names}).status, 0);
     // Edit two lines as a translator would: the text after the prefix.
-    std::string list = test::fileBytes(names);
+    std::string list = test::fileBytes(pathFromUtf8(names));
     std::vector<std::size_t> lineStarts = {0};
     for (std::size_t at = list.find("\r\n"); at != std::string::npos; at = list.find("\r\n", at + 2)) {
         lineStarts.push_back(at + 2);
@@ -112,7 +112,7 @@ TEST(ImageDiff, ASaveWithTwoEditedNamesDiffersInThoseNamesAlone) {
         const std::size_t start = lineStarts[static_cast<std::size_t>(line)] + 8;
         list.replace(start, list.find("\r\n", start) - start, test::sjis(line == 7 ? "アイウ" : "かきく"));
     }
-    test::writeFileBytes(names, list);
+    test::writeFileBytes(pathFromUtf8(names), list);
     const std::string saved = (dir / "saved.smc").string();
     const BatchRun import = batch({"run", image, "--import", "names", names, "--save", saved});
     ASSERT_EQ(import.status, 0) << import.errors;
