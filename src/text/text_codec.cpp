@@ -161,7 +161,7 @@ std::optional<std::string> displayText(const CharTables& tables, std::span<const
             }
             pos += 2;
         }
-        if (out.size() >= static_cast<std::size_t>(kTextWorkingLimit)) return std::nullopt;  // no room for the NUL
+        if (out.size() >= static_cast<std::size_t>(kWorkingLimit)) return std::nullopt;  // no room for the NUL
     }
     return out;
 }
@@ -250,7 +250,7 @@ void appendCharCode(std::vector<std::uint8_t>& codes, const CharCode& code) {
 
 Failure tooLong(const char* whatUtf8, int item, const char* partUtf8) {
     return Failure{formatText(cp932FromUtf8("%s%dの%sが%dバイトを超えています"), cp932FromUtf8(whatUtf8).c_str(), item,
-                              cp932FromUtf8(partUtf8).c_str(), kTextWorkingLimit)};
+                              cp932FromUtf8(partUtf8).c_str(), kWorkingLimit)};
 }
 
 // A name is stored with a zero byte after it and read back code by code up to
@@ -276,7 +276,7 @@ std::optional<Failure> unstorableName(std::span<const std::uint8_t> codes, int i
 
 Result<std::string> nameDisplayText(const CharTables& tables, std::span<const std::uint8_t> codes) {
     auto text = displayText(tables, codes, false, {});
-    if (!text) return Failure{formatText(cp932FromUtf8("名前の文字列が%dバイトを超えています"), kTextWorkingLimit)};
+    if (!text) return Failure{formatText(cp932FromUtf8("名前の文字列が%dバイトを超えています"), kWorkingLimit)};
     return std::move(*text);
 }
 
@@ -300,7 +300,7 @@ Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::spa
             result.textLength = result.consumed = static_cast<int>(size);
             break;
         }
-        if (p >= static_cast<std::size_t>(kTextWorkingLimit)) return tooLong("名前", item, "文字列");
+        if (p >= static_cast<std::size_t>(kWorkingLimit)) return tooLong("名前", item, "文字列");
         const std::uint8_t c = text[p];
         const bool hasSecond = p + 1 < size;
         const std::uint8_t d = hasSecond ? text[p + 1] : 0;
@@ -329,7 +329,7 @@ Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::spa
     }
     // Every byte of text gives at most one code (a "?" cut off by the end of
     // the data gives two), so the text's limit also bounds the codes.
-    if (result.textLength + 1 > kTextWorkingLimit) return tooLong("名前", item, "文字列");
+    if (result.textLength + 1 > kWorkingLimit) return tooLong("名前", item, "文字列");
     // The text is kept as written and ends at its NUL: a zero byte inside it
     // (stepped over by an escape) would cut the name short on export.
     if (std::find(text.begin(), text.begin() + result.textLength, std::uint8_t{0}) != text.begin() + result.textLength) {
@@ -362,7 +362,7 @@ Result<EncodedText> encodeMessageCodes(const CharTables& tables, int item, std::
             result.consumed = static_cast<int>(size);
             break;
         }
-        if (p - start >= static_cast<std::size_t>(kTextWorkingLimit)) return tooLong("テキスト", item, "文字列");
+        if (p - start >= static_cast<std::size_t>(kWorkingLimit)) return tooLong("テキスト", item, "文字列");
         const std::uint8_t c = text[p];
         const bool hasSecond = p + 1 < size;
         const std::uint8_t d = hasSecond ? text[p + 1] : 0;
@@ -412,7 +412,7 @@ Result<EncodedText> encodeMessageCodes(const CharTables& tables, int item, std::
         }
     }
     // As for names, the text's limit also bounds the codes.
-    if (result.textLength + 1 > kTextWorkingLimit) return tooLong("テキスト", item, "文字列");
+    if (result.textLength + 1 > kWorkingLimit) return tooLong("テキスト", item, "文字列");
     return result;
 }
 
@@ -432,12 +432,12 @@ Status decodeNameString(const RomImage& rom, const CharTables& tables, RomBlock&
         if (!RomImage::contains(pos, length)) return failure("がROMの外にはみ出しています");
         for (int i = 0; i < length; ++i) codes.push_back(rom[static_cast<std::int32_t>(pos + i)]);
         pos += length;
-        if (codes.size() > static_cast<std::size_t>(kTextWorkingLimit)) {
-            return failure(("のコードが" + std::to_string(kTextWorkingLimit) + "バイトを超えています").c_str());
+        if (codes.size() > static_cast<std::size_t>(kWorkingLimit)) {
+            return failure(("のコードが" + std::to_string(kWorkingLimit) + "バイトを超えています").c_str());
         }
     }
     auto text = displayText(tables, codes, false, {});
-    if (!text) return failure(("の文字列が" + std::to_string(kTextWorkingLimit) + "バイトを超えています").c_str());
+    if (!text) return failure(("の文字列が" + std::to_string(kWorkingLimit) + "バイトを超えています").c_str());
 
     block.packed = std::move(codes);
     block.unpacked.assign(text->begin(), text->end());

@@ -28,10 +28,6 @@
 
 namespace zelm {
 
-// The game's buffers hold this much: a display text including its NUL, or a
-// code sequence.
-inline constexpr int kTextWorkingLimit = 4096;
-
 // ---- Code level -----------------------------------------------------------
 
 // Display text (CP932, no NUL) of a name's codes; a 0x00 at a code boundary
