@@ -14,7 +14,7 @@ namespace {
 // The first five bytes of "//\r\n\r\n\r\n": the next header follows the lone CR.
 constexpr std::array<std::uint8_t, 5> kEntryEndMark = {'/', '/', '\r', '\n', '\r'};
 
-FileDialogRequest messageFileRequest(const char* filterUtf8) {
+FileDialogRequest messageFileRequest(std::string_view filterUtf8) {
     return fileDialogRequest("txt", filterUtf8);
 }
 
@@ -77,7 +77,7 @@ Result<std::vector<Entry>> entriesOf(std::span<const std::uint8_t> data, std::si
 }  // namespace
 
 FileDialogRequest messageFileSaveRequest() {
-    FileDialogRequest request = messageFileRequest("テキスト集(*.txt)|*.txt|全て(*.*)|*.*||");
+    FileDialogRequest request = messageFileRequest(textExportFilterUtf8("テキスト集"));
     request.askBeforeOverwrite = true;
     return request;
 }
@@ -136,7 +136,8 @@ void exportMessageTexts(EditorState& state, Platform& platform) {
         platform.messageBox(bytes.message());
         return;
     }
-    if (Status written = writeExchangeFile(platform, *chosen, *bytes); !written) {
+    const auto encoded = messageFileInEncoding(state.charTables, *bytes, textEncodingForFilter(chosen->filterIndex));
+    if (Status written = writeExchangeFile(platform, *chosen, encoded); !written) {
         platform.messageBox(written.message());
     }
 }
@@ -144,13 +145,13 @@ void exportMessageTexts(EditorState& state, Platform& platform) {
 void importMessageTexts(EditorState& state, Platform& platform) {
     const auto chosen = platform.openFileDialog(messageFileOpenRequest());
     if (!chosen) return;
-    const auto data = readExchangeFile(platform, *chosen);
+    const auto data = readExchangeText(platform, *chosen, state.charTables);
     if (!data) {
         platform.messageBox(data.message());
         return;
     }
     const ImportOutcome outcome = importMessageFileBytes(state.rom, state.charTables, state.catalogue.textBlocks(),
-                                                         *data, &state.matchIndex);
+                                                         data->cp932, &state.matchIndex);
     if (!outcome.status) platform.messageBox(outcome.status.message());
 }
 

@@ -57,7 +57,7 @@ Result<std::vector<std::size_t>> nameTextStarts(std::span<const std::uint8_t> da
 }  // namespace
 
 FileDialogRequest nameListSaveRequest() {
-    FileDialogRequest request = nameListRequest();
+    FileDialogRequest request = fileDialogRequest("txt", textExportFilterUtf8("名前リスト"));
     request.askBeforeOverwrite = true;
     return request;
 }
@@ -105,7 +105,8 @@ ImportOutcome importNameListBytes(const CharTables& tables, std::span<RomBlock> 
 void exportNameList(EditorState& state, Platform& platform) {
     const auto chosen = platform.saveFileDialog(nameListSaveRequest());
     if (!chosen) return;
-    const auto bytes = nameListBytes(state.catalogue.nameBlocks);
+    const auto bytes = nameListInEncoding(state.charTables, nameListBytes(state.catalogue.nameBlocks),
+                                          textEncodingForFilter(chosen->filterIndex));
     if (Status written = writeExchangeFile(platform, *chosen, bytes); !written) {
         platform.messageBox(written.message());
     }
@@ -114,12 +115,12 @@ void exportNameList(EditorState& state, Platform& platform) {
 void importNameList(EditorState& state, Platform& platform) {
     const auto chosen = platform.openFileDialog(nameListOpenRequest());
     if (!chosen) return;
-    const auto data = readExchangeFile(platform, *chosen);
+    const auto data = readExchangeText(platform, *chosen, state.charTables);
     if (!data) {
         platform.messageBox(data.message());
         return;
     }
-    const ImportOutcome outcome = importNameListBytes(state.charTables, state.catalogue.nameBlocks, *data);
+    const ImportOutcome outcome = importNameListBytes(state.charTables, state.catalogue.nameBlocks, data->cp932);
     if (!outcome.status) platform.messageBox(outcome.status.message());
 }
 
