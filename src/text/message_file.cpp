@@ -108,6 +108,7 @@ Result<std::vector<std::uint8_t>> messageFileBytes(const CharTables& tables, std
 ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tables, std::span<RomBlock> texts,
                                      std::span<const std::uint8_t> data, MatchIndexCache* cache) {
     ImportOutcome outcome;
+    const CharCodeIndex characters(tables);
     const auto entries = entriesOf(data, texts.size());
     if (!entries) {
         outcome.status = entries.status();
@@ -116,7 +117,7 @@ ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tabl
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const Entry& entry = (*entries)[i];
         auto consumed = encodeMessageText(rom, tables, texts, static_cast<int>(i),
-                                          data.subspan(entry.begin, entry.end - entry.begin), cache);
+                                          data.subspan(entry.begin, entry.end - entry.begin), cache, &characters);
         if (!consumed) {
             outcome.status = consumed.status();
             return outcome;
