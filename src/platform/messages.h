@@ -58,6 +58,14 @@ enum class MessageId {
     NameDisplayOverLimit,     // limit
     NameHoldsZeroByte,        // name number
     NameReferenceUnclosed,    // the reference as written
+    NameEscapeMalformed,      // name number, escape as written
+    MessageEscapeMalformed,   // message number, escape as written
+    MessageLoneSlash,         // message number
+    MessageEndMarkMissing,    // message number
+    NameLinePrefixBroken,     // line
+    NameCountWrong,           // names found, names needed
+    MessageHeaderBroken,      // line
+    MessageCountWrong,        // entries found, entries needed
     RomNameRunsOffRom,        // offset
     RomNameCodesOverLimit,    // offset, limit
     RomNameTextOverLimit,     // offset, limit
