@@ -101,6 +101,8 @@ enum class MessageId {
     FileNameMissing,          // line, what file
     NumbersMissing,           // line
     NumberWithoutDigits,      // line
+    NumberMalformed,          // line, number as written
+    ScriptHasNoCommand,
     NumberOutOfRange,         // line, number as written, what
     EntryCutShort,            // line
     IpsPatchRefused,          // file name as written, reason

@@ -69,6 +69,8 @@ public:
     virtual std::unique_ptr<BinaryFile> createForWriting(const std::filesystem::path& path);
     // Opens an existing file for reading; null when that fails.
     virtual std::unique_ptr<BinaryFile> openForReading(const std::filesystem::path& path);
+    // The files of a folder, without its sub-folders; empty when it cannot be read.
+    virtual std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder);
     // Writes a whole file the safe way: a temporary file in the same folder,
     // renamed over the target only when every byte is on disk. False when
     // anything failed; an existing target is then untouched.

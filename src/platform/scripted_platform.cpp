@@ -100,6 +100,18 @@ std::unique_ptr<BinaryFile> ScriptedPlatform::openForReading(const std::filesyst
     return Platform::openForReading(path);
 }
 
+std::vector<std::filesystem::path> ScriptedPlatform::filesIn(const std::filesystem::path& folder) {
+    const auto key = std::filesystem::absolute(folder).lexically_normal();
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : memoryFiles_) {
+        if (entry.first.parent_path() == key) files.push_back(entry.first);
+    }
+    if (!memoryOnly_) {
+        for (auto& path : Platform::filesIn(folder)) files.push_back(std::move(path));
+    }
+    return files;
+}
+
 bool ScriptedPlatform::writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     if (isUnwritable(path)) return false;
     const auto key = std::filesystem::absolute(path).lexically_normal();

@@ -27,6 +27,7 @@ public:
 
     std::unique_ptr<BinaryFile> createForWriting(const std::filesystem::path& path) override;
     std::unique_ptr<BinaryFile> openForReading(const std::filesystem::path& path) override;
+    std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) override;
     bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) override;
 
     // Files kept in memory: reads of these paths are served from here, and with

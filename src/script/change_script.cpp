@@ -67,6 +67,9 @@ Status runScript(EditorState& state, Platform& platform, ScriptBytes file, const
     const ScriptBytes script = converted.cp932;
     ScriptRun run{state, platform, script, folder, file, &converted};
     std::size_t p = 0;
+    // A script in which not one keyword was found (a typo, ";;text") would
+    // otherwise end silently having done nothing.
+    bool commandFound = false;
     while (p + 1 < script.size()) {
         if (!sectionEndAt(script, p)) {
             ++p;
@@ -77,16 +80,21 @@ Status runScript(EditorState& state, Platform& platform, ScriptBytes file, const
         if (token.begin >= script.size()) break;  // nothing but white space up to the end
         if (token.size() > kMaxTokenBytes) return Failure{keywordTooLongMessage(lineAt(script, token.begin))};
         const std::string keyword = tokenText(script, token);
-        if (isEndKeyword(keyword)) break;
+        if (isEndKeyword(keyword)) {
+            commandFound = true;
+            break;
+        }
         CommandHandler handler = token.empty() ? nullptr : handlerFor(keyword);
         if (!handler) {
             ++p;  // an unknown word after ";;" is ignored like any comment
             continue;
         }
+        commandFound = true;
         SectionEnd end = handler(run, p);
         if (!end) return end.failure();
         p = *end;
     }
+    if (!commandFound) return Failure{scriptHasNoCommandMessage()};
     return Status::success();
 }
 

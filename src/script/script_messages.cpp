@@ -1,5 +1,6 @@
 #include "script/script_messages.h"
 
+#include "platform/messages.h"
 #include "text/cp932.h"
 
 namespace zelm {
@@ -21,6 +22,12 @@ std::string fileNameMissingMessage(int line, std::string_view whatFile) {
 std::string numbersMissingMessage(int line) { return formatText(cp932FromUtf8("%d行目の番号が足りません"), line); }
 
 std::string numberWithoutDigitsMessage(int line) { return formatText(cp932FromUtf8("%d行目の番号が読めません"), line); }
+
+std::string numberMalformedMessage(int line, std::string_view numberAsWritten) {
+    return messageText(MessageId::NumberMalformed, line, cp932ForMessage(numberAsWritten).c_str());
+}
+
+std::string scriptHasNoCommandMessage() { return messageText(MessageId::ScriptHasNoCommand); }
 
 std::string numberOutOfRangeMessage(int line, std::string_view numberAsWritten, std::string_view what) {
     return formatText(cp932FromUtf8("%d行目の番号%s(%s)は範囲外です"), line, std::string(numberAsWritten).c_str(),
