@@ -88,6 +88,10 @@ constexpr MessageEntry kMessageTable[] = {
      "block %d (serial %d, table entry %d) has no place to be written"},
     {MessageId::SharedFaceNumberDiffers, "顔グラフィック%dと%dは同じ顔番号%02Xですが内容が違います",
      "face graphics %d and %d share the face number %02X but differ"},
+    {MessageId::KeptFaceDoesNotFit, "顔グラフィック%dの新しいデータ（%dバイト）が元の場所（%dバイト）に入りません",
+     "face graphic %d: its new data (%d bytes) does not fit where the old data was (%d bytes)"},
+    {MessageId::KeptFaceOverlaps, "顔グラフィック%dを元の場所（%06X～%06X）に書くと他のデータと重なります",
+     "face graphic %d: writing it where it was (%06X to %06X) would overwrite other data"},
     {MessageId::MovedBlockPointerOutside, "%06X のポインタが画像の外を指しています",
      "the pointer at %06X points outside the image"},
 

@@ -80,6 +80,8 @@ enum class MessageId {
     CatalogueCountsWrong,
     BlockHasNoSlot,           // position, serial, index
     SharedFaceNumberDiffers,  // face, face, face number
+    KeptFaceDoesNotFit,       // face, new size, old size
+    KeptFaceOverlaps,         // face, first offset, end offset
     MovedBlockPointerOutside, // pointer offset
     // What a message is about.
     WhatFaceGraphic,
