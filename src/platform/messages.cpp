@@ -138,6 +138,8 @@ constexpr MessageEntry kMessageTable[] = {
     {MessageId::ButtonReload, "再読込", "Reload"},
     {MessageId::ButtonExport, "抜き出し", "Export"},
     {MessageId::ButtonImport, "書き込み", "Import"},
+    {MessageId::DiscardUnsavedChanges, "保存していない変更があります。保存せずに終了しますか？",
+     "Some changes have not been saved. Quit without saving them?"},
     {MessageId::NoDisplay,
      "zelm: 画面が使えないためダイアログを開けません。バッチコマンドを使ってください（一覧は zelm --help）。"
      "例: zelm run IMAGE --export names names.txt",

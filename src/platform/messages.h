@@ -124,6 +124,7 @@ enum class MessageId {
     ButtonReload,
     ButtonExport,
     ButtonImport,
+    DiscardUnsavedChanges,
     // Starting the desktop dialog.
     NoDisplay,
     NoDesktopDialogBuilt,

@@ -65,6 +65,9 @@ public:
     virtual std::optional<ChosenFile> openFileDialog(const FileDialogRequest& request) = 0;
     // Shows a message (CP932) modally with one OK button and the warning icon.
     virtual void messageBox(std::string_view message) = 0;
+    // Asks a question (CP932) modally with the buttons Yes and No, No the
+    // default; true when the answer is Yes.
+    virtual bool askYesNo(std::string_view question) = 0;
     // Creates or truncates a file for writing; null when that fails.
     virtual std::unique_ptr<BinaryFile> createForWriting(const std::filesystem::path& path);
     // Opens an existing file for reading; null when that fails.

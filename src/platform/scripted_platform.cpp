@@ -67,6 +67,14 @@ std::optional<ChosenFile> ScriptedPlatform::openFileDialog(const FileDialogReque
     return nextAnswer();
 }
 
+bool ScriptedPlatform::askYesNo(std::string_view question) {
+    questions_.emplace_back(question);
+    if (questionAnswers_.empty()) return false;
+    const bool yes = questionAnswers_.front();
+    questionAnswers_.pop_front();
+    return yes;
+}
+
 bool ScriptedPlatform::isUnwritable(const std::filesystem::path& path) const {
     const auto normal = std::filesystem::absolute(path).lexically_normal();
     return std::any_of(unwritable_.begin(), unwritable_.end(), [&](const auto& p) {
