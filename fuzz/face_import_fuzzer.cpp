@@ -3,9 +3,10 @@
 // message, leaves every face and palette consistent, and what it imported
 // saves and loads back whole, or the save is refused.
 
+#include "commands/category_commands.h"
 #include "file_set_case.h"
 #include "graphics/face_graphics.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 #include "state_checks.h"
 
 using namespace zelm;
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     platform.answer(chosen.fullPath);
-    importFaceGraphics(state, platform);
+    reportStatus(platform, importFaceGraphics(state, platform));
     require(platform.messages().size() <= 1, "an import reported more than once");
     const bool allThere = std::all_of(present.begin(), present.end(), [](bool p) { return p; });
     require(allThere == platform.messages().empty(), "an import failed without a missing file, or the reverse");

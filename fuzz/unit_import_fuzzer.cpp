@@ -3,9 +3,10 @@
 // leaves every unit graphic consistent, and what it imported saves and loads
 // back whole, or the save is refused.
 
+#include "commands/category_commands.h"
 #include "file_set_case.h"
 #include "graphics/unit_graphics.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 #include "state_checks.h"
 
 using namespace zelm;
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ChosenFile chosen = chosenFileFromPath(kFolder / "units.fig");
     if (present[0]) platform.putFile(chosen.fullPath, files[0]);
     platform.answer(chosen.fullPath);
-    importUnitGraphics(state, platform);
+    reportStatus(platform, importUnitGraphics(state, platform));
     require(platform.messages().size() == (present[0] ? 0u : 1u), "a missing file not reported, or another message");
     if (!present[0]) require(state.rom == base.rom && state.catalogue == base.catalogue, "a failed import changed something");
     // The region of the file goes straight into the image; nothing else may change there.

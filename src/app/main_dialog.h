@@ -10,10 +10,10 @@
 #include <functional>
 #include <optional>
 
-#include "app/dispatch.h"
 #include "app/unsaved_changes.h"
+#include "commands/dispatch.h"
 #include "platform/platform.h"
-#include "rom/editor_state.h"
+#include "catalogue/editor_state.h"
 
 class QAction;
 class QComboBox;
@@ -44,8 +44,8 @@ public:
     StartUp startUp(const std::optional<std::filesystem::path>& image);
 
     QComboBox* categoryCombo() const { return categoryCombo_; }
-    QPushButton* button1005() const { return button1005_; }
-    QPushButton* button1006() const { return button1006_; }
+    QPushButton* firstButton() const { return firstButton_; }
+    QPushButton* secondButton() const { return secondButton_; }
     // The menu that a right-click opens: the window commands, a separator and
     // the About item.
     QMenu* systemMenu() const { return systemMenu_; }
@@ -81,8 +81,8 @@ private:
     OperationRunner runner_;
     NotingPlatform noting_;
     UnsavedChanges unsaved_;
-    QPushButton* button1006_ = nullptr;
-    QPushButton* button1005_ = nullptr;
+    QPushButton* secondButton_ = nullptr;
+    QPushButton* firstButton_ = nullptr;
     QComboBox* categoryCombo_ = nullptr;
     QIcon appIcon_;
     QMenu* systemMenu_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/messages.h"
+#include "base/messages.h"
 
 namespace zelm {
 

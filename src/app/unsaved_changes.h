@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "rom/editor_state.h"
+#include "catalogue/editor_state.h"
 
 namespace zelm {
 

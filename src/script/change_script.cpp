@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/messages.h"
+#include "base/messages.h"
 #include "script/script_commands.h"
 #include "script/script_messages.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm {
 
@@ -96,19 +96,6 @@ Status runScript(EditorState& state, Platform& platform, ScriptBytes file, const
     }
     if (!commandFound) return Failure{scriptHasNoCommandMessage()};
     return Status::success();
-}
-
-void runChangeScript(EditorState& state, Platform& platform) {
-    auto chosen = platform.openFileDialog(changeScriptOpenRequest());
-    if (!chosen) return;
-    auto script = readWholeFile(platform, chosen->fullPath);
-    if (!script) {
-        platform.messageBox(cannotReadMessage(chosen->name));
-        return;
-    }
-    if (Status status = runScript(state, platform, *script, chosen->fullPath.parent_path()); !status) {
-        platform.messageBox(status.message());
-    }
 }
 
 }  // namespace zelm

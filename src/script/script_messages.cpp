@@ -1,7 +1,7 @@
 #include "script/script_messages.h"
 
-#include "platform/messages.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
+#include "base/messages.h"
 
 namespace zelm {
 

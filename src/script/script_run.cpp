@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "script/script_messages.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm {
 

@@ -1,7 +1,7 @@
 #include "text/text_messages.h"
 
-#include "platform/messages.h"
-#include "text/cp932.h"
+#include "base/messages.h"
+#include "base/cp932.h"
 
 namespace zelm {
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "codec/flag_group.h"
-#include "rom/catalogue_loader.h"
-#include "rom/rom_writer.h"
+#include "catalogue/catalogue_loader.h"
+#include "catalogue/rom_writer.h"
 #include "script_fixture.h"
 #include "support/demo_image.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm {
 namespace {

@@ -1,0 +1,16 @@
+#pragma once
+// The batch front end: `zelm run IMAGE [STEP ...]`, `zelm sample`, `zelm info`.
+// A thin layer over the dispatch: each step is the press of a button.
+
+#include <iosfwd>
+
+namespace zelm {
+
+// True when the arguments name a batch subcommand (or ask for help).
+bool isBatchInvocation(int argc, const char* const* argv);
+
+// Runs a batch invocation. Exit status: 0 success, 1 a message was reported
+// (printed to `errors` as UTF-8), 2 a usage error.
+int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream& errors);
+
+}  // namespace zelm

@@ -1,0 +1,68 @@
+#pragma once
+// The main window's categories and the commands of their two buttons, as one
+// table with no toolkit in it: the Qt dialog, the batch front end and the
+// tests all press the buttons through here.
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "catalogue/editor_state.h"
+#include "platform/platform.h"
+
+namespace zelm {
+
+inline constexpr int kCategoryCount = 8;
+
+enum class CommandButton { First, Second };
+
+enum class Operation {
+    None,
+    SaveRom,
+    ReloadRom,
+    ExportFaceGraphics,
+    ImportFaceGraphics,
+    ExportFaceBitmap,
+    ExportUnitGraphics,
+    ImportUnitGraphics,
+    ExportNameList,
+    ImportNameList,
+    ExportMessageTexts,
+    ImportMessageTexts,
+    RunChangeScript,
+    ExportEvents,
+};
+
+// A function a button runs; its failure is for the front end to report.
+using Command = Status (*)(EditorState& state, Platform& platform);
+
+// The entries of the category list, in category order, as the program's text (CP932).
+std::array<std::string, kCategoryCount> categoryNames();
+
+// What a button press in `category` runs; None for categories outside 0 to 7
+// (the value the list reports with nothing selected among them).
+Operation operationFor(int category, CommandButton button);
+
+// The operation and the catalogue arrays it receives, for documentation and tests.
+const char* operationName(Operation operation);
+
+// The function of an operation; null for None.
+Command commandFor(Operation operation);
+
+// Runs the operation to completion and reports its failure, once, through the
+// platform's message box. Returns false, doing nothing, when the operation is None.
+bool runOperation(Operation operation, EditorState& state, Platform& platform);
+
+// One button's look after the category changed.
+struct ButtonLook {
+    bool visible = true;
+    std::string text;  // CP932; kept as it was while hidden
+};
+struct Relabel {
+    ButtonLook firstButton;
+    ButtonLook secondButton;
+};
+// The relabelling of both buttons; nullopt for a category outside 0 to 7 (unchanged).
+std::optional<Relabel> relabelFor(int category);
+
+}  // namespace zelm

@@ -1,0 +1,33 @@
+#include "commands/category_commands.h"
+
+#include "text/exchange_file.h"
+#include "text/message_file.h"
+
+namespace zelm {
+
+Status exportMessageTexts(EditorState& state, Platform& platform) {
+    const auto chosen = platform.saveFileDialog(messageFileSaveRequest());
+    if (!chosen) return Status::success();
+    // The whole file is made first, so a text that cannot be shown leaves
+    // any existing file as it was.
+    const auto bytes = messageFileBytes(state.charTables, state.catalogue.textBlocks(), state.catalogue.nameBlocks);
+    if (!bytes) {
+        return bytes.status();
+    }
+    const auto encoded = messageFileInEncoding(state.charTables, *bytes, textEncodingForFilter(chosen->filterIndex));
+    return writeExchangeFile(platform, *chosen, encoded);
+}
+
+Status importMessageTexts(EditorState& state, Platform& platform) {
+    const auto chosen = platform.openFileDialog(messageFileOpenRequest());
+    if (!chosen) return Status::success();
+    const auto data = readExchangeText(platform, *chosen, state.charTables);
+    if (!data) {
+        return data.status();
+    }
+    const ImportOutcome outcome = importMessageFileBytes(state.rom, state.charTables, state.catalogue.textBlocks(),
+                                                         data->cp932, &state.matchIndex);
+    return outcome.status;
+}
+
+}  // namespace zelm

@@ -1,0 +1,27 @@
+#include "commands/category_commands.h"
+
+#include "text/exchange_file.h"
+#include "text/name_list.h"
+
+namespace zelm {
+
+Status exportNameList(EditorState& state, Platform& platform) {
+    const auto chosen = platform.saveFileDialog(nameListSaveRequest());
+    if (!chosen) return Status::success();
+    const auto bytes = nameListInEncoding(state.charTables, nameListBytes(state.catalogue.nameBlocks),
+                                          textEncodingForFilter(chosen->filterIndex));
+    return writeExchangeFile(platform, *chosen, bytes);
+}
+
+Status importNameList(EditorState& state, Platform& platform) {
+    const auto chosen = platform.openFileDialog(nameListOpenRequest());
+    if (!chosen) return Status::success();
+    const auto data = readExchangeText(platform, *chosen, state.charTables);
+    if (!data) {
+        return data.status();
+    }
+    const ImportOutcome outcome = importNameListBytes(state.charTables, state.catalogue.nameBlocks, data->cp932);
+    return outcome.status;
+}
+
+}  // namespace zelm
