@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
+#include <vector>
+
+#include "codec/side_by_side.h"
 
 #include "base/cp932.h"
 #include "text/text_codec.h"
@@ -107,6 +111,9 @@ Result<std::vector<std::uint8_t>> messageFileBytes(const CharTables& tables, std
 
 ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tables, std::span<RomBlock> texts,
                                      std::span<const std::uint8_t> data, MatchIndexCache* cache) {
+    // The entries are read in turn (each starts where the last one ended),
+    // packed side by side (each against the unchanging dictionary alone), and
+    // taken in order up to the first refusal of either step.
     ImportOutcome outcome;
     const CharCodeIndex characters(tables);
     const auto entries = entriesOf(data, texts.size());
@@ -114,16 +121,35 @@ ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tabl
         outcome.status = entries.status();
         return outcome;
     }
+    std::vector<std::vector<std::uint8_t>> codes;
+    codes.reserve(texts.size());
+    Status readRefusal;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const Entry& entry = (*entries)[i];
-        auto consumed = encodeMessageText(rom, tables, texts, static_cast<int>(i),
-                                          data.subspan(entry.begin, entry.end - entry.begin), cache, &characters);
-        if (!consumed) {
-            outcome.status = consumed.status();
+        auto encoded = encodeMessageCodes(tables, static_cast<int>(i),
+                                          data.subspan(entry.begin, entry.end - entry.begin), &characters);
+        if (!encoded) {
+            readRefusal = encoded.status();
+            break;
+        }
+        codes.push_back(std::move(encoded->codes));
+    }
+
+    const MatchIndex* index = messageDictionaryIndex(cache, rom);
+    std::vector<std::optional<Result<RomBlock>>> packed(codes.size());
+    forEachSideBySide(codes.size(), [&](std::size_t i) {
+        packed[i].emplace(packMessageCodes(rom, texts[i], static_cast<int>(i), std::move(codes[i]), index));
+    });
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+        Result<RomBlock>& record = *packed[i];
+        if (!record) {
+            outcome.status = record.status();
             return outcome;
         }
+        texts[i] = std::move(*record);
         ++outcome.itemsImported;
     }
+    outcome.status = readRefusal;
     return outcome;
 }
 
