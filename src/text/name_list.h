@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -16,6 +17,10 @@
 namespace zelm {
 
 inline constexpr int kNameLinePrefixBytes = 8;
+
+// Name `number`'s prefix as the name list and message references write it,
+// without the space: "[F1 A3]".
+std::string nameNumberLabel(int number);
 
 FileDialogRequest nameListSaveRequest();
 FileDialogRequest nameListOpenRequest();
