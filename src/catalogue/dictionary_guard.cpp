@@ -8,6 +8,7 @@
 #include "codec/match_finder.h"
 #include "codec/run_ref.h"
 #include "base/cp932.h"
+#include "base/messages.h"
 
 namespace zelm {
 namespace {
@@ -47,7 +48,8 @@ DictionaryGuard::DictionaryGuard(const RomImage& rom) {
 }
 
 Status DictionaryGuard::repackChanged(EditorState& state) const {
-    static const char* const kWhat[] = {"顔グラフィック", "パレット", "ユニットグラフィック", "メッセージ"};
+    static constexpr MessageId kWhat[] = {MessageId::WhatFaceGraphic, MessageId::WhatPalette,
+                                          MessageId::WhatUnitGraphic, MessageId::WhatMessage};
     // Every record is packed on a copy first and the copies replace the
     // records only when all of them packed: a refusal leaves every record as
     // it was, never some re-packed and the rest stale.
@@ -64,8 +66,8 @@ Status DictionaryGuard::repackChanged(EditorState& state) const {
         for (std::size_t i = 0; i < repacked[k].size(); ++i) {
             if (const CodecError error = repack(state.rom, repacked[k][i], static_cast<int>(k), &state.matchIndex);
                 error != CodecError::None) {
-                return Failure{formatText(cp932FromUtf8("%s %d を圧縮できません（%s）"), cp932FromUtf8(kWhat[k]).c_str(),
-                                          static_cast<int>(i), codecErrorText(error).c_str())};
+                return Failure{messageText(MessageId::CannotBePacked, messageText(kWhat[k]).c_str(),
+                                           static_cast<int>(i), codecErrorText(error).c_str())};
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "codec/side_by_side.h"
 
 #include "base/cp932.h"
+#include "base/messages.h"
 #include "text/text_codec.h"
 #include "text/text_messages.h"
 
@@ -78,6 +79,14 @@ Result<std::vector<Entry>> entriesOf(std::span<const std::uint8_t> data, std::si
     return entries;
 }
 
+// The header line of the entry at `start`, as written ("##No.01 2A").
+std::string headerLine(std::span<const std::uint8_t> data, std::size_t start) {
+    std::size_t end = start;
+    while (end < data.size() && data[end] != '\r' && data[end] != '\n') ++end;
+    while (end > start && data[end - 1] == ' ') --end;
+    return std::string(reinterpret_cast<const char*>(data.data()) + start, end - start);
+}
+
 }  // namespace
 
 std::string messageNumberLabel(int number) {
@@ -131,7 +140,7 @@ ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tabl
         auto encoded = encodeMessageCodes(tables, static_cast<int>(i),
                                           data.subspan(entry.begin, entry.end - entry.begin), &characters);
         if (!encoded) {
-            readRefusal = encoded.status();
+            readRefusal = placedAt(encoded.failure(), entry.begin, headerLine(data, entry.begin));
             break;
         }
         codes.push_back(std::move(encoded->codes));

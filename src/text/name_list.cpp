@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/cp932.h"
+#include "base/messages.h"
 #include "text/text_codec.h"
 #include "text/text_messages.h"
 
@@ -54,6 +55,14 @@ Result<std::vector<std::size_t>> nameTextStarts(std::span<const std::uint8_t> da
     return starts;
 }
 
+// The prefix of the line whose text starts at `textStart`, as written ("[F1 A3]").
+std::string linePrefix(std::span<const std::uint8_t> data, std::size_t textStart) {
+    const std::size_t start = textStart - kNameLinePrefixBytes;
+    std::size_t end = std::min(textStart, data.size());
+    while (end > start && (data[end - 1] == ' ' || data[end - 1] == '\r' || data[end - 1] == '\n')) --end;
+    return std::string(reinterpret_cast<const char*>(data.data()) + start, end - start);
+}
+
 }  // namespace
 
 std::string nameNumberLabel(int number) {
@@ -99,7 +108,7 @@ ImportOutcome importNameListBytes(const CharTables& tables, std::span<RomBlock> 
     for (std::size_t n = 0; n < names.size(); ++n) {
         auto consumed = encodeNameString(tables, names, static_cast<int>(n), data.subspan((*starts)[n]), &characters);
         if (!consumed) {
-            outcome.status = consumed.status();
+            outcome.status = placedAt(consumed.failure(), (*starts)[n], linePrefix(data, (*starts)[n]));
             return outcome;
         }
         ++outcome.itemsImported;
