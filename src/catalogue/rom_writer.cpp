@@ -21,7 +21,6 @@ namespace {
 
 // Faces at these catalogueRun2 positions are never re-laid: their bytes and
 // pointers stay as the loaded image had them.
-inline constexpr std::int32_t kFirstKeptFace = 127;
 inline constexpr std::int32_t kKeptFaceEnd = kFaceCount;  // 157
 
 bool isKeptFace(std::int32_t position) { return position >= kFirstKeptFace && position < kKeptFaceEnd; }
@@ -391,7 +390,7 @@ void writeLayout(EditorState& state, const SavePlan& plan, const std::array<std:
         writeBytes(rom, write.at, catalogue.faceBlocks()[static_cast<std::size_t>(write.face)].packed);
     }
 
-    if (state.glyphSheetLoaded == 1) writeGlyphs(state);
+    if (state.glyphSheetLoaded) writeGlyphs(state);
     rom[kHeaderSizeByteOffset] = kHeaderSizeByte;
     writeMovedBlocks(rom, movedSources);
     writeBytes(rom, kCodePatchOffset, kCodePatch);
