@@ -144,7 +144,7 @@ TEST_F(Interpreter, WindowsSeparatorsAndAnotherCaseFindTheFile) {
     // 表 and ソ end in the byte 0x5C: only a "\\" that starts a character
     // separates folders.
     platform.putFile("/scripts/sub/rel.ips", ipsPatch({{kMark + 1, {1}}}));
-    platform.putFile(std::filesystem::path("/scripts") / "表ソ" / "a.ips", ipsPatch({{kMark + 2, {2}}}));
+    platform.putFile(std::filesystem::path("/scripts") / pathFromUtf8("表ソ") / "a.ips", ipsPatch({{kMark + 2, {2}}}));
     platform.putFile("/scripts/Mixed.IPS", ipsPatch({{kMark + 3, {3}}}));
     platform.putFile("/scripts/twice.ips", ipsPatch({{kMark + 4, {4}}}));
     platform.putFile("/scripts/TWICE.ips", ipsPatch({{kMark + 4, {5}}}));
