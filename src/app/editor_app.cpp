@@ -11,9 +11,11 @@
 
 #include <iostream>
 
+#include "app/data_viewer.h"
 #include "app/dialog_units.h"
 #include "app/program_icon.h"
 #include "app/qt_platform.h"
+#include "catalogue/rom_file.h"
 
 namespace zelm {
 
@@ -66,6 +68,20 @@ private:
 
 }  // namespace
 
+// `zelm view IMAGE`: the data viewer alone, on IMAGE; ends when it closes.
+int runDataViewer(const std::filesystem::path& image) {
+    QtPlatform platform;
+    auto state = std::make_unique<EditorState>();
+    if (Status opened = openRom(*state, platform, image); !opened) {
+        platform.messageBox(opened.message());
+        return 1;
+    }
+    DataViewer viewer(*state);
+    platform.setParentWidget(&viewer);
+    viewer.exec();
+    return 0;
+}
+
 int runEditorApp(int argc, char** argv) {
     QApplication application(argc, argv);
     // Every text of the program is Japanese; so are Qt's own dialog texts.
@@ -80,8 +96,11 @@ int runEditorApp(int argc, char** argv) {
     QApplication::setWindowIcon(programIcon());
 
     const QStringList arguments = QApplication::arguments();  // without Qt's own options
+    if (arguments.size() == 3 && arguments.at(1) == QStringLiteral("view")) {
+        return runDataViewer(pathFromQString(arguments.at(2)));
+    }
     if (arguments.size() > 2) {
-        std::cerr << "usage: zelm [IMAGE]   (zelm --help lists the batch subcommands)\n";
+        std::cerr << "usage: zelm [IMAGE] | zelm view IMAGE   (zelm --help lists the batch subcommands)\n";
         return 2;
     }
     std::optional<std::filesystem::path> image;

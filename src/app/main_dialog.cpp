@@ -16,9 +16,11 @@
 #endif
 
 #include "app/about_dialog.h"
+#include "app/data_viewer.h"
 #include "app/dialog_units.h"
 #include "app/program_icon.h"
 #include "app/ui_text.h"
+#include "base/messages.h"
 #include "catalogue/rom_file.h"
 
 namespace zelm {
@@ -97,9 +99,11 @@ void MainDialog::buildSystemMenu() {
     systemMenu_ = new QMenu(this);
     systemMenu_->addAction(uiLiteral("最小化(&N)"), this, &QWidget::showMinimized);
     systemMenu_->addAction(uiLiteral("閉じる(&C)"), this, &QDialog::reject);
+    systemMenu_->addSeparator();
+    viewDataAction_ =
+        systemMenu_->addAction(uiText(messageText(MessageId::ViewerMenuItem)), this, &MainDialog::showDataViewer);
     const QString about = aboutItemText();
     if (about.isEmpty()) return;
-    systemMenu_->addSeparator();
     aboutAction_ = systemMenu_->addAction(about, this, &MainDialog::showAbout);
 #ifdef Q_OS_WIN
     // Where the real system menu can be reached, the item goes there as well.
@@ -145,6 +149,13 @@ void MainDialog::showAbout() {
     about.exec();
 }
 
+void MainDialog::showDataViewer() {
+    if (!dataViewer_) dataViewer_ = new DataViewer(state_, this);
+    dataViewer_->show();
+    dataViewer_->raise();
+    dataViewer_->activateWindow();
+}
+
 void MainDialog::relabel(int category) {
     const std::optional<Relabel> look = relabelFor(category);
     if (!look) return;
@@ -158,6 +169,7 @@ void MainDialog::runCommand(CommandButton button) {
     if (operation == Operation::None) return;
     WaitCursor wait;
     runner_(operation, state_, platform_);
+    if (dataViewer_) dataViewer_->refresh();
 }
 
 void MainDialog::contextMenuEvent(QContextMenuEvent* event) {
