@@ -208,6 +208,8 @@ DataViewer::DataViewer(const EditorState& state, QWidget* parent) : QDialog(pare
 
 DataViewer::~DataViewer() = default;
 
+QWidget* DataViewer::unitSheet() const { return unitSheet_; }
+
 QWidget* DataViewer::buildEntryTab(EntryTableModel*& model, QTableView*& table, QLineEdit*& search) {
     auto* page = new QWidget(this);
     search = new QLineEdit(page);

@@ -39,7 +39,7 @@ public:
     QTableView* messageTable() const { return messageTable_; }
     QListWidget* faceList() const { return faceList_; }
     QLabel* paletteView() const { return paletteView_; }
-    UnitSheetView* unitSheet() const { return unitSheet_; }
+    QWidget* unitSheet() const;
     QLabel* unitUnderPointer() const { return unitUnderPointer_; }
     // One bar for each area: names, palettes, faces, unit graphics, messages.
     const std::vector<QProgressBar*>& roomBars() const { return roomBars_; }

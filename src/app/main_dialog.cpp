@@ -104,6 +104,8 @@ void MainDialog::buildSystemMenu() {
         systemMenu_->addAction(uiText(messageText(MessageId::ViewerMenuItem)), this, &MainDialog::showDataViewer);
     const QString about = aboutItemText();
     if (about.isEmpty()) return;
+    // The About item keeps the separator before it that the system menu gives it.
+    systemMenu_->addSeparator();
     aboutAction_ = systemMenu_->addAction(about, this, &MainDialog::showAbout);
 #ifdef Q_OS_WIN
     // Where the real system menu can be reached, the item goes there as well.

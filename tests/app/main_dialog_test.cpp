@@ -231,7 +231,9 @@ TEST(MainDialog, TheOtherMenuCommandsBehaveAsUsual) {
     Fixture f;
     f.dialog.show();
     const QList<QAction*> actions = f.dialog.systemMenu()->actions();
-    ASSERT_EQ(actions.size(), 4);
+    // Minimize, close, the data viewer and About, each of the last two after a separator.
+    ASSERT_EQ(actions.size(), 6);
+    EXPECT_EQ(actions[3], f.dialog.viewDataAction());
     actions[0]->trigger();  // minimize
     EXPECT_TRUE(f.dialog.isMinimized());
     f.dialog.showNormal();
