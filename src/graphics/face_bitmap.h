@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "graphics/snes_colour.h"
 #include "platform/platform.h"
 #include "rom/editor_state.h"
 
@@ -18,6 +19,9 @@ inline constexpr int kFaceBitmapHeight = 480;
 inline constexpr int kFaceBitmapHeaderBytes = 54;
 inline constexpr int kFaceBitmapRowBytes = 3 * kFaceBitmapWidth;  // no filler needed
 inline constexpr int kFaceBitmapFileBytes = kFaceBitmapHeaderBytes + kFaceBitmapRowBytes * kFaceBitmapHeight;
+
+// The picture of all faces, row by row from the top left.
+std::vector<Rgb> faceSheetPixels(std::span<const RomBlock> faces, std::span<const RomBlock> palettes);
 
 // The whole bitmap file: header, then the rows bottom-up, blue, green, red.
 std::vector<std::uint8_t> faceBitmapFile(std::span<const RomBlock> faces, std::span<const RomBlock> palettes);

@@ -4,6 +4,7 @@
 
 #include "codec/dictionaries.h"
 #include "codec/run_ref.h"
+#include "graphics/png_graphics.h"
 #include "graphics/repack_failure.h"
 #include "platform/messages.h"
 #include "text/cp932.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr int kFirstSharedEntry = 128;
 
 FileDialogRequest faceFileRequest() {
-    return fileDialogRequest("fig", "顔グラフィック(*.fig)|*.fig|全て(*.*)|*.*||");
+    return fileDialogRequest("fig", "顔グラフィック(*.fig)|*.fig|PNG(*.png)|*.png|全て(*.*)|*.*||");
 }
 
 
@@ -66,6 +67,10 @@ void exportFaceGraphics(EditorState& state, Platform& platform) {
     request.askBeforeOverwrite = true;
     const auto chosen = platform.saveFileDialog(request);
     if (!chosen) return;
+    if (isPngChoice(*chosen)) {
+        if (Status exported = exportFacePngs(state, platform, *chosen); !exported) platform.messageBox(exported.message());
+        return;
+    }
 
     const auto faces = state.catalogue.faceBlocks();
     const auto& palettes = state.catalogue.paletteBlocks;
@@ -102,6 +107,10 @@ void importFaceGraphics(EditorState& state, Platform& platform) {
     request.mustExist = true;
     const auto chosen = platform.openFileDialog(request);
     if (!chosen) return;
+    if (isPngChoice(*chosen)) {
+        if (Status imported = importFacePngs(state, platform, *chosen); !imported) platform.messageBox(imported.message());
+        return;
+    }
     auto file = platform.openForReading(chosen->fullPath);
     if (!file) {
         platform.messageBox(cannotReadMessage(chosen->name));

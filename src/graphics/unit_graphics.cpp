@@ -4,6 +4,7 @@
 
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
+#include "graphics/png_graphics.h"
 #include "graphics/repack_failure.h"
 #include "platform/messages.h"
 #include "text/cp932.h"
@@ -12,7 +13,7 @@ namespace zelm {
 namespace {
 
 FileDialogRequest unitFileRequest() {
-    return fileDialogRequest("fig", "ユニットグラフィック等(*.fig)|*.fig|全て(*.*)|*.*||");
+    return fileDialogRequest("fig", "ユニットグラフィック等(*.fig)|*.fig|PNG(*.png)|*.png|全て(*.*)|*.*||");
 }
 
 
@@ -44,6 +45,10 @@ void exportUnitGraphics(EditorState& state, Platform& platform) {
     request.askBeforeOverwrite = true;
     const auto chosen = platform.saveFileDialog(request);
     if (!chosen) return;
+    if (isPngChoice(*chosen)) {
+        if (Status exported = exportUnitSheet(state, platform, *chosen); !exported) platform.messageBox(exported.message());
+        return;
+    }
     const PaletteFileImage palette = unitPaletteFileImage(state.rom);
     if (!writeFileReported(platform, chosen->fullPath, unitGraphicsFileImage(state.rom, state.catalogue.unitBlocks()))) return;
     if (!writeFileReported(platform, companionFile(*chosen, ".dat"), kFixedTableFile)) return;
@@ -59,6 +64,10 @@ void importUnitGraphics(EditorState& state, Platform& platform) {
     request.mustExist = true;
     const auto chosen = platform.openFileDialog(request);
     if (!chosen) return;
+    if (isPngChoice(*chosen)) {
+        if (Status imported = importUnitSheet(state, platform, *chosen); !imported) platform.messageBox(imported.message());
+        return;
+    }
     auto file = platform.openForReading(chosen->fullPath);
     if (!file) {
         platform.messageBox(cannotReadMessage(chosen->name));
