@@ -100,6 +100,9 @@ Outcome runDecoder(png_structp png, png_infop info, MemorySource& source, Decode
     png_set_read_fn(png, &source, readFromMemory);
     png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
     png_set_benign_errors(png, 0);
+    // A palette shorter than the numbers used is allowed: the importers keep
+    // their present colours for the entries it lacks.
+    png_set_check_for_invalid_index(png, 0);
     png_read_info(png, info);
     out.width = png_get_image_width(png, info);
     out.height = png_get_image_height(png, info);
