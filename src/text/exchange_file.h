@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "rom/char_tables.h"
 #include "rom/status.h"
+#include "text/text_encoding.h"
 
 namespace zelm {
 
@@ -21,6 +23,10 @@ struct ImportOutcome {
 
 // The whole chosen file, however long; "%sが読み込めません" when it cannot be opened.
 Result<std::vector<std::uint8_t>> readExchangeFile(Platform& platform, const ChosenFile& chosen);
+
+// The chosen text file as the parsers read it: CP932, or UTF-8 converted to
+// CP932 with the characters that `tables` hold.
+Result<ExchangeText> readExchangeText(Platform& platform, const ChosenFile& chosen, const CharTables& tables);
 
 // Creates (or truncates) the chosen file and writes `bytes`; "%sに書き込めませんでした"
 // when it cannot be created or not every byte reached it.
