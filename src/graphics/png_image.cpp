@@ -124,7 +124,7 @@ Outcome runDecoder(png_structp png, png_infop info, MemorySource& source, Decode
 }
 
 std::string damagedMessage(std::string_view fileName, const char* why) {
-    return formatText(cp932FromUtf8("%sはPNGファイルとして読めません（%s）"), fileNameText(fileName).c_str(), why);
+    return messageText(MessageId::PngDamaged, fileNameText(fileName).c_str(), why);
 }
 
 // Writes one file through libpng; `rows` are the finished rows.
@@ -173,12 +173,10 @@ Result<PngPicture> readPng(std::span<const std::uint8_t> file, std::string_view 
     switch (outcome) {
         case Outcome::Damaged: return Failure{damagedMessage(fileName, sink.text)};
         case Outcome::Interlaced:
-            return Failure{formatText(cp932FromUtf8("%sはインターレースのPNGファイルです（インターレースなしで保存してください）"),
-                                      name.c_str())};
+            return Failure{messageText(MessageId::PngInterlaced, name.c_str())};
         case Outcome::WrongSize:
-            return Failure{formatText(cp932FromUtf8("%sの大きさが%u×%uです（%d×%dのはずです）"), name.c_str(),
-                                      static_cast<unsigned>(decoded.width), static_cast<unsigned>(decoded.height), width,
-                                      height)};
+            return Failure{messageText(MessageId::PngWrongSize, name.c_str(), static_cast<unsigned>(decoded.width),
+                                       static_cast<unsigned>(decoded.height), width, height)};
         case Outcome::Read: break;
     }
     if (decoded.indexed) {
