@@ -21,7 +21,6 @@ namespace zelm {
 namespace {
 
 constexpr int kColourNumbers = 16;
-constexpr int kFacePixels = kFaceWidth * kFaceHeight;
 
 // The 256 entries of a palette file as a PNG palette; entry 0 has no stored
 // colour and is transparent.
