@@ -21,6 +21,7 @@
 #include "graphics/unit_graphics.h"
 #include "platform/scripted_platform.h"
 #include "support/demo_image.h"
+#include "png_fixtures.h"
 #include "support/test_support.h"
 #include "text/cp932.h"
 
@@ -29,16 +30,7 @@ namespace {
 
 const std::filesystem::path kFolder = "/zelm-memory/png";
 
-std::vector<std::uint8_t> fixture(const std::string& name) {
-    const char* folder = std::getenv("ZELM_PNG_FIXTURES");
-    if (!folder) {
-        ADD_FAILURE() << "ZELM_PNG_FIXTURES is not set: run the tests through CTest";
-        return {};
-    }
-    std::ifstream in(std::filesystem::path(folder) / name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::vector<std::uint8_t> fixture(const std::string& name) { return test::pngFixture(name); }
 
 std::string faceFileName(int face) {
     static const char* digits = "0123456789ABCDEF";

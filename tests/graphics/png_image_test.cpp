@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "graphics/png_image.h"
+#include "png_fixtures.h"
 #include "support/test_support.h"
 #include "text/cp932.h"
 
@@ -33,16 +34,7 @@ Rgb paletteEntry(int k) {
                static_cast<std::uint8_t>((40 * k) % 256)};
 }
 
-std::vector<std::uint8_t> fixture(const std::string& name) {
-    const char* folder = std::getenv("ZELM_PNG_FIXTURES");
-    if (!folder) {
-        ADD_FAILURE() << "ZELM_PNG_FIXTURES is not set: run the tests through CTest";
-        return {};
-    }
-    std::ifstream in(std::filesystem::path(folder) / name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::vector<std::uint8_t> fixture(const std::string& name) { return test::pngFixture(name); }
 
 IndexedImage sampleIndexed() {
     IndexedImage image{kWidth, kHeight, {}, {}, {0}};
