@@ -135,11 +135,13 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     CLI::App* run = app.add_subcommand("run", "Load IMAGE, then run the steps in the order given");
     std::string image;
     run->add_option("IMAGE", image, "the ROM image to load")->required();
-    auto* exportOption = run->add_option("--export", "export KIND (faces|face-bmp|units|names|texts|events) to PATH")
+    auto* exportOption = run->add_option("--export", "export KIND (faces|face-bmp|units|names|texts|events) to PATH; "
+                                                            "a PATH ending in .png writes the graphics as PNG")
                              ->type_name("KIND PATH")
                              ->expected(2)
                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    auto* importOption = run->add_option("--import", "import KIND (faces|units|names|texts) from PATH")
+    auto* importOption = run->add_option("--import", "import KIND (faces|units|names|texts) from PATH; "
+                                                            "a PATH ending in .png reads PNG graphics")
                              ->type_name("KIND PATH")
                              ->expected(2)
                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
