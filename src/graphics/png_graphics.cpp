@@ -225,10 +225,14 @@ Status importFacePngs(EditorState& state, Platform& platform, const ChosenFile& 
             const int j = kPalettesPerFace * i + r;
             RomBlock& palette = palettes[static_cast<std::size_t>(j)];
             auto& colours = (*from.palettes)[static_cast<std::size_t>(r)];
-            // A record longer than its 15 colours keeps what follows them.
+            // A record longer than its 15 colours keeps what follows them, and
+            // a colour that comes back equal keeps its bit 15.
             std::vector<std::uint8_t> bytes = palette.unpacked;
             if (bytes.size() < colours.size()) bytes.resize(colours.size(), 0);
-            std::copy(colours.begin(), colours.end(), bytes.begin());
+            for (int k = 0; k < kColoursPerPalette; ++k) {
+                const std::uint16_t colour = snesColourAt(colours, k);
+                if ((snesColourAt(bytes, k) & 0x7FFF) != colour) putSnesColour(bytes, k, colour);
+            }
             if (bytes == palette.unpacked) continue;
             auto packed = repackedRunRef(state, palette, std::move(bytes), kPaletteDictionaryBase, "パレット", j);
             if (!packed) return packed.status();

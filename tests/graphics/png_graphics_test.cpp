@@ -110,6 +110,15 @@ TEST_F(PngGraphics, ExportThenImportChangesNoByte) {
     EXPECT_TRUE(state.rom == before.rom);
 }
 
+TEST_F(PngGraphics, AColourWithBit15ComesBackAsItWas) {
+    putSnesColour(palette(17).unpacked, 4, static_cast<std::uint16_t>(snesColourAt(palette(17).unpacked, 4) | 0x8000));
+    const EditorState before = state;
+    exportAll();
+    importFaces();
+    expectNoMessage();
+    EXPECT_TRUE(state.catalogue.paletteBlocks == before.catalogue.paletteBlocks);
+}
+
 TEST_F(PngGraphics, TheFaceSetIsFoundFromOneOfItsPictures) {
     exportAll();
     auto image = indexed(faceFileName(0x1A));
