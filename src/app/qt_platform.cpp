@@ -79,19 +79,6 @@ QStringList qtNameFilters(std::string_view cp932Filter) {
     return filters;
 }
 
-QString defaultSuffixFor(const QString& nameFilter, const QString& fallback) {
-    const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
-    const qsizetype close = nameFilter.lastIndexOf(QLatin1Char(')'));
-    if (open < 0 || close < open) return fallback;
-    const QString pattern = nameFilter.mid(open + 1, close - open - 1).trimmed();
-    if (!pattern.startsWith(QLatin1String("*.")) || pattern.size() < 3) return fallback;
-    const QString extension = pattern.mid(2);
-    for (const QChar c : extension) {
-        if (!c.isLetterOrNumber()) return fallback;
-    }
-    return extension;
-}
-
 std::filesystem::path pathFromQString(const QString& path) {
 #ifdef Q_OS_WIN
     return std::filesystem::path(path.toStdWString());
@@ -137,13 +124,7 @@ std::optional<ChosenFile> QtPlatform::runFileDialog(const FileDialogRequest& req
     // The initial name "*.ext" is a wildcard for the Windows dialog; here the
     // selected filter shows the same files, and the name field starts empty
     // instead of holding a name that would be taken literally.
-    const QString defaultExtension = uiText(request.defaultExtension);
-    dialog.setDefaultSuffix(defaultSuffixFor(filters.front(), defaultExtension));
-    // A name typed without extension takes the selected file type's, so that
-    // choosing "PNG(*.png)" and typing "faces" writes the PNG form.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, defaultExtension](const QString& filter) {
-        dialog.setDefaultSuffix(defaultSuffixFor(filter, defaultExtension));
-    });
+    dialog.setDefaultSuffix(uiText(request.defaultExtension));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty() || files.front().isEmpty()) return std::nullopt;

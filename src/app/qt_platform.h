@@ -21,11 +21,6 @@ namespace zelm {
 // blank-separated ones and "*.*" into "*" (every file, with or without a dot).
 QStringList qtNameFilters(std::string_view cp932Filter);
 
-// The extension a name typed without one gets while `nameFilter` (one of
-// qtNameFilters) is selected: the filter's own when it names a single
-// "*.ext", else `fallback` (the request's default extension).
-QString defaultSuffixFor(const QString& nameFilter, const QString& fallback);
-
 // Paths between Qt and the file system, without loss in either direction.
 std::filesystem::path pathFromQString(const QString& path);
 QString qStringFromPath(const std::filesystem::path& path);

@@ -41,16 +41,6 @@ TEST(QtPlatform, FiltersBecomeQtNameFiltersInTheirOrder) {
     }
 }
 
-TEST(QtPlatform, ANameWithoutExtensionTakesTheSelectedTypes) {
-    const QString fallback = QStringLiteral("fig");
-    EXPECT_EQ(defaultSuffixFor(screen("PNG(*.png)"), fallback), QStringLiteral("png"));
-    EXPECT_EQ(defaultSuffixFor(screen("顔グラフィック(*.fig)"), fallback), QStringLiteral("fig"));
-    EXPECT_EQ(defaultSuffixFor(screen("BPSパッチ(*.bps)"), fallback), QStringLiteral("bps"));
-    EXPECT_EQ(defaultSuffixFor(screen("全て(*)"), fallback), fallback);
-    EXPECT_EQ(defaultSuffixFor(screen("ビットマップ(*.bmp *.dib)"), fallback), fallback);
-    EXPECT_EQ(defaultSuffixFor(screen("テキスト (*.txt)"), fallback), QStringLiteral("txt"));
-}
-
 TEST(QtPlatform, JapaneseFileNamesSurviveTheWayThroughQt) {
     const std::filesystem::path path = "/tmp/\xE9\xA1\x94\xE3\x82\xB0\xE3\x83\xA9 1.fig";  // UTF-8 on disk
     const QString shown = qStringFromPath(path);
