@@ -8,11 +8,12 @@
 //   u8  face    which face's picture, modulo 157
 //   the PNG file to the end
 
+#include "commands/category_commands.h"
 #include "fuzz_support.h"
 #include "graphics/face_graphics.h"
 #include "graphics/png_graphics.h"
 #include "graphics/unit_graphics.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 #include "state_checks.h"
 
 using namespace zelm;
@@ -55,9 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         const ChosenFile chosen = chosenFileFromPath(kFolder / "faces.png");
         for (int i = 0; i < kFaceCount; ++i) {
-            std::string suffix = facePaletteSuffix(i);
-            suffix.replace(suffix.size() - 4, 4, ".png");
-            platform.putFile(companionFile(chosen, suffix), i == face ? file : exportedFaces()[static_cast<std::size_t>(i)]);
+            platform.putFile(companionFile(chosen, facePngSuffix(i)), i == face ? file : exportedFaces()[static_cast<std::size_t>(i)]);
         }
         platform.answer(chosen.fullPath);
         importFaceGraphics(state, platform);

@@ -5,11 +5,10 @@
 
 #include "graphics/face_graphics.h"
 #include "graphics/palette_file.h"
-#include "graphics/png_graphics.h"
 #include "graphics/snes_colour.h"
 #include "graphics/tile.h"
-#include "platform/messages.h"
-#include "text/cp932.h"
+#include "base/messages.h"
+#include "base/cp932.h"
 
 namespace zelm {
 namespace {
@@ -84,19 +83,6 @@ std::vector<std::uint8_t> faceBitmapFile(std::span<const RomBlock> faces, std::s
         }
     }
     return file;
-}
-
-void exportFaceBitmap(EditorState& state, Platform& platform) {
-    FileDialogRequest request = fileDialogRequest("bmp", "顔グラbmp(*.bmp)|*.bmp|PNG(*.png)|*.png|全て(*.*)|*.*||");
-    request.askBeforeOverwrite = true;
-    const auto chosen = platform.saveFileDialog(request);
-    if (!chosen) return;
-    if (isPngChoice(*chosen)) {
-        if (Status exported = exportFaceSheetPng(state, platform, *chosen); !exported) platform.messageBox(exported.message());
-        return;
-    }
-    const auto file = faceBitmapFile(state.catalogue.faceBlocks(), state.catalogue.paletteBlocks);
-    writeFileReported(platform, chosen->fullPath, file);
 }
 
 }  // namespace zelm

@@ -6,9 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "base/rom_block.h"
 #include "graphics/snes_colour.h"
-#include "platform/platform.h"
-#include "rom/editor_state.h"
 
 namespace zelm {
 
@@ -25,8 +24,5 @@ std::vector<Rgb> faceSheetPixels(std::span<const RomBlock> faces, std::span<cons
 
 // The whole bitmap file: header, then the rows bottom-up, blue, green, red.
 std::vector<std::uint8_t> faceBitmapFile(std::span<const RomBlock> faces, std::span<const RomBlock> palettes);
-
-// The only command of the face bitmap category.
-void exportFaceBitmap(EditorState& state, Platform& platform);
 
 }  // namespace zelm

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/messages.h"
-#include "text/cp932.h"
+#include "base/messages.h"
+#include "base/cp932.h"
 
 namespace zelm {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "graphics/snes_colour.h"
-#include "rom/status.h"
+#include "base/status.h"
 
 namespace zelm {
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm {
 

@@ -6,8 +6,8 @@
 #include <random>
 #include <system_error>
 
-#include "platform/messages.h"
-#include "text/cp932.h"
+#include "base/messages.h"
+#include "base/cp932.h"
 
 namespace zelm {
 namespace {

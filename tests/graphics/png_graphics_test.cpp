@@ -13,17 +13,18 @@
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
 #include "codec/run_ref.h"
+#include "commands/category_commands.h"
 #include "graphics/face_bitmap.h"
 #include "graphics/face_graphics.h"
 #include "graphics/png_graphics.h"
 #include "graphics/snes_colour.h"
 #include "graphics/tile.h"
 #include "graphics/unit_graphics.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 #include "support/demo_image.h"
 #include "png_fixtures.h"
 #include "support/test_support.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm {
 namespace {

@@ -15,7 +15,7 @@
 #include "graphics/png_image.h"
 #include "png_fixtures.h"
 #include "support/test_support.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm {
 namespace {
