@@ -52,14 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (unitSheet) {
         platform.putFile(kFolder / "units.png", file);
         platform.answer(kFolder / "units.png");
-        importUnitGraphics(state, platform);
+        reportStatus(platform, importUnitGraphics(state, platform));
     } else {
         const ChosenFile chosen = chosenFileFromPath(kFolder / "faces.png");
         for (int i = 0; i < kFaceCount; ++i) {
             platform.putFile(companionFile(chosen, facePngSuffix(i)), i == face ? file : exportedFaces()[static_cast<std::size_t>(i)]);
         }
         platform.answer(chosen.fullPath);
-        importFaceGraphics(state, platform);
+        reportStatus(platform, importFaceGraphics(state, platform));
     }
     require(platform.messages().size() <= 1, "an import reported more than once");
     require(state.rom == base.rom, "a PNG import changed the image");

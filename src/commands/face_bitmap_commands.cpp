@@ -6,17 +6,14 @@
 
 namespace zelm {
 
-void exportFaceBitmap(EditorState& state, Platform& platform) {
+Status exportFaceBitmap(EditorState& state, Platform& platform) {
     FileDialogRequest request = fileDialogRequest("bmp", "顔グラbmp(*.bmp)|*.bmp|PNG(*.png)|*.png|全て(*.*)|*.*||");
     request.askBeforeOverwrite = true;
     const auto chosen = platform.saveFileDialog(request);
-    if (!chosen) return;
-    if (isPngChoice(*chosen)) {
-        if (Status exported = exportFaceSheetPng(state, platform, *chosen); !exported) platform.messageBox(exported.message());
-        return;
-    }
+    if (!chosen) return Status::success();
+    if (isPngChoice(*chosen)) return exportFaceSheetPng(state, platform, *chosen);
     const auto file = faceBitmapFile(state.catalogue.faceBlocks(), state.catalogue.paletteBlocks);
-    writeFileReported(platform, chosen->fullPath, file);
+    return writeWholeFile(platform, chosen->fullPath, file);
 }
 
 }  // namespace zelm

@@ -16,11 +16,6 @@
 namespace zelm {
 namespace {
 
-Status writeWholeFile(Platform& platform, const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    if (platform.writeFileAtomically(path, bytes)) return Status::success();
-    return Failure{cannotWriteMessage(path.filename().string())};
-}
-
 bool fileExists(Platform& platform, const std::filesystem::path& path) { return platform.openForReading(path) != nullptr; }
 
 // The face pictures are NAME00.png to NAME9C.png; the batch names NAME.png,

@@ -21,34 +21,28 @@ FileDialogRequest unitFileRequest() {
 
 }  // namespace
 
-void exportUnitGraphics(EditorState& state, Platform& platform) {
+Status exportUnitGraphics(EditorState& state, Platform& platform) {
     FileDialogRequest request = unitFileRequest();
     request.askBeforeOverwrite = true;
     const auto chosen = platform.saveFileDialog(request);
-    if (!chosen) return;
-    if (isPngChoice(*chosen)) {
-        if (Status exported = exportUnitSheet(state, platform, *chosen); !exported) platform.messageBox(exported.message());
-        return;
-    }
+    if (!chosen) return Status::success();
+    if (isPngChoice(*chosen)) return exportUnitSheet(state, platform, *chosen);
     const PaletteFileImage palette = unitPaletteFileImage(state.rom);
-    if (!writeFileReported(platform, chosen->fullPath, unitGraphicsFileImage(state.rom, state.catalogue.unitBlocks()))) return;
-    if (!writeFileReported(platform, companionFile(*chosen, ".dat"), kFixedTableFile)) return;
-    writeFileReported(platform, companionFile(*chosen, ".pal"), palette);
+    const auto image = unitGraphicsFileImage(state.rom, state.catalogue.unitBlocks());
+    if (Status written = writeWholeFile(platform, chosen->fullPath, image); !written) return written;
+    if (Status written = writeWholeFile(platform, companionFile(*chosen, ".dat"), kFixedTableFile); !written) return written;
+    return writeWholeFile(platform, companionFile(*chosen, ".pal"), palette);
 }
 
-void importUnitGraphics(EditorState& state, Platform& platform) {
+Status importUnitGraphics(EditorState& state, Platform& platform) {
     FileDialogRequest request = unitFileRequest();
     request.mustExist = true;
     const auto chosen = platform.openFileDialog(request);
-    if (!chosen) return;
-    if (isPngChoice(*chosen)) {
-        if (Status imported = importUnitSheet(state, platform, *chosen); !imported) platform.messageBox(imported.message());
-        return;
-    }
+    if (!chosen) return Status::success();
+    if (isPngChoice(*chosen)) return importUnitSheet(state, platform, *chosen);
     auto file = platform.openForReading(chosen->fullPath);
     if (!file) {
-        platform.messageBox(cannotReadMessage(chosen->name));
-        return;
+        return Failure{cannotReadMessage(chosen->name)};
     }
     // What the file lacks at its end keeps the region's and the blocks'
     // present bytes.
@@ -68,11 +62,11 @@ void importUnitGraphics(EditorState& state, Platform& platform) {
                                                false, &state.matchIndex);
         if (error != CodecError::None) {
             // The record keeps both its forms, so they still agree.
-            platform.messageBox(repackFailureMessage("ユニットグラフィック", block, error));
-            return;
+            return Failure{repackFailureMessage("ユニットグラフィック", block, error)};
         }
         units[static_cast<std::size_t>(block)] = std::move(candidate);
     }
+    return Status::success();
 }
 
 }  // namespace zelm

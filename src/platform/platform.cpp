@@ -57,10 +57,13 @@ FileDialogRequest fileDialogRequest(std::string_view extension, std::string_view
     return request;
 }
 
-bool writeFileReported(Platform& platform, const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    if (platform.writeFileAtomically(path, bytes)) return true;
-    platform.messageBox(cannotWriteMessage(path.filename().string()));
-    return false;
+Status writeWholeFile(Platform& platform, const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    if (platform.writeFileAtomically(path, bytes)) return Status::success();
+    return Failure{cannotWriteMessage(path.filename().string())};
+}
+
+void reportStatus(Platform& platform, const Status& status) {
+    if (!status) platform.messageBox(status.message());
 }
 
 ChosenFile chosenFileFromPath(const std::filesystem::path& path) {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
+
 namespace zelm {
 
 // What a command passes to a file dialog. Texts are the program's own (CP932).
@@ -75,9 +77,13 @@ public:
     virtual bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 };
 
-// Writes a whole file with writeFileAtomically and reports a failure with
-// "%sに書き込めませんでした" and the file's name. True when it was written.
-bool writeFileReported(Platform& platform, const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// Writes a whole file with writeFileAtomically; "%sに書き込めませんでした" with
+// the file's name when that fails.
+Status writeWholeFile(Platform& platform, const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// What a front end does with a command's outcome: a failure is shown once
+// through the message box; success is silent.
+void reportStatus(Platform& platform, const Status& status);
 
 // Reads a whole file; nullopt when it cannot be opened.
 std::optional<std::vector<std::uint8_t>> readWholeFile(Platform& platform, const std::filesystem::path& path);

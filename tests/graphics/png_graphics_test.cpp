@@ -52,9 +52,9 @@ protected:
 
     void exportAll() {
         platform.answer(kFolder / "faces.png");
-        exportFaceGraphics(state, platform);
+        reportStatus(platform, exportFaceGraphics(state, platform));
         platform.answer(kFolder / "units.png");
-        exportUnitGraphics(state, platform);
+        reportStatus(platform, exportUnitGraphics(state, platform));
         ASSERT_TRUE(platform.messages().empty()) << utf8FromCp932(platform.messages().front());
     }
     std::vector<std::uint8_t>& file(const std::string& name) {
@@ -69,11 +69,11 @@ protected:
     }
     void importFaces(const std::string& chosen = "faces.png") {
         platform.answer(kFolder / chosen);
-        importFaceGraphics(state, platform);
+        reportStatus(platform, importFaceGraphics(state, platform));
     }
     void importUnits() {
         platform.answer(kFolder / "units.png");
-        importUnitGraphics(state, platform);
+        reportStatus(platform, importUnitGraphics(state, platform));
     }
     void expectNoMessage() {
         EXPECT_TRUE(platform.messages().empty()) << utf8FromCp932(platform.messages().front());
@@ -431,7 +431,7 @@ TEST_F(PngGraphics, UnitSheetRefusalsChangeNothing) {
 
 TEST_F(PngGraphics, TheFaceSheetIsTheBitmapsPicture) {
     platform.answer(kFolder / "sheet.png");
-    exportFaceBitmap(state, platform);
+    reportStatus(platform, exportFaceBitmap(state, platform));
     expectNoMessage();
     auto read = readPng(file("sheet.png"), "sheet.png", kFaceBitmapWidth, kFaceBitmapHeight);
     ASSERT_TRUE(read.ok());
