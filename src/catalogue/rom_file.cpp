@@ -16,7 +16,11 @@ FileDialogRequest romOpenRequest() {
 
 std::optional<ChosenFile> chooseRomFile(Platform& platform) { return platform.openFileDialog(romOpenRequest()); }
 
-Status readRomFile(Platform& platform, const std::filesystem::path& path, RomImage& rom, bool* copierHeaderSkipped) {
+namespace {
+
+// readRomFile's reading; returns how many bytes the file gave.
+Result<std::size_t> readImageBytes(Platform& platform, const std::filesystem::path& path, RomImage& rom,
+                                   bool* copierHeaderSkipped) {
     const std::string name = path.filename().string();
     auto file = platform.openForReading(path);
     if (!file) return Failure{cannotReadMessage(name)};
@@ -26,11 +30,17 @@ Status readRomFile(Platform& platform, const std::filesystem::path& path, RomIma
     const bool headered = file->length() == kRomSize + kCopierHeaderSize;
     if (headered && !file->seekForward(kCopierHeaderSize)) return Failure{cannotReadMessage(name)};
     if (copierHeaderSkipped) *copierHeaderSkipped = headered;
-    // Read into a copy first, so that a failing read leaves the image alone.
-    std::vector<std::uint8_t> bytes(rom.bytes().begin(), rom.bytes().end());
-    const std::size_t count = file->read(bytes);
+    // A short read leaves the rest of the image as it was.
+    const std::size_t count = std::min(file->read(rom.bytes()), rom.bytes().size());
     file->close();
-    std::copy_n(bytes.begin(), count, rom.data());
+    return count;
+}
+
+}  // namespace
+
+Status readRomFile(Platform& platform, const std::filesystem::path& path, RomImage& rom, bool* copierHeaderSkipped) {
+    Result<std::size_t> read = readImageBytes(platform, path, rom, copierHeaderSkipped);
+    if (!read) return read.failure();
     return Status::success();
 }
 
@@ -38,9 +48,14 @@ namespace {
 
 // Everything that a load replaces, built aside and swapped in only whole.
 Status loadInto(EditorState& state, Platform& platform, const std::filesystem::path& path, bool startUp) {
-    RomImage rom = state.rom;
+    // A fresh image rather than a copy of the old one: only the bytes past a
+    // short file's end come from the old image.
+    RomImage rom;
     bool headered = false;
-    if (Status read = readRomFile(platform, path, rom, &headered); !read) return read;
+    Result<std::size_t> read = readImageBytes(platform, path, rom, &headered);
+    if (!read) return read.failure();
+    const auto kept = static_cast<std::ptrdiff_t>(*read);
+    std::copy(state.rom.bytes().begin() + kept, state.rom.bytes().end(), rom.bytes().begin() + kept);
     CharTables tables = state.charTables;
     if (startUp) {
         initCharTables(tables);

@@ -15,6 +15,8 @@
 #include "catalogue/rom_writer.h"
 #include "catalogue/rom_file.h"
 #include "support/test_support.h"
+#include "text/name_list.h"
+#include "text/text_encoding.h"
 
 namespace zelm {
 namespace {
@@ -101,6 +103,25 @@ TEST(QtPlatform, TheRomSaveDialogOffersThePatchTypesAndReportsTheOneChosen) {
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->name, "translation.bps");
     EXPECT_EQ(saveFormForFilter(chosen->filterIndex), SaveForm::BpsPatch);
+}
+
+TEST(QtPlatform, TheNameListExportOffersTheUtf8TypesAndReportsTheOneChosen) {
+    test::TempDir dir;
+    QtPlatform platform(QStringLiteral("zelm"));
+    test::whenModalOpens([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->nameFilters(), (QStringList{screen("名前リスト(*.txt)"), screen("名前リスト(UTF-8)(*.txt)"),
+                                                      screen("名前リスト(UTF-8 BOM付き)(*.txt)"), screen("全て(*)")}));
+        EXPECT_EQ(dialog->selectedNameFilter(), screen("名前リスト(*.txt)")) << "CP932 unless chosen";
+        dialog->setDirectory(qStringFromPath(dir.path()));
+        dialog->selectNameFilter(screen("名前リスト(UTF-8)(*.txt)"));
+        dialog->selectFile(QStringLiteral("names.txt"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    std::optional<ChosenFile> chosen = platform.saveFileDialog(nameListSaveRequest());
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(textEncodingForFilter(chosen->filterIndex), TextEncoding::Utf8);
 }
 
 TEST(QtPlatform, TheOpenDialogTakesOnlyExistingFilesAndStartsInTheLastFolder) {
