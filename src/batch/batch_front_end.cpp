@@ -158,7 +158,8 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     std::string image;
     run->add_option("IMAGE", image, "the ROM image to load")->required();
     auto* exportOption = run->add_option("--export",
-                                         "export KIND (faces|face-bmp|units|names|texts|events|table) to PATH")
+                                         "export KIND (faces|face-bmp|units|names|texts|events|table) to PATH; "
+                                         "a PATH ending in .png writes the graphics as PNG")
                              ->type_name("KIND PATH")
                              ->expected(2)
                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -167,7 +168,8 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         ->type_name("ENCODING")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(CLI::IsMember({"cp932", "utf-8", "utf-8-bom"}));
-    auto* importOption = run->add_option("--import", "import KIND (faces|units|names|texts) from PATH")
+    auto* importOption = run->add_option("--import", "import KIND (faces|units|names|texts) from PATH; "
+                                                            "a PATH ending in .png reads PNG graphics")
                              ->type_name("KIND PATH")
                              ->expected(2)
                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
