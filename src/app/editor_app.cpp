@@ -78,8 +78,12 @@ int runDataViewer(const std::filesystem::path& image) {
     }
     DataViewer viewer(*state);
     platform.setParentWidget(&viewer);
+    std::unique_ptr<ScreenshotOnShow> screenshot;
+    if (const QString path = qEnvironmentVariable("ZELM_SCREENSHOT"); !path.isEmpty()) {
+        screenshot = std::make_unique<ScreenshotOnShow>(viewer, path);
+    }
     viewer.exec();
-    return 0;
+    return screenshot && screenshot->failed() ? 1 : 0;
 }
 
 int runEditorApp(int argc, char** argv) {

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -40,7 +41,9 @@ TEST(DataViewer, ListsEveryNameAndMessageAndSearchesAsOneTypes) {
     ASSERT_FALSE(phrase.empty());
     int holding = 0;
     for (const ListedEntry& entry : messages) holding += entryMatches(entry, phrase) ? 1 : 0;
-    QTest::keyClicks(viewer.messageSearch(), QString::fromStdString(phrase));
+    // Typed one character after the other: the list follows each.
+    const QString typed = QString::fromStdString(phrase);
+    for (qsizetype length = 1; length <= typed.size(); ++length) viewer.messageSearch()->setText(typed.left(length));
     const QAbstractItemModel* shown = viewer.messageTable()->model();
     ASSERT_EQ(shown->rowCount(), holding);
     bool found = false;
