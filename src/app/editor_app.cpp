@@ -14,6 +14,7 @@
 #include "app/data_viewer.h"
 #include "app/dialog_units.h"
 #include "app/program_icon.h"
+#include "app/program_translations.h"
 #include "app/qt_platform.h"
 #include "catalogue/rom_file.h"
 
@@ -88,12 +89,7 @@ int runDataViewer(const std::filesystem::path& image) {
 
 int runEditorApp(int argc, char** argv) {
     QApplication application(argc, argv);
-    // Every text of the program is Japanese; so are Qt's own dialog texts.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtTexts);
-    }
+    const ProgramTranslations translations(chosenLanguage());
     // File dialogs and message boxes show Japanese file names and messages in
     // the dialogs' Japanese face rather than in whatever face has the glyphs.
     QApplication::setFont(dialogFont());
@@ -104,7 +100,7 @@ int runEditorApp(int argc, char** argv) {
         return runDataViewer(pathFromQString(arguments.at(2)));
     }
     if (arguments.size() > 2) {
-        std::cerr << "usage: zelm [IMAGE] | zelm view IMAGE   (zelm --help lists the batch subcommands)\n";
+        std::cerr << utf8FromCp932(messageText(MessageId::DialogUsage)) << '\n';
         return 2;
     }
     std::optional<std::filesystem::path> image;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
@@ -35,7 +36,7 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-QString aboutItemText() { return uiLiteral("ZELM のﾊﾞｰｼﾞｮﾝ情報(&A)..."); }
+QString aboutItemText() { return QCoreApplication::translate("MainDialog", "ZELM のﾊﾞｰｼﾞｮﾝ情報(&A)..."); }
 
 void applyLook(QPushButton& button, const ButtonLook& look) {
     if (!look.visible) {
@@ -80,9 +81,9 @@ void MainDialog::buildLayout() {
                                             2 * categoryCombo_->view()->frameWidth() + units.x(4));
     connect(categoryCombo_, &QComboBox::activated, this, &MainDialog::relabel);
 
-    firstButton_ = new QPushButton(uiLiteral("保存"), this);
+    firstButton_ = new QPushButton(uiText(messageText(MessageId::ButtonSave)), this);
     firstButton_->setGeometry(units.rect(16, 45, 33, 15));
-    secondButton_ = new QPushButton(uiLiteral("再読込"), this);
+    secondButton_ = new QPushButton(uiText(messageText(MessageId::ButtonReload)), this);
     secondButton_->setGeometry(units.rect(61, 45, 35, 15));
     for (QPushButton* button : {firstButton_, secondButton_}) {
         button->setAutoDefault(false);
@@ -97,8 +98,8 @@ void MainDialog::buildSystemMenu() {
     // Linux window managers own the system menu, so the right-click menu
     // stands in for it: the usual window commands, a separator, About.
     systemMenu_ = new QMenu(this);
-    systemMenu_->addAction(uiLiteral("最小化(&N)"), this, &QWidget::showMinimized);
-    systemMenu_->addAction(uiLiteral("閉じる(&C)"), this, &QDialog::reject);
+    systemMenu_->addAction(QCoreApplication::translate("MainDialog", "最小化(&N)"), this, &QWidget::showMinimized);
+    systemMenu_->addAction(QCoreApplication::translate("MainDialog", "閉じる(&C)"), this, &QDialog::reject);
     systemMenu_->addSeparator();
     viewDataAction_ =
         systemMenu_->addAction(uiText(messageText(MessageId::ViewerMenuItem)), this, &MainDialog::showDataViewer);
