@@ -244,9 +244,10 @@ TEST(MainDialog, InEnglishEveryTextOfTheDialogIsEnglish) {
     EXPECT_EQ(f.dialog.firstButton()->text(), QStringLiteral("Export"));
     EXPECT_EQ(f.dialog.secondButton()->text(), QStringLiteral("Import"));
     const QList<QAction*> actions = f.dialog.systemMenu()->actions();
-    ASSERT_EQ(actions.size(), 4);
+    ASSERT_EQ(actions.size(), 6);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("Mi&nimize"));
     EXPECT_EQ(actions[1]->text(), QStringLiteral("&Close"));
+    EXPECT_EQ(f.dialog.viewDataAction()->text(), QStringLiteral("&View data..."));
     EXPECT_EQ(f.dialog.aboutAction()->text(), QStringLiteral("&About ZELM..."));
     const AboutDialog about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About ZELM"));
