@@ -42,13 +42,13 @@ Result<PngPicture> readPicture(Platform& platform, const std::filesystem::path& 
 
 // `block` with `bytes` unpacked and packed anew, or the codec's refusal.
 Result<RomBlock> repackedRunRef(EditorState& state, const RomBlock& block, std::vector<std::uint8_t> bytes,
-                                std::int32_t dictionaryBase, const char* whatUtf8, int item) {
+                                std::int32_t dictionaryBase, MessageId what, int item) {
     RomBlock candidate = block;
     candidate.unpacked = std::move(bytes);
     candidate.packed.clear();
     const CodecError error =
         packRunRef(state.rom, candidate, dictionaryBase, candidate.unpackedSize(), &state.matchIndex);
-    if (error != CodecError::None) return Failure{repackFailureMessage(whatUtf8, item, error)};
+    if (error != CodecError::None) return Failure{repackFailureMessage(what, item, error)};
     return candidate;
 }
 
@@ -101,7 +101,7 @@ Status importFacePngs(EditorState& state, Platform& platform, const ChosenFile& 
         FaceFromPicture& from = read[static_cast<std::size_t>(i)];
         RomBlock& face = faces[static_cast<std::size_t>(i)];
         if (from.tiles != face.unpacked) {
-            auto packed = repackedRunRef(state, face, std::move(from.tiles), kFaceDictionaryBase, "顔グラフィック", i);
+            auto packed = repackedRunRef(state, face, std::move(from.tiles), kFaceDictionaryBase, MessageId::WhatFaceGraphic, i);
             if (!packed) return packed.status();
             replacements.emplace_back(&face, std::move(*packed));
         }
@@ -111,7 +111,7 @@ Status importFacePngs(EditorState& state, Platform& platform, const ChosenFile& 
             RomBlock& palette = palettes[static_cast<std::size_t>(j)];
             std::vector<std::uint8_t> bytes = paletteWithColours(palette, (*from.palettes)[static_cast<std::size_t>(r)]);
             if (bytes == palette.unpacked) continue;
-            auto packed = repackedRunRef(state, palette, std::move(bytes), kPaletteDictionaryBase, "パレット", j);
+            auto packed = repackedRunRef(state, palette, std::move(bytes), kPaletteDictionaryBase, MessageId::WhatPalette, j);
             if (!packed) return packed.status();
             replacements.emplace_back(&palette, std::move(*packed));
         }
@@ -142,7 +142,7 @@ Status importUnitSheet(EditorState& state, Platform& platform, const ChosenFile&
         const CodecError error = packFlagGroup(state.rom, candidate, kUnitDictionaryBase, kUnitBytes, kUnitLengthBits,
                                                false, &state.matchIndex);
         if (error != CodecError::None) {
-            return Failure{repackFailureMessage("ユニットグラフィック", static_cast<int>(k), error)};
+            return Failure{repackFailureMessage(MessageId::WhatUnitGraphic, static_cast<int>(k), error)};
         }
         replacements.emplace_back(k, std::move(candidate));
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/cp932.h"
+#include "base/messages.h"
 
 namespace zelm {
 
@@ -11,9 +12,9 @@ std::string ipsErrorText(IpsError error) {
         case IpsError::None:
             return {};
         case IpsError::EndsEarly:
-            return cp932FromUtf8("IPSパッチが途中で終わっています");
+            return messageText(MessageId::IpsCutShort);
         case IpsError::RecordOutsideImage:
-            return cp932FromUtf8("IPSパッチの書き込み先がROMの範囲外です");
+            return messageText(MessageId::IpsTargetOutside);
     }
     return {};
 }

@@ -7,8 +7,10 @@ namespace zelm {
 
 Result<Token> readFileName(const ScriptRun& run, std::size_t marker, const std::string& whatFile) {
     const Token name = readToken(run.script, marker + 2);
-    if (name.empty()) return Failure{fileNameMissingMessage(lineAt(run.script, marker), whatFile)};
-    if (name.size() > kMaxTokenBytes) return Failure{fileNameTooLongMessage(lineAt(run.script, name.begin))};
+    if (name.empty()) return Failure{fileNameMissingMessage(lineAt(run.script, marker), whatFile), marker};
+    if (name.size() > kMaxTokenBytes) {
+        return Failure{fileNameTooLongMessage(lineAt(run.script, name.begin)), name.begin};
+    }
     return name;
 }
 
@@ -35,7 +37,7 @@ Result<std::unique_ptr<BinaryFile>> openNamedFile(const ScriptRun& run, Token na
     const std::string written = tokenText(run.script, name);
     const auto path = pathOf(run, name);
     std::unique_ptr<BinaryFile> file = path ? run.platform.openForReading(*path) : nullptr;
-    if (!file) return Failure{scriptCannotReadMessage(written)};
+    if (!file) return Failure{scriptCannotReadMessage(written), name.begin};
     return file;
 }
 
@@ -53,7 +55,7 @@ Result<std::vector<std::uint8_t>> readWholeNamedFile(const ScriptRun& run, Token
     const std::string written = tokenText(run.script, name);
     const auto path = pathOf(run, name);
     auto bytes = path ? readWholeFile(run.platform, *path) : std::nullopt;
-    if (!bytes) return Failure{scriptCannotReadMessage(written)};
+    if (!bytes) return Failure{scriptCannotReadMessage(written), name.begin};
     return std::move(*bytes);
 }
 
@@ -61,8 +63,9 @@ Result<ListedNumber> readEntryNumber(const ScriptRun& run, std::size_t position)
     const HexRead read = readHexNumber(run.script, position);
     if (!read.number) {
         const int line = lineAt(run.script, position);
-        return Failure{read.error == HexError::EndOfData ? numbersMissingMessage(line)
-                                                         : numberWithoutDigitsMessage(line)};
+        return Failure{
+            read.error == HexError::EndOfData ? numbersMissingMessage(line) : numberWithoutDigitsMessage(line),
+            position};
     }
     const HexNumber& number = *read.number;
     ListedNumber listed{number.firstDigit, number.end, number.value, {}};
@@ -73,12 +76,12 @@ Result<ListedNumber> readEntryNumber(const ScriptRun& run, std::size_t position)
 
 Result<std::vector<ListedNumber>> readNumberList(const ScriptRun& run, std::size_t from, int count, std::size_t entry) {
     const auto hash = findInSection(run.script, from, '#');
-    if (!hash) return Failure{numbersMissingMessage(lineAt(run.script, entry))};
+    if (!hash) return Failure{numbersMissingMessage(lineAt(run.script, entry)), entry};
     std::vector<ListedNumber> numbers;
     std::size_t after = *hash;
     for (int i = 0; i < count; ++i) {
         const auto dot = findInSection(run.script, after + 1, '.');
-        if (!dot) return Failure{numbersMissingMessage(lineAt(run.script, entry))};
+        if (!dot) return Failure{numbersMissingMessage(lineAt(run.script, entry)), entry};
         auto number = readEntryNumber(run, *dot + 1);
         if (!number) return number.failure();
         after = number->firstDigit;

@@ -8,6 +8,7 @@
 #include "codec/side_by_side.h"
 
 #include "base/cp932.h"
+#include "base/messages.h"
 #include "text/text_codec.h"
 
 namespace zelm {
@@ -28,7 +29,20 @@ std::size_t findEntryStart(std::span<const std::uint8_t> data, std::size_t from)
     return data.size();
 }
 
+// The header line of the entry at `start`, as written ("##No.01 2A").
+std::string headerLine(std::span<const std::uint8_t> data, std::size_t start) {
+    std::size_t end = start;
+    while (end < data.size() && data[end] != '\r' && data[end] != '\n') ++end;
+    while (end > start && data[end - 1] == ' ') --end;
+    return std::string(reinterpret_cast<const char*>(data.data()) + start, end - start);
+}
+
 }  // namespace
+
+std::string messageNumberLabel(int number) {
+    const auto i = static_cast<unsigned>(number);
+    return formatText(std::string("##No.%X%X %X%X"), i >> 12 & 0xF, i >> 8 & 0xF, i >> 4 & 0xF, i & 0xF);
+}
 
 FileDialogRequest messageFileSaveRequest() {
     FileDialogRequest request = messageFileRequest(textExportFilterUtf8("テキスト集"));
@@ -48,10 +62,7 @@ Result<std::vector<std::uint8_t>> messageFileBytes(const CharTables& tables, std
     for (std::size_t i = 0; i < texts.size(); ++i) {
         auto text = decodeMessageText(tables, texts, static_cast<int>(i), names);
         if (!text) return text.failure();
-        const std::string header =
-            formatText(std::string("##No.%X%X %X%X\n"), static_cast<unsigned>(i >> 12 & 0xF),
-                       static_cast<unsigned>(i >> 8 & 0xF), static_cast<unsigned>(i >> 4 & 0xF),
-                       static_cast<unsigned>(i & 0xF));
+        const std::string header = messageNumberLabel(static_cast<int>(i)) + "\n";
         bytes.insert(bytes.end(), header.begin(), header.end());
         bytes.insert(bytes.end(), text->begin(), text->end());
         bytes.insert(bytes.end(), kEntryEndMark.begin(), kEntryEndMark.end());
@@ -75,7 +86,7 @@ ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tabl
         if (position == data.size()) break;  // no further entry
         auto encoded = encodeMessageCodes(tables, static_cast<int>(i), data.subspan(position), &characters);
         if (!encoded) {
-            readRefusal = encoded.status();
+            readRefusal = placedAt(encoded.failure(), position, headerLine(data, position));
             break;
         }
         codes.push_back(std::move(encoded->codes));

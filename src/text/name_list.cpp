@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/cp932.h"
+#include "base/messages.h"
 #include "text/text_codec.h"
 
 namespace zelm {
@@ -18,7 +19,20 @@ std::span<const std::uint8_t> displayText(const RomBlock& name) {
     return {name.unpacked.begin(), end};
 }
 
+// The prefix of the line whose text starts at `textStart`, as written ("[F1 A3]").
+std::string linePrefix(std::span<const std::uint8_t> data, std::size_t textStart) {
+    const std::size_t start = textStart - kNameLinePrefixBytes;
+    std::size_t end = std::min(textStart, data.size());
+    while (end > start && (data[end - 1] == ' ' || data[end - 1] == '\r' || data[end - 1] == '\n')) --end;
+    return std::string(reinterpret_cast<const char*>(data.data()) + start, end - start);
+}
+
 }  // namespace
+
+std::string nameNumberLabel(int number) {
+    const auto n = static_cast<unsigned>(number);
+    return formatText(std::string("[%X %X%X]"), 0xF0 + n / 256, n % 256 / 16, n % 16);
+}
 
 FileDialogRequest nameListSaveRequest() {
     FileDialogRequest request = fileDialogRequest("txt", textExportFilterUtf8("名前リスト"));
@@ -36,8 +50,7 @@ std::vector<std::uint8_t> nameListBytes(std::span<const RomBlock> names) {
     std::vector<std::uint8_t> bytes;
     for (std::size_t n = 0; n < names.size(); ++n) {
         // The prefix is the name's reference code as messages show it.
-        const std::string prefix = formatText(std::string("[%X %X%X] "), static_cast<unsigned>(0xF0 + n / 256),
-                                              static_cast<unsigned>(n % 256 / 16), static_cast<unsigned>(n % 16));
+        const std::string prefix = nameNumberLabel(static_cast<int>(n)) + " ";
         bytes.insert(bytes.end(), prefix.begin(), prefix.end());
         const auto text = displayText(names[n]);
         bytes.insert(bytes.end(), text.begin(), text.end());
@@ -57,7 +70,7 @@ ImportOutcome importNameListBytes(const CharTables& tables, std::span<RomBlock> 
         if (position > data.size()) break;
         auto consumed = encodeNameString(tables, names, static_cast<int>(n), data.subspan(position), &characters);
         if (!consumed) {
-            outcome.status = consumed.status();
+            outcome.status = placedAt(consumed.failure(), position, linePrefix(data, position));
             return outcome;
         }
         ++outcome.itemsImported;
