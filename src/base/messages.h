@@ -108,6 +108,13 @@ enum class MessageId {
     IpsRecordOutside,         // file name as written, target
     IpsCutShort,
     IpsTargetOutside,
+    // BPS patches.
+    BpsTooShort,
+    BpsBadMark,
+    BpsBadChecksum,
+    BpsSourceMismatch,
+    BpsBadAction,
+    BpsOutOfRange,
     // The dialog's categories and buttons.
     CategoryRom,
     CategoryFaceGraphics,
