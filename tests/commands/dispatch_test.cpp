@@ -151,7 +151,7 @@ TEST(BatchFrontEnd, APngPathChoosesThePngFormAndATypoIsReported) {
         image.write(reinterpret_cast<const char*>(demo.data()), RomImage::size());
     }
     const std::string image = (dir / "demo.smc").string();
-    const BatchRun exported = batch({"run", image, "--export", "faces", (dir / "face.png").string(), "--export", "units",
+    const test::BatchRun exported = test::runZelm({"run", image, "--export", "faces", (dir / "face.png").string(), "--export", "units",
                                      (dir / "units.PNG").string(), "--export", "face-bmp", (dir / "sheet.png").string()});
     EXPECT_EQ(exported.status, 0) << exported.errors;
     EXPECT_TRUE(std::filesystem::exists(dir / "face00.png"));
@@ -162,10 +162,10 @@ TEST(BatchFrontEnd, APngPathChoosesThePngFormAndATypoIsReported) {
     EXPECT_FALSE(std::filesystem::exists(dir / "units.dat"));
     EXPECT_TRUE(std::filesystem::exists(dir / "sheet.png"));
 
-    const BatchRun imported = batch({"run", image, "--import", "faces", (dir / "face.png").string(), "--import",
+    const test::BatchRun imported = test::runZelm({"run", image, "--import", "faces", (dir / "face.png").string(), "--import",
                                      "units", (dir / "units.PNG").string()});
     EXPECT_EQ(imported.status, 0) << imported.errors;
-    const BatchRun typo = batch({"run", image, "--import", "faces", (dir / "fase.png").string()});
+    const test::BatchRun typo = test::runZelm({"run", image, "--import", "faces", (dir / "fase.png").string()});
     EXPECT_EQ(typo.status, 1);
     EXPECT_EQ(typo.errors, "fase00.pngが読み込めません\n");
 }
