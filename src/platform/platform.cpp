@@ -92,6 +92,15 @@ std::unique_ptr<BinaryFile> Platform::openForReading(const std::filesystem::path
     return std::make_unique<StdioFile>(file);
 }
 
+std::vector<std::filesystem::path> Platform::filesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file(error)) files.push_back(it->path());
+    }
+    return files;
+}
+
 bool Platform::writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
     std::random_device seed;

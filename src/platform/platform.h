@@ -67,10 +67,15 @@ public:
     virtual std::optional<ChosenFile> openFileDialog(const FileDialogRequest& request) = 0;
     // Shows a message (CP932) modally with one OK button and the warning icon.
     virtual void messageBox(std::string_view message) = 0;
+    // Asks a question (CP932) modally with the buttons Yes and No, No the
+    // default; true when the answer is Yes.
+    virtual bool askYesNo(std::string_view question) = 0;
     // Creates or truncates a file for writing; null when that fails.
     virtual std::unique_ptr<BinaryFile> createForWriting(const std::filesystem::path& path);
     // Opens an existing file for reading; null when that fails.
     virtual std::unique_ptr<BinaryFile> openForReading(const std::filesystem::path& path);
+    // The files of a folder, without its sub-folders; empty when it cannot be read.
+    virtual std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder);
     // Writes a whole file the safe way: a temporary file in the same folder,
     // renamed over the target only when every byte is on disk. False when
     // anything failed; an existing target is then untouched.

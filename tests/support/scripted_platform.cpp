@@ -67,6 +67,14 @@ std::optional<ChosenFile> ScriptedPlatform::openFileDialog(const FileDialogReque
     return nextAnswer();
 }
 
+bool ScriptedPlatform::askYesNo(std::string_view question) {
+    questions_.emplace_back(question);
+    if (questionAnswers_.empty()) return false;
+    const bool yes = questionAnswers_.front();
+    questionAnswers_.pop_front();
+    return yes;
+}
+
 bool ScriptedPlatform::isUnwritable(const std::filesystem::path& path) const {
     const auto normal = std::filesystem::absolute(path).lexically_normal();
     return std::any_of(unwritable_.begin(), unwritable_.end(), [&](const auto& p) {
@@ -98,6 +106,18 @@ std::unique_ptr<BinaryFile> ScriptedPlatform::openForReading(const std::filesyst
     if (const auto* bytes = file(path)) return std::make_unique<MemoryFile>(*bytes, nullptr);
     if (memoryOnly_) return nullptr;
     return Platform::openForReading(path);
+}
+
+std::vector<std::filesystem::path> ScriptedPlatform::filesIn(const std::filesystem::path& folder) {
+    const auto key = std::filesystem::absolute(folder).lexically_normal();
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : memoryFiles_) {
+        if (entry.first.parent_path() == key) files.push_back(entry.first);
+    }
+    if (!memoryOnly_) {
+        for (auto& path : Platform::filesIn(folder)) files.push_back(std::move(path));
+    }
+    return files;
 }
 
 bool ScriptedPlatform::writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
