@@ -8,9 +8,9 @@
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
 #include "codec/side_by_side.h"
+#include "commands/command_files.h"
 #include "commands/png_commands.h"
 #include "graphics/png_graphics.h"
-#include "commands/command_files.h"
 #include "graphics/repack_failure.h"
 #include "graphics/unit_graphics.h"
 
