@@ -193,22 +193,14 @@ constexpr MessageEntry kMessageTable[] = {
     {MessageId::HelpRun, "IMAGE を読み込み、手順を書かれた順に実行します", "Load IMAGE, then run the steps in the order given"},
     {MessageId::HelpRunImage, "読み込む ROM イメージ", "the ROM image to load"},
     {MessageId::HelpExport,
-<<<<<<< ours
-     "KIND (faces|face-bmp|units|names|texts|events|table) を PATH に抜き出します。.png で終わる PATH にはグラフィックを PNG で書きます",
-=======
      "KIND (faces|face-bmp|units|names|texts|events|table) を PATH に抜き出します。.png で終わる PATH には画像を PNG で書きます",
->>>>>>> theirs
      "export KIND (faces|face-bmp|units|names|texts|events|table) to PATH; a PATH ending in .png writes the graphics "
      "as PNG"},
     {MessageId::HelpEncoding,
      "この後の名前リストとテキストの抜き出しを ENCODING (cp932|utf-8|utf-8-bom) で書きます。指定までは cp932",
      "write the names and texts exports after it in ENCODING (cp932|utf-8|utf-8-bom; cp932 until given)"},
     {MessageId::HelpImport,
-<<<<<<< ours
-     "KIND (faces|units|names|texts) を PATH から書き込みます。.png で終わる PATH からは PNG のグラフィックを読みます",
-=======
      "KIND (faces|units|names|texts) を PATH から書き込みます。.png で終わる PATH からは PNG の画像を読みます",
->>>>>>> theirs
      "import KIND (faces|units|names|texts) from PATH; a PATH ending in .png reads PNG graphics"},
     {MessageId::HelpScript, "変更点スクリプト PATH を実行します", "run the change script PATH"},
     {MessageId::HelpSavePatch,
