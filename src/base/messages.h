@@ -84,6 +84,14 @@ enum class MessageId {
     KeptFaceDoesNotFit,       // face, new size, old size
     KeptFaceOverlaps,         // face, first offset, end offset
     MovedBlockPointerOutside, // pointer offset
+    // The PNG files of the graphics.
+    PngDamaged,               // file, libpng's reason
+    PngInterlaced,            // file
+    PngWrongSize,             // file, width, height, wanted width, wanted height
+    PngPixelRefused,          // file, x, y, why
+    PngNumberAbove15,         // colour number
+    PngColourNotInPalette,    // red, green, blue
+    PngPartlyTransparent,     // alpha
     // What a message is about.
     WhatFaceGraphic,
     WhatFacePalette,
@@ -132,6 +140,24 @@ enum class MessageId {
     ButtonReload,
     ButtonExport,
     ButtonImport,
+    // The data viewer.
+    ViewerMenuItem,
+    ViewerTitle,
+    ViewerTabNames,
+    ViewerTabMessages,
+    ViewerTabFaces,
+    ViewerTabUnits,
+    ViewerTabRoom,
+    ViewerSearchPlaceholder,
+    ViewerColumnNumber,
+    ViewerColumnText,
+    ViewerColumnLine,
+    ViewerFaceLabel,          // face, face number
+    ViewerUnitUnderPointer,   // unit graphic
+    ViewerRoomFigures,        // needed, room
+    ViewerAreaFaces,
+    ViewerAreaUnitGraphics,
+    ViewerAreaMessages,
     DiscardUnsavedChanges,
     // Starting the desktop dialog.
     NoDisplay,
