@@ -12,6 +12,7 @@
 #include "graphics/face_bitmap.h"
 #include "graphics/png_graphics.h"
 #include "graphics/repack_failure.h"
+#include "platform/file_path.h"
 
 namespace zelm {
 namespace {
@@ -34,7 +35,7 @@ ChosenFile facePictureSet(Platform& platform, const ChosenFile& chosen) {
 }
 
 Result<PngPicture> readPicture(Platform& platform, const std::filesystem::path& path, int width, int height) {
-    const std::string name = path.filename().string();
+    const std::string name = utf8FromPath(path.filename());
     const auto bytes = readWholeFile(platform, path);
     if (!bytes) return Failure{cannotReadMessage(name)};
     return readPng(*bytes, name, width, height);
@@ -87,7 +88,7 @@ Status importFacePngs(EditorState& state, Platform& platform, const ChosenFile& 
         const auto path = companionFile(set, facePngSuffix(i));
         auto picture = readPicture(platform, path, kFaceWidth, kFaceHeight);
         if (!picture) return picture.status();
-        auto face = faceFromPicture(state.rom, palettes, *picture, i, path.filename().string());
+        auto face = faceFromPicture(state.rom, palettes, *picture, i, utf8FromPath(path.filename()));
         if (!face) return face.status();
         read.push_back(std::move(*face));
     }

@@ -7,6 +7,7 @@
 #include "graphics/palette_file.h"
 #include "graphics/tile.h"
 #include "graphics/unit_graphics.h"
+#include "platform/file_path.h"
 
 namespace zelm {
 namespace {
@@ -41,7 +42,7 @@ int unitCellAt(int k) {
 }  // namespace
 
 bool isPngChoice(const ChosenFile& chosen) {
-    std::string extension = chosen.fullPath.extension().string();
+    std::string extension = utf8FromPath(chosen.fullPath.extension());
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension == ".png";
