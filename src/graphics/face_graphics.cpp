@@ -104,7 +104,7 @@ void importFaceGraphics(EditorState& state, Platform& platform) {
     if (!chosen) return;
     auto file = platform.openForReading(chosen->fullPath);
     if (!file) {
-        platform.messageBox(cannotReadMessage(chosen->name));
+        platform.messageBox(fileErrorMessage(file.error(), chosen->name));
         return;
     }
     // What the file lacks at its end keeps the faces' present bytes.
@@ -131,7 +131,7 @@ void importFaceGraphics(EditorState& state, Platform& platform) {
         const auto path = companionFile(*chosen, facePaletteSuffix(i));
         auto paletteFile = platform.openForReading(path);
         if (!paletteFile) {
-            platform.messageBox(cannotReadMessage(path.filename().string()));
+            platform.messageBox(fileErrorMessage(paletteFile.error(), path.filename().string()));
             return;
         }
         // A short file leaves the entries it lacks at the palettes' present colours.

@@ -61,7 +61,7 @@ void importUnitGraphics(EditorState& state, Platform& platform) {
     if (!chosen) return;
     auto file = platform.openForReading(chosen->fullPath);
     if (!file) {
-        platform.messageBox(cannotReadMessage(chosen->name));
+        platform.messageBox(fileErrorMessage(file.error(), chosen->name));
         return;
     }
     // What the file lacks at its end keeps the region's and the blocks'

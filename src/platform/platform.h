@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_error.h"
+
 namespace zelm {
 
 // What a command passes to a file dialog. Texts are the program's own (CP932).
@@ -37,6 +39,8 @@ struct ChosenFile {
 // text and kept as the program's own text.
 FileDialogRequest fileDialogRequest(std::string_view extension, std::string_view filterUtf8);
 
+// The chosen file of a path; a path that cannot be made absolute (no working
+// folder) is kept as given, for the file layer to refuse.
 ChosenFile chosenFileFromPath(const std::filesystem::path& path);
 
 // The one helper that forms companion files (palettes, tables, events): the
@@ -58,6 +62,8 @@ public:
     virtual bool close() = 0;
 };
 
+using OpenedFile = FileResult<std::unique_ptr<BinaryFile>>;
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -65,21 +71,28 @@ public:
     virtual std::optional<ChosenFile> openFileDialog(const FileDialogRequest& request) = 0;
     // Shows a message (CP932) modally with one OK button and the warning icon.
     virtual void messageBox(std::string_view message) = 0;
-    // Creates or truncates a file for writing; null when that fails.
-    virtual std::unique_ptr<BinaryFile> createForWriting(const std::filesystem::path& path);
-    // Opens an existing file for reading; null when that fails.
-    virtual std::unique_ptr<BinaryFile> openForReading(const std::filesystem::path& path);
-    // Writes a whole file the safe way: a temporary file in the same folder,
-    // renamed over the target only when every byte is on disk. False when
-    // anything failed; an existing target is then untouched.
-    virtual bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+    // Creates or truncates a regular file for writing in place.
+    virtual OpenedFile createForWriting(const std::filesystem::path& path);
+    // Opens an existing regular file for reading; anything else is refused
+    // at once, without waiting on it.
+    virtual OpenedFile openForReading(const std::filesystem::path& path);
+    // Writes a whole file the safe way (see writeFileWhole): a temporary file
+    // in the same folder, renamed over the target only when every byte is on
+    // disk. On failure an existing target is untouched.
+    virtual FileStatus writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 };
 
-// Writes a whole file with writeFileAtomically and reports a failure with
-// "%sに書き込めませんでした" and the file's name. True when it was written.
+// Writes a whole file with writeFileAtomically and reports a failure, naming
+// the file ("%sに書き込めませんでした" and the like). True when it was written.
 bool writeFileReported(Platform& platform, const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
-// Reads a whole file; nullopt when it cannot be opened.
-std::optional<std::vector<std::uint8_t>> readWholeFile(Platform& platform, const std::filesystem::path& path);
+// No file the program reads whole comes near this size (the message text
+// file of every text at its longest stays well below it); a larger one is
+// refused before anything is read into memory.
+inline constexpr std::int64_t kLargestWholeFile = std::int64_t{256} << 20;
+
+// Reads a whole file; refused when it cannot be opened or is larger than
+// kLargestWholeFile.
+FileResult<std::vector<std::uint8_t>> readWholeFile(Platform& platform, const std::filesystem::path& path);
 
 }  // namespace zelm

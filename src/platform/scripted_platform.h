@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/native_files.h"
 #include "platform/platform.h"
 
 namespace zelm {
@@ -25,9 +26,9 @@ public:
     std::optional<ChosenFile> openFileDialog(const FileDialogRequest& request) override;
     void messageBox(std::string_view message) override { messages_.emplace_back(message); }
 
-    std::unique_ptr<BinaryFile> createForWriting(const std::filesystem::path& path) override;
-    std::unique_ptr<BinaryFile> openForReading(const std::filesystem::path& path) override;
-    bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) override;
+    OpenedFile createForWriting(const std::filesystem::path& path) override;
+    OpenedFile openForReading(const std::filesystem::path& path) override;
+    FileStatus writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) override;
 
     // Files kept in memory: reads of these paths are served from here, and with
     // memoryOnly set every file written goes here instead of the disk.
@@ -36,6 +37,9 @@ public:
     void setMemoryOnly(bool memoryOnly) { memoryOnly_ = memoryOnly; }
     // Paths whose creation fails, to test the reports of unwritable files.
     void failCreating(const std::filesystem::path& path) { unwritable_.push_back(path); }
+    // Every later whole-file write to disk fails like a full disk once it has
+    // written `bytes` more bytes of its temporary file.
+    void failWritesAfter(std::uint64_t bytes) { disk_.bytesUntilFull = bytes; }
 
     const std::vector<std::string>& messages() const { return messages_; }  // CP932
     const std::vector<FileDialogRequest>& saveRequests() const { return saveRequests_; }
@@ -56,6 +60,7 @@ private:
     std::vector<FileDialogRequest> openRequests_;
     std::map<std::filesystem::path, std::vector<std::uint8_t>> memoryFiles_;
     std::vector<std::filesystem::path> unwritable_;
+    SimulatedDisk disk_;
     bool memoryOnly_ = false;
 };
 

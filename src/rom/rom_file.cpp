@@ -3,10 +3,16 @@
 #include <algorithm>
 
 #include "platform/messages.h"
+#include "platform/native_files.h"
 #include "rom/catalogue_loader.h"
 #include "text/cp932.h"
 
 namespace zelm {
+
+std::string wrongImageSizeMessage(const std::string& nativeName, std::int64_t size) {
+    return formatText(cp932FromUtf8("%sは%lldバイトです。ROMは4194304バイト（ヘッダ付きは4194816バイト）でなければなりません"),
+                      fileNameText(nativeName).c_str(), static_cast<long long>(size));
+}
 
 FileDialogRequest romOpenRequest() {
     FileDialogRequest request = fileDialogRequest("smc", "ヴォルナ　ROM(*.smc)|*.smc|全て(*.*)|*.*||");
@@ -17,20 +23,25 @@ FileDialogRequest romOpenRequest() {
 std::optional<ChosenFile> chooseRomFile(Platform& platform) { return platform.openFileDialog(romOpenRequest()); }
 
 Status readRomFile(Platform& platform, const std::filesystem::path& path, RomImage& rom, bool* copierHeaderSkipped) {
-    const std::string name = path.filename().string();
+    const std::string name = nameForMessages(path);
     auto file = platform.openForReading(path);
-    if (!file) return Failure{cannotReadMessage(name)};
-    // A dump with a copier's header in front of the image is exactly 512
-    // bytes longer than the image: skip the header. Any other length is read
-    // from its first byte.
-    const bool headered = file->length() == kRomSize + kCopierHeaderSize;
+    if (!file) return Failure{fileErrorMessage(file.error(), name)};
+    // Only a whole image is one: a shorter file would save with zeros where
+    // its end is missing. A dump with a copier's header in front of the image
+    // is exactly 512 bytes longer: the header is skipped.
+    const std::int64_t length = file->length();
+    if (length != kRomSize && length != kRomSize + kCopierHeaderSize) {
+        return Failure{wrongImageSizeMessage(name, length)};
+    }
+    const bool headered = length == kRomSize + kCopierHeaderSize;
     if (headered && !file->seekForward(kCopierHeaderSize)) return Failure{cannotReadMessage(name)};
-    if (copierHeaderSkipped) *copierHeaderSkipped = headered;
     // Read into a copy first, so that a failing read leaves the image alone.
-    std::vector<std::uint8_t> bytes(rom.bytes().begin(), rom.bytes().end());
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kRomSize));
     const std::size_t count = file->read(bytes);
     file->close();
-    std::copy_n(bytes.begin(), count, rom.data());
+    if (count != bytes.size()) return Failure{cannotReadMessage(name)};
+    if (copierHeaderSkipped) *copierHeaderSkipped = headered;
+    std::copy(bytes.begin(), bytes.end(), rom.data());
     return Status::success();
 }
 

@@ -91,7 +91,7 @@ void runChangeScript(EditorState& state, Platform& platform) {
     if (!chosen) return;
     auto script = readWholeFile(platform, chosen->fullPath);
     if (!script) {
-        platform.messageBox(cannotReadMessage(chosen->name));
+        platform.messageBox(fileErrorMessage(script.error(), chosen->name));
         return;
     }
     if (Status status = runScript(state, platform, *script, chosen->fullPath.parent_path()); !status) {

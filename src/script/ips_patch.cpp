@@ -10,6 +10,8 @@ std::string ipsErrorText(IpsError error) {
     switch (error) {
         case IpsError::None:
             return {};
+        case IpsError::NotIps:
+            return cp932FromUtf8("IPSパッチではありません（先頭がPATCHではありません）");
         case IpsError::EndsEarly:
             return cp932FromUtf8("IPSパッチが途中で終わっています");
         case IpsError::RecordOutsideImage:
@@ -55,6 +57,12 @@ IpsParseResult parseIpsPatch(std::span<const std::uint8_t> bytes) {
         result.patch.records.clear();
         return result;
     };
+    static constexpr std::uint8_t kHeader[kIpsHeaderBytes] = {'P', 'A', 'T', 'C', 'H'};
+    if (!std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), kIpsHeaderBytes)),
+                    kHeader)) {
+        result.error = IpsError::NotIps;
+        return result;
+    }
     if (!reader.has(kIpsHeaderBytes)) return endsEarly();
     reader.skip(kIpsHeaderBytes);
     while (true) {

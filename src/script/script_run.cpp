@@ -28,9 +28,10 @@ std::optional<std::filesystem::path> pathOf(const ScriptRun& run, const std::str
 Result<std::unique_ptr<BinaryFile>> openNamedFile(const ScriptRun& run, Token name) {
     const std::string written = tokenText(run.script, name);
     const auto path = pathOf(run, written);
-    std::unique_ptr<BinaryFile> file = path ? run.platform.openForReading(*path) : nullptr;
-    if (!file) return Failure{scriptCannotReadMessage(written)};
-    return file;
+    if (!path) return Failure{scriptCannotReadMessage(written)};
+    OpenedFile file = run.platform.openForReading(*path);
+    if (!file) return Failure{fileErrorText(file.error(), written)};
+    return std::move(*file);
 }
 
 Result<std::vector<std::uint8_t>> readNamedFilePrefix(const ScriptRun& run, Token name, std::size_t size) {
@@ -46,8 +47,9 @@ Result<std::vector<std::uint8_t>> readNamedFilePrefix(const ScriptRun& run, Toke
 Result<std::vector<std::uint8_t>> readWholeNamedFile(const ScriptRun& run, Token name) {
     const std::string written = tokenText(run.script, name);
     const auto path = pathOf(run, written);
-    auto bytes = path ? readWholeFile(run.platform, *path) : std::nullopt;
-    if (!bytes) return Failure{scriptCannotReadMessage(written)};
+    if (!path) return Failure{scriptCannotReadMessage(written)};
+    auto bytes = readWholeFile(run.platform, *path);
+    if (!bytes) return Failure{fileErrorText(bytes.error(), written)};
     return std::move(*bytes);
 }
 
