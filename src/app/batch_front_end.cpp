@@ -23,6 +23,7 @@ struct Step {
     std::string path;
     std::string spelling;  // as typed, for messages
     int filterIndex = 0;   // the filter entry the answer stands for
+    bool printsFill = false;  // `--info`: the fill report of the state at this step
 };
 
 const std::map<std::string, Operation>& exportKinds() {
@@ -47,7 +48,7 @@ class UsageError : public std::runtime_error {
 // Puts the steps back in the order they were typed.
 std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Option* importOption,
                                CLI::Option* scriptOption, CLI::Option* saveOption, CLI::Option* reloadOption,
-                               CLI::Option* savePatchOption) {
+                               CLI::Option* savePatchOption, CLI::Option* infoOption) {
     std::vector<Step> steps;
     std::map<const CLI::Option*, std::size_t> used;
     for (const CLI::Option* option : run.parse_order()) {
@@ -68,6 +69,10 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
             }
             steps.push_back({found->second, path, option->get_name() + " " + kind});
         } else {
+            if (option == infoOption) {
+                steps.push_back({Operation::None, "", option->get_name(), 0, true});
+                continue;
+            }
             const std::string path = results.at(at);
             if (option == savePatchOption) {
                 // The save of --save, written as the patch its file name asks for.
@@ -87,9 +92,9 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
     return steps;
 }
 
-int runSteps(const std::string& image, const std::vector<Step>& steps, std::ostream& errors) {
+int runSteps(const std::string& image, const std::vector<Step>& steps, std::ostream& out, std::ostream& errors) {
     for (const Step& step : steps) {
-        if (!isBuilt(step.operation)) {
+        if (!step.printsFill && !isBuilt(step.operation)) {
             errors << "zelm: " << step.spelling << " is not built yet\n";
             return 2;
         }
@@ -101,6 +106,11 @@ int runSteps(const std::string& image, const std::vector<Step>& steps, std::ostr
         return 1;
     }
     for (const Step& step : steps) {
+        if (step.printsFill) {
+            out << formatStateFill(state);
+            out.flush();
+            continue;
+        }
         platform.setAnswer(step.path, step.filterIndex);
         runOperation(step.operation, state, platform);
         if (platform.failed()) return 1;
@@ -146,6 +156,10 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     auto* reloadOption = run->add_option("--reload", "reload the image from PATH")
                              ->type_name("PATH")
                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    const std::string infoHelp =
+        "print how full a save would leave the image at this step (as zelm info does), without saving";
+    auto* infoOption = run->add_flag("--info", infoHelp)
+                           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 
     CLI::App* sample = app.add_subcommand("sample", "Write the built-in demo image to PATH");
     std::string samplePath;
@@ -166,7 +180,7 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         app.parse(arguments);
         if (run->parsed()) {
             steps = orderedSteps(*run, exportOption, importOption, scriptOption, saveOption, reloadOption,
-                                 savePatchOption);
+                                 savePatchOption, infoOption);
         }
     } catch (const CLI::CallForHelp&) {
         out << app.help();
@@ -179,7 +193,7 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         return 2;
     }
 
-    if (run->parsed()) return runSteps(image, steps, errors);
+    if (run->parsed()) return runSteps(image, steps, out, errors);
     if (sample->parsed()) {
         const PaletteLayout layout = paletteLayout == "direct" ? PaletteLayout::Direct : PaletteLayout::Shared;
         return runSample(samplePath, seed, layout, errors);

@@ -1,10 +1,16 @@
 #include "app/info_command.h"
 
+#include <openssl/evp.h>
+
+#include <array>
 #include <cstdio>
 #include <ostream>
 
 #include "platform/batch_platform.h"
+#include "rom/bps_patch.h"
+#include "rom/header_checksum.h"
 #include "rom/rom_file.h"
+#include "text/cp932.h"
 
 namespace zelm {
 namespace {
@@ -21,7 +27,40 @@ std::string row(const char* area, const AreaFill& fill, bool showLeft) {
     return line;
 }
 
+std::string sha1Hex(std::span<const std::uint8_t> bytes) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha1(), nullptr) != 1) return "?";
+    std::string hex;
+    char pair[3];
+    for (unsigned int i = 0; i < length; ++i) {
+        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+        hex += pair;
+    }
+    return hex;
+}
+
 }  // namespace
+
+std::string formatImageIdentity(const RomImage& rom) {
+    const HeaderChecksum header = readHeaderChecksum(rom);
+    char lines[400];
+    std::snprintf(lines, sizeof lines,
+                  "CRC32                    %08x\n"
+                  "SHA-1                    %s\n"
+                  "header checksum          %04X, complement %04X: %s (the bytes sum to %04X)\n",
+                  static_cast<unsigned>(crc32Of(rom.bytes())), sha1Hex(rom.bytes()).c_str(),
+                  static_cast<unsigned>(header.stored), static_cast<unsigned>(header.complement),
+                  header.holds() ? "holds" : "does not hold", static_cast<unsigned>(header.computed));
+    return lines;
+}
+
+std::string formatStateFill(const EditorState& state) {
+    const FillReport report = measureFill(state);
+    std::string text = formatFillTable(report);
+    if (report.refusal) text += "a save would be refused: " + utf8FromCp932(report.refusal->message) + "\n";
+    return text;
+}
 
 std::string formatFillTable(const FillReport& report) {
     char header[160];
@@ -52,7 +91,7 @@ int runInfo(const std::string& image, std::ostream& out, std::ostream& errors) {
     }
     const FillReport report = measureFill(state);
     if (state.copierHeaderSkipped) out << "a 512-byte copier header in front of the image was skipped\n";
-    out << formatFillTable(report);
+    out << formatFillTable(report) << formatImageIdentity(state.rom);
     out.flush();
     if (report.refusal) {
         platform.messageBox(report.refusal->message);

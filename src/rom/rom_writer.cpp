@@ -9,6 +9,7 @@
 
 #include "platform/messages.h"
 #include "rom/bps_patch.h"
+#include "rom/header_checksum.h"
 #include "rom/lorom.h"
 #include "rom/save_layout.h"
 #include "script/ips_patch.h"
@@ -285,6 +286,8 @@ void writeLayout(EditorState& state, const SavePlan& plan, const std::array<std:
         writeLoromPointer(rom, slotFor(block)->table + 3 * block.index, offsetToLorom(placement.start));
     }
     for (RomBlock& block : catalogue.catalogueRun2) block.placed = 1;
+    // Last, over every byte the save leaves in the image.
+    writeHeaderChecksum(rom);
 }
 
 }  // namespace

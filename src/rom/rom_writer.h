@@ -19,9 +19,9 @@ FileDialogRequest romSaveRequest();
 
 // Lays the catalogue out in state.rom: glyphs (when loaded), header byte,
 // moved blocks, code patch and marker, palettes, names, and the faces, unit
-// graphics and messages in the free regions. Every refusal is checked before
-// anything is written, so a refused layout leaves state.rom byte for byte as
-// it was. The catalogue's order is never changed; on success the `placed`
+// graphics and messages in the free regions, and last the header checksum.
+// Every refusal is checked before anything is written, so a refused layout
+// leaves state.rom byte for byte as it was. The catalogue's order is never changed; on success the `placed`
 // field of every record of catalogueRun2 is 1.
 Status layOutSavedImage(EditorState& state);
 

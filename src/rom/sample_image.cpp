@@ -262,7 +262,7 @@ private:
         for (int i = 0; i < kNameCount; ++i) {
             SampleText name = maker_.name(nameRandom);
             const std::string line = name.display + "\r\n";
-            Result<int> encoded = encodeNameString(tables_, records, i, asBytes(line));
+            Result<int> encoded = encodeNameString(tables_, records, i, asBytes(line), &characters_);
             if (!encoded) generatorFault("name " + std::to_string(i) + ": " + utf8FromCp932(encoded.message()));
             const std::vector<std::uint8_t>& codes = records[static_cast<std::size_t>(i)].packed;
             const auto length = static_cast<std::int32_t>(codes.size());
@@ -286,7 +286,7 @@ private:
             SampleText message = maker_.message(messageRandom, content().names);
             const std::string entry = formatText("##No.%X%X %X%X\n", n >> 12, n >> 8 & 15, n >> 4 & 15, n & 15) +
                                       message.display + "//";
-            Result<int> encoded = encodeMessageText(rom(), tables_, records, n, asBytes(entry), &cache_);
+            Result<int> encoded = encodeMessageText(rom(), tables_, records, n, asBytes(entry), &cache_, &characters_);
             if (!encoded) generatorFault("message " + std::to_string(n) + ": " + utf8FromCp932(encoded.message()));
             const std::int32_t at = placePacked(rom(), relaidZone_, records[static_cast<std::size_t>(n)]);
             writeLoromPointer(rom(), kTextPointerTable + 3 * n, offsetToLorom(at));
@@ -513,6 +513,7 @@ private:
     std::uint64_t seed_;
     PaletteLayout layout_;
     CharTables tables_ = tablesFor();
+    CharCodeIndex characters_{tables_};
     SampleTextMaker maker_;
     SampleImage image_;
     MatchIndexCache cache_;

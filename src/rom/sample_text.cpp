@@ -37,6 +37,7 @@ SampleText fullWidthSpace() { return SampleText{cp932FromUtf8("　"), {kSpaceCod
 }  // namespace
 
 SampleTextMaker::SampleTextMaker(const CharTables& tables) : tables_(tables) {
+    const CharCodeIndex characters(tables_);
     for (int slot : {0, 1, 2, 3, 4, 5, 6, 7, 10}) {
         for (int entry = 0; entry < 256; ++entry) {
             const auto s = static_cast<std::uint8_t>(slot);
@@ -47,7 +48,7 @@ SampleTextMaker::SampleTextMaker(const CharTables& tables) : tables_(tables) {
             if (isBlank(first, second) || first < 0x81) continue;  // fillers, the line break
             if (slot == 0 && entry != 0x10 && (entry < 0x21 || entry > 0xEF)) continue;
             // Only the place the encoders find first: the codes then come back as meant.
-            const std::optional<CharCode> found = findCharCode(tables_, first, second);
+            const std::optional<CharCode> found = characters.find(first, second);
             if (!found) continue;
             const bool here = slot == 0 ? found->length == 1 && found->bytes[0] == e
                                         : found->length == 2 && found->bytes[0] == s && found->bytes[1] == e;

@@ -41,11 +41,12 @@ SectionEnd addCharacters(ScriptRun& run, std::size_t position) {
         (*glyphFile)->read(run.state.glyphSheet);
         (*glyphFile)->close();
 
-        auto listFile = openNamedFile(run, *listName);
+        // The list may be saved as UTF-8 too: the file is read whole so that
+        // its encoding is told from all of it; its first 512 bytes in CP932 count.
+        auto listFile = readWholeNamedFile(run, *listName);
         if (!listFile) return listFile.failure();
-        std::vector<std::uint8_t> listBytes(kCharListBytes, 0);
-        listBytes.resize((*listFile)->read(listBytes));
-        (*listFile)->close();
+        std::vector<std::uint8_t> listBytes = exchangeTextOf(run.state.charTables, *listFile).cp932;
+        listBytes.resize(std::min(listBytes.size(), kCharListBytes));
         const auto list = charList(listBytes);
         CharTable& slot = run.state.charTables.slots[kAddedCharSlot];
         std::copy(list.begin(), list.end(), slot.begin());

@@ -60,8 +60,12 @@ bool isEndKeyword(std::string_view keyword) {
     return keyword == end;
 }
 
-Status runScript(EditorState& state, Platform& platform, ScriptBytes script, const std::filesystem::path& folder) {
-    ScriptRun run{state, platform, script, folder};
+Status runScript(EditorState& state, Platform& platform, ScriptBytes file, const std::filesystem::path& folder) {
+    // Keywords, markers and entries are read in CP932; a UTF-8 script is
+    // converted first, with the characters the tables hold as the run starts.
+    const ExchangeText converted = exchangeTextOf(state.charTables, file);
+    const ScriptBytes script = converted.cp932;
+    ScriptRun run{state, platform, script, folder, file, &converted};
     std::size_t p = 0;
     while (p + 1 < script.size()) {
         if (!sectionEndAt(script, p)) {

@@ -1,5 +1,5 @@
 #pragma once
-// The command of category 6: a change script, a CP932 text of ";;" commands,
+// The command of category 6: a change script, a CP932 or UTF-8 text of ";;" commands,
 // each followed by a keyword and a section that its handler reads.
 
 #include <filesystem>
@@ -18,7 +18,8 @@ FileDialogRequest changeScriptOpenRequest();
 // once; the commands before it keep their changes.
 void runChangeScript(EditorState& state, Platform& platform);
 
-// Runs script data already read. Relative file names are taken from `folder`.
+// Runs script data already read, CP932 or UTF-8 (text/text_encoding.h tells
+// them apart). Relative file names are taken from `folder`.
 // Ends at "終了" or at the end of the data, or with the first failure.
 Status runScript(EditorState& state, Platform& platform, ScriptBytes script, const std::filesystem::path& folder);
 

@@ -15,9 +15,15 @@ Result<Token> readFileName(const ScriptRun& run, std::size_t marker, const std::
 namespace {
 
 // The file system's form of a name written in the script.
-std::optional<std::filesystem::path> pathOf(const ScriptRun& run, const std::string& nameAsWritten) {
+std::optional<std::filesystem::path> pathOf(const ScriptRun& run, Token name) {
     std::string native;
-    if (!tryUtf8FromCp932(nameAsWritten, native)) return std::nullopt;
+    if (run.converted && run.converted->fromUtf8) {
+        const std::size_t from = run.converted->sourceOffset(name.begin);
+        const std::size_t to = run.converted->sourceOffset(name.end);
+        native.assign(reinterpret_cast<const char*>(run.utf8File.data()) + from, to - from);
+    } else if (!tryUtf8FromCp932(tokenText(run.script, name), native)) {
+        return std::nullopt;
+    }
     std::filesystem::path path(native);
     if (path.is_relative()) path = run.folder / path;
     return path;
@@ -27,7 +33,7 @@ std::optional<std::filesystem::path> pathOf(const ScriptRun& run, const std::str
 
 Result<std::unique_ptr<BinaryFile>> openNamedFile(const ScriptRun& run, Token name) {
     const std::string written = tokenText(run.script, name);
-    const auto path = pathOf(run, written);
+    const auto path = pathOf(run, name);
     if (!path) return Failure{scriptCannotReadMessage(written)};
     OpenedFile file = run.platform.openForReading(*path);
     if (!file) return Failure{fileErrorText(file.error(), written)};
@@ -46,7 +52,7 @@ Result<std::vector<std::uint8_t>> readNamedFilePrefix(const ScriptRun& run, Toke
 
 Result<std::vector<std::uint8_t>> readWholeNamedFile(const ScriptRun& run, Token name) {
     const std::string written = tokenText(run.script, name);
-    const auto path = pathOf(run, written);
+    const auto path = pathOf(run, name);
     if (!path) return Failure{scriptCannotReadMessage(written)};
     auto bytes = readWholeFile(run.platform, *path);
     if (!bytes) return Failure{fileErrorText(bytes.error(), written)};

@@ -14,14 +14,19 @@
 #include "rom/editor_state.h"
 #include "rom/status.h"
 #include "script/script_scan.h"
+#include "text/text_encoding.h"
 
 namespace zelm {
 
 struct ScriptRun {
     EditorState& state;
     Platform& platform;
-    ScriptBytes script;            // the whole script file, CP932
+    ScriptBytes script;            // the whole script, CP932
     std::filesystem::path folder;  // relative names in the script are taken from here
+    // A script saved as UTF-8: the file as read, and the way from `script`
+    // back to it, so that a file name is taken as it was written.
+    ScriptBytes utf8File = {};
+    const ExchangeText* converted = nullptr;
 };
 
 // A handler's result: the position of the ";;" that closes its section, or the
@@ -34,7 +39,8 @@ using SectionEnd = Result<std::size_t>;
 Result<Token> readFileName(const ScriptRun& run, std::size_t marker, const std::string& whatFile);
 
 // Opens a file named in the script: CP932 bytes converted exactly to the file
-// system's encoding, a relative name taken from the script's folder. A name
+// system's encoding (in a UTF-8 script, the name's UTF-8 bytes as written), a
+// relative name taken from the script's folder. A name
 // that does not convert or a file that does not open gives
 // "%sが読み込めません" with the name as written.
 Result<std::unique_ptr<BinaryFile>> openNamedFile(const ScriptRun& run, Token name);

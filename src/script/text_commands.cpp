@@ -19,6 +19,8 @@ constexpr std::size_t kMessageNumberOffset = 5;
 
 SectionEnd importWordList(ScriptRun& run, std::size_t position) {
     const ScriptBytes script = run.script;
+    // The tables do not change within the section.
+    const CharCodeIndex characters(run.state.charTables);
     std::size_t p = position;
     while (p + 1 < script.size()) {
         if (sectionEndAt(script, p)) return p;
@@ -37,7 +39,7 @@ SectionEnd importWordList(ScriptRun& run, std::size_t position) {
         }
         if (p + kNamePrefixBytes > script.size()) return Failure{entryCutShortMessage(lineAt(script, p))};
         auto consumed = encodeNameString(run.state.charTables, run.state.catalogue.nameBlocks, static_cast<int>(item),
-                                         script.subspan(p + kNamePrefixBytes));
+                                         script.subspan(p + kNamePrefixBytes), &characters);
         if (!consumed) return consumed.failure();
         p += kNamePrefixBytes + static_cast<std::size_t>(*consumed);
     }
@@ -46,6 +48,7 @@ SectionEnd importWordList(ScriptRun& run, std::size_t position) {
 
 SectionEnd importTexts(ScriptRun& run, std::size_t position) {
     const ScriptBytes script = run.script;
+    const CharCodeIndex characters(run.state.charTables);
     std::size_t p = position;
     while (p + 1 < script.size()) {
         if (sectionEndAt(script, p)) return p;
@@ -63,7 +66,8 @@ SectionEnd importTexts(ScriptRun& run, std::size_t position) {
                 numberOutOfRangeMessage(lineAt(script, p), high->written + " " + low->written, textTarget())};
         }
         auto consumed = encodeMessageText(run.state.rom, run.state.charTables, run.state.catalogue.textBlocks(),
-                                          static_cast<int>(item), script.subspan(p), &run.state.matchIndex);
+                                          static_cast<int>(item), script.subspan(p), &run.state.matchIndex,
+                                          &characters);
         if (!consumed) return consumed.failure();
         // Never stand still, even on an encoder that consumed nothing.
         p += std::max<std::size_t>(static_cast<std::size_t>(*consumed), 1);

@@ -10,6 +10,12 @@ Result<std::vector<std::uint8_t>> readExchangeFile(Platform& platform, const Cho
     return std::move(*bytes);
 }
 
+Result<ExchangeText> readExchangeText(Platform& platform, const ChosenFile& chosen, const CharTables& tables) {
+    auto bytes = readExchangeFile(platform, chosen);
+    if (!bytes) return bytes.failure();
+    return exchangeTextOf(tables, *bytes);
+}
+
 Status writeExchangeFile(Platform& platform, const ChosenFile& chosen, std::span<const std::uint8_t> bytes) {
     // Whole or not at all: a full disk or a kill leaves the earlier file as it was.
     const FileStatus written = platform.writeFileAtomically(chosen.fullPath, bytes);

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "rom/char_tables.h"
 #include "rom/status.h"
+#include "text/text_encoding.h"
 
 namespace zelm {
 
@@ -22,6 +24,10 @@ struct ImportOutcome {
 // The whole chosen file; "%sが読み込めません" when it cannot be opened, and a
 // message naming why when it is no regular file or too large.
 Result<std::vector<std::uint8_t>> readExchangeFile(Platform& platform, const ChosenFile& chosen);
+
+// The chosen text file as the parsers read it: CP932, or UTF-8 converted to
+// CP932 with the characters that `tables` hold.
+Result<ExchangeText> readExchangeText(Platform& platform, const ChosenFile& chosen, const CharTables& tables);
 
 // Replaces the chosen file with `bytes`, whole or not at all;
 // "%sに書き込めませんでした" (or why the file was refused) when that fails.

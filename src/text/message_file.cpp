@@ -12,7 +12,7 @@ namespace {
 // The first five bytes of "//\r\n\r\n\r\n": the next header follows the lone CR.
 constexpr std::array<std::uint8_t, 5> kEntryEndMark = {'/', '/', '\r', '\n', '\r'};
 
-FileDialogRequest messageFileRequest(const char* filterUtf8) {
+FileDialogRequest messageFileRequest(std::string_view filterUtf8) {
     return fileDialogRequest("txt", filterUtf8);
 }
 
@@ -27,7 +27,7 @@ std::size_t findEntryStart(std::span<const std::uint8_t> data, std::size_t from)
 }  // namespace
 
 FileDialogRequest messageFileSaveRequest() {
-    FileDialogRequest request = messageFileRequest("テキスト集(*.txt)|*.txt|全て(*.*)|*.*||");
+    FileDialogRequest request = messageFileRequest(textExportFilterUtf8("テキスト集"));
     request.askBeforeOverwrite = true;
     return request;
 }
@@ -58,11 +58,13 @@ Result<std::vector<std::uint8_t>> messageFileBytes(const CharTables& tables, std
 ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tables, std::span<RomBlock> texts,
                                      std::span<const std::uint8_t> data, MatchIndexCache* cache) {
     ImportOutcome outcome;
+    const CharCodeIndex characters(tables);
     std::size_t position = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         position = findEntryStart(data, position);
         if (position == data.size()) break;  // no further entry
-        auto consumed = encodeMessageText(rom, tables, texts, static_cast<int>(i), data.subspan(position), cache);
+        auto consumed = encodeMessageText(rom, tables, texts, static_cast<int>(i), data.subspan(position), cache,
+                                          &characters);
         if (!consumed) {
             outcome.status = consumed.status();
             return outcome;
@@ -83,7 +85,8 @@ void exportMessageTexts(EditorState& state, Platform& platform) {
         platform.messageBox(bytes.message());
         return;
     }
-    if (Status written = writeExchangeFile(platform, *chosen, *bytes); !written) {
+    const auto encoded = messageFileInEncoding(state.charTables, *bytes, textEncodingForFilter(chosen->filterIndex));
+    if (Status written = writeExchangeFile(platform, *chosen, encoded); !written) {
         platform.messageBox(written.message());
     }
 }
@@ -91,13 +94,13 @@ void exportMessageTexts(EditorState& state, Platform& platform) {
 void importMessageTexts(EditorState& state, Platform& platform) {
     const auto chosen = platform.openFileDialog(messageFileOpenRequest());
     if (!chosen) return;
-    const auto data = readExchangeFile(platform, *chosen);
+    const auto data = readExchangeText(platform, *chosen, state.charTables);
     if (!data) {
         platform.messageBox(data.message());
         return;
     }
     const ImportOutcome outcome = importMessageFileBytes(state.rom, state.charTables, state.catalogue.textBlocks(),
-                                                         *data, &state.matchIndex);
+                                                         data->cp932, &state.matchIndex);
     if (!outcome.status) platform.messageBox(outcome.status.message());
 }
 

@@ -21,7 +21,7 @@ std::span<const std::uint8_t> displayText(const RomBlock& name) {
 }  // namespace
 
 FileDialogRequest nameListSaveRequest() {
-    FileDialogRequest request = nameListRequest();
+    FileDialogRequest request = fileDialogRequest("txt", textExportFilterUtf8("名前リスト"));
     request.askBeforeOverwrite = true;
     return request;
 }
@@ -50,11 +50,12 @@ std::vector<std::uint8_t> nameListBytes(std::span<const RomBlock> names) {
 ImportOutcome importNameListBytes(const CharTables& tables, std::span<RomBlock> names,
                                   std::span<const std::uint8_t> data) {
     ImportOutcome outcome;
+    const CharCodeIndex characters(tables);
     std::size_t position = kNameLinePrefixBytes;
     for (std::size_t n = 0; n < names.size(); ++n) {
         // A line needs its whole prefix; a file that ends sooner has no more names.
         if (position > data.size()) break;
-        auto consumed = encodeNameString(tables, names, static_cast<int>(n), data.subspan(position));
+        auto consumed = encodeNameString(tables, names, static_cast<int>(n), data.subspan(position), &characters);
         if (!consumed) {
             outcome.status = consumed.status();
             return outcome;
@@ -68,7 +69,8 @@ ImportOutcome importNameListBytes(const CharTables& tables, std::span<RomBlock> 
 void exportNameList(EditorState& state, Platform& platform) {
     const auto chosen = platform.saveFileDialog(nameListSaveRequest());
     if (!chosen) return;
-    const auto bytes = nameListBytes(state.catalogue.nameBlocks);
+    const auto bytes = nameListInEncoding(state.charTables, nameListBytes(state.catalogue.nameBlocks),
+                                          textEncodingForFilter(chosen->filterIndex));
     if (Status written = writeExchangeFile(platform, *chosen, bytes); !written) {
         platform.messageBox(written.message());
     }
@@ -77,12 +79,12 @@ void exportNameList(EditorState& state, Platform& platform) {
 void importNameList(EditorState& state, Platform& platform) {
     const auto chosen = platform.openFileDialog(nameListOpenRequest());
     if (!chosen) return;
-    const auto data = readExchangeFile(platform, *chosen);
+    const auto data = readExchangeText(platform, *chosen, state.charTables);
     if (!data) {
         platform.messageBox(data.message());
         return;
     }
-    const ImportOutcome outcome = importNameListBytes(state.charTables, state.catalogue.nameBlocks, *data);
+    const ImportOutcome outcome = importNameListBytes(state.charTables, state.catalogue.nameBlocks, data->cp932);
     if (!outcome.status) platform.messageBox(outcome.status.message());
 }
 

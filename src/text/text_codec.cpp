@@ -274,28 +274,6 @@ std::optional<Failure> unstorableName(std::span<const std::uint8_t> codes, int i
 
 }  // namespace
 
-std::optional<CharCode> findCharCode(const CharTables& tables, std::uint8_t first, std::uint8_t second) {
-    for (int slot = 0; slot < kCharTableSlots; ++slot) {
-        const CharTable& table = tables.slots[static_cast<std::size_t>(slot)];
-        for (int entry = 0; entry < 256; ++entry) {
-            if (table[static_cast<std::size_t>(2 * entry)] != first ||
-                table[static_cast<std::size_t>(2 * entry + 1)] != second) {
-                continue;
-            }
-            CharCode code;
-            if (slot == 0) {
-                code.bytes = {static_cast<std::uint8_t>(entry), 0};
-                code.length = 1;
-            } else {
-                code.bytes = {static_cast<std::uint8_t>(slot), static_cast<std::uint8_t>(entry)};
-                code.length = 2;
-            }
-            return code;
-        }
-    }
-    return std::nullopt;
-}
-
 Result<std::string> nameDisplayText(const CharTables& tables, std::span<const std::uint8_t> codes) {
     auto text = displayText(tables, codes, false, {});
     if (!text) return Failure{formatText(cp932FromUtf8("名前の文字列が%dバイトを超えています"), kTextWorkingLimit)};
@@ -309,7 +287,10 @@ Result<std::string> messageDisplayText(const CharTables& tables, std::span<const
     return std::move(*text);
 }
 
-Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::span<const std::uint8_t> text) {
+Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::span<const std::uint8_t> text,
+                                    const CharCodeIndex* index) {
+    std::optional<CharCodeIndex> ownIndex;
+    const CharCodeIndex& characters = index ? *index : ownIndex.emplace(tables);
     EncodedText result;
     auto& codes = result.codes;
     const std::size_t size = text.size();
@@ -337,7 +318,7 @@ Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::spa
             p = *next;
         } else if (c == '?' || c == '!') {
             p = readEscape(text, p, codes, lineEnd(text, p));
-        } else if (const auto code = hasSecond ? findCharCode(tables, c, d) : std::nullopt) {
+        } else if (const auto code = hasSecond ? characters.find(c, d) : std::nullopt) {
             appendCharCode(codes, *code);
             p += 2;
         } else {
@@ -362,7 +343,10 @@ Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::spa
     return result;
 }
 
-Result<EncodedText> encodeMessageCodes(const CharTables& tables, int item, std::span<const std::uint8_t> text) {
+Result<EncodedText> encodeMessageCodes(const CharTables& tables, int item, std::span<const std::uint8_t> text,
+                                       const CharCodeIndex* index) {
+    std::optional<CharCodeIndex> ownIndex;
+    const CharCodeIndex& characters = index ? *index : ownIndex.emplace(tables);
     EncodedText result;
     auto& codes = result.codes;
     const std::size_t size = text.size();
@@ -417,7 +401,7 @@ Result<EncodedText> encodeMessageCodes(const CharTables& tables, int item, std::
             p = close + 2;
         } else if (c == '?' || c == '!') {
             p = readEscape(text, p, codes, size);
-        } else if (const auto code = hasSecond ? findCharCode(tables, c, d) : std::nullopt) {
+        } else if (const auto code = hasSecond ? characters.find(c, d) : std::nullopt) {
             appendCharCode(codes, *code);
             p += 2;
         } else {
@@ -462,11 +446,11 @@ Status decodeNameString(const RomImage& rom, const CharTables& tables, RomBlock&
 }
 
 Result<int> encodeNameString(const CharTables& tables, std::span<RomBlock> records, int item,
-                             std::span<const std::uint8_t> text) {
+                             std::span<const std::uint8_t> text, const CharCodeIndex* index) {
     if (item < 0 || static_cast<std::size_t>(item) >= records.size()) {
         return Failure{formatText(cp932FromUtf8("名前%dはありません"), item)};
     }
-    auto encoded = encodeNameCodes(tables, item, text);
+    auto encoded = encodeNameCodes(tables, item, text, index);
     if (!encoded) return encoded.failure();
     RomBlock& record = records[static_cast<std::size_t>(item)];
     // The display text is kept as it was written, not decoded afresh.
@@ -485,11 +469,12 @@ Result<std::string> decodeMessageText(const CharTables& tables, std::span<const 
 }
 
 Result<int> encodeMessageText(const RomImage& rom, const CharTables& tables, std::span<RomBlock> records, int item,
-                              std::span<const std::uint8_t> text, MatchIndexCache* cache) {
+                              std::span<const std::uint8_t> text, MatchIndexCache* cache,
+                              const CharCodeIndex* index) {
     if (item < 0 || static_cast<std::size_t>(item) >= records.size()) {
         return Failure{formatText(cp932FromUtf8("テキスト%dはありません"), item)};
     }
-    auto encoded = encodeMessageCodes(tables, item, text);
+    auto encoded = encodeMessageCodes(tables, item, text, index);
     if (!encoded) return encoded.failure();
     // Packed on a copy, so that a refusal leaves the record as it was.
     RomBlock updated = records[static_cast<std::size_t>(item)];

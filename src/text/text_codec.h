@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "codec/match_index.h"
+#include "text/char_code_index.h"
 #include "rom/char_tables.h"
 #include "rom/rom_block.h"
 #include "rom/rom_image.h"
@@ -30,17 +31,6 @@ namespace zelm {
 // The game's buffers hold this much: a display text including its NUL, or a
 // code sequence.
 inline constexpr int kTextWorkingLimit = 4096;
-
-// The code of one character: a single byte (slot 0) or slot and entry.
-struct CharCode {
-    std::array<std::uint8_t, 2> bytes{};
-    int length = 0;  // 1 or 2
-};
-
-// The first place in the tables (slot 0 to 10, entry 0x00 to 0xFF) whose two
-// bytes are `first` and `second`, or nothing. The encoders turn the
-// full-width space into 0x20 before they ask.
-std::optional<CharCode> findCharCode(const CharTables& tables, std::uint8_t first, std::uint8_t second);
 
 // ---- Code level -----------------------------------------------------------
 
@@ -61,15 +51,21 @@ struct EncodedText {
     int consumed = 0;    // bytes of the data used, line end or end mark included
 };
 
+// The encoders look characters up in `index` when given one, an index of
+// these same tables that the caller keeps for many texts; else they build
+// their own.
+
 // Codes of the name that `text` starts with, up to its line end (CR LF or
 // LF) or the end of the data. `item` only goes into messages.
-Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::span<const std::uint8_t> text);
+Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::span<const std::uint8_t> text,
+                                    const CharCodeIndex* index = nullptr);
 
 // Codes of the message entry that `text` starts with: its "##" header line is
 // skipped and the message runs to the first "/" at a code boundary (the end
 // mark "//") or the end of the data. `textLength` is the message text's
 // length; `consumed` counts from the first "#" through the "//".
-Result<EncodedText> encodeMessageCodes(const CharTables& tables, int item, std::span<const std::uint8_t> text);
+Result<EncodedText> encodeMessageCodes(const CharTables& tables, int item, std::span<const std::uint8_t> text,
+                                       const CharCodeIndex* index = nullptr);
 
 // ---- Record level ---------------------------------------------------------
 
@@ -81,7 +77,7 @@ Status decodeNameString(const RomImage& rom, const CharTables& tables, RomBlock&
 // Returns the bytes of `text` consumed (line end included) or a Failure with
 // the CP932 message; on failure the record is unchanged.
 Result<int> encodeNameString(const CharTables& tables, std::span<RomBlock> records, int item,
-                             std::span<const std::uint8_t> text);
+                             std::span<const std::uint8_t> text, const CharCodeIndex* index = nullptr);
 
 // Display text (CP932) of message `item`; Failure only over the 4096-byte
 // limit.
@@ -92,6 +88,7 @@ Result<std::string> decodeMessageText(const CharTables& tables, std::span<const 
 // "//" and re-packs the record with the flag-group codec against the text
 // dictionary. On failure the record is unchanged.
 Result<int> encodeMessageText(const RomImage& rom, const CharTables& tables, std::span<RomBlock> records, int item,
-                              std::span<const std::uint8_t> text, MatchIndexCache* cache = nullptr);
+                              std::span<const std::uint8_t> text, MatchIndexCache* cache = nullptr,
+                              const CharCodeIndex* index = nullptr);
 
 }  // namespace zelm

@@ -84,7 +84,8 @@ TEST(InfoCommand, TheDemoImageFitsAndSoDoesItsSavedCopy) {
     const BatchRun info = batch({"info", image});
     EXPECT_EQ(info.status, 0) << info.errors;
     EXPECT_EQ(info.errors, "");
-    EXPECT_EQ(linesOf(info.out).size(), 8U) << info.out;
+    const auto lines = linesOf(info.out);
+    ASSERT_EQ(lines.size(), 11U) << info.out;
     EXPECT_EQ(info.out.find("does not fit"), std::string::npos);
 
     const std::string saved = (dir / "saved.smc").string();
@@ -92,7 +93,62 @@ TEST(InfoCommand, TheDemoImageFitsAndSoDoesItsSavedCopy) {
     ASSERT_EQ(save.status, 0) << save.errors;
     const BatchRun again = batch({"info", saved});
     EXPECT_EQ(again.status, 0) << again.errors;
-    EXPECT_EQ(again.out, info.out);
+    const auto savedLines = linesOf(again.out);
+    ASSERT_EQ(savedLines.size(), 11U) << again.out;
+    // The same fill; a saved image carries its header checksum.
+    EXPECT_EQ(std::vector<std::string>(savedLines.begin(), savedLines.begin() + 8),
+              std::vector<std::string>(lines.begin(), lines.begin() + 8));
+    EXPECT_NE(savedLines[10].find(": holds"), std::string::npos) << again.out;
+}
+
+TEST(InfoCommand, TheIdentityOfAnImageIsItsCrc32Sha1AndHeaderChecksum) {
+    RomImage zeros;
+    for (std::int32_t at = 0; at < kRomSize; ++at) zeros[at] = 0;
+    const auto lines = linesOf(formatImageIdentity(zeros));
+    ASSERT_EQ(lines.size(), 3U);
+    // Known answers for 4,194,304 zero bytes.
+    EXPECT_NE(lines[0].find(" 1147406a"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(" 2bccbd2f38f15c13eb7d5a89fd9d85f595e23bc3"), std::string::npos) << lines[1];
+    // Zero bytes sum to 01FE once the two words count as FF FF 00 00.
+    EXPECT_NE(lines[2].find("0000, complement 0000: does not hold (the bytes sum to 01FE)"), std::string::npos)
+        << lines[2];
+
+    zeros[0x7FDC] = 0x01;  // complement FE01 of checksum 01FE
+    zeros[0x7FDD] = 0xFE;
+    zeros[0x7FDE] = 0xFE;
+    zeros[0x7FDF] = 0x01;
+    EXPECT_NE(formatImageIdentity(zeros).find("01FE, complement FE01: holds"), std::string::npos);
+}
+
+TEST(InfoCommand, InfoStepsReportTheStateAfterTheStepsBeforeThemWithoutSaving) {
+    test::TempDir dir;
+    const std::string image = writeImage(dir, "demo.smc", test::demoImage());
+    const std::string names = (dir / "names.txt").string();
+    ASSERT_EQ(batch({"run", image, "--export", "names", names}).status, 0);
+    // Name 0 gains ten one-byte characters.
+    std::string list = test::fileBytes(names);
+    const std::size_t lineEnd = list.find("\r\n");
+    ASSERT_NE(lineEnd, std::string::npos);
+    list.insert(lineEnd, test::sjis("ああああああああああ"));
+    test::writeFileBytes(names, list);
+
+    const BatchRun run = batch({"run", image, "--info", "--import", "names", names, "--info"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto lines = linesOf(run.out);
+    ASSERT_EQ(lines.size(), 16U) << run.out;  // two fill tables of eight lines
+    auto neededOf = [](const std::string& line) {
+        std::istringstream in(line);
+        std::string area;
+        long long needed = 0;
+        in >> area >> needed;
+        return needed;
+    };
+    ASSERT_EQ(lines[1].rfind("names", 0), 0U);
+    ASSERT_EQ(lines[9].rfind("names", 0), 0U);
+    EXPECT_EQ(neededOf(lines[9]) - neededOf(lines[1]), 10);
+    EXPECT_EQ(lines[2], lines[10]);  // the palettes did not change
+    // Nothing was saved: only the image and the name list lie in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator{}), 2);
 }
 
 TEST(InfoCommand, AnImageWhoseSaveWouldBeRefusedExitsOne) {

@@ -10,6 +10,7 @@
 
 #include "platform/messages.h"
 #include "platform/scripted_platform.h"
+#include "rom/header_checksum.h"
 #include "rom/lorom.h"
 #include "rom/save_layout.h"
 #include "support/test_support.h"
@@ -424,6 +425,7 @@ std::vector<bool> writableBytes(bool withGlyphs) {
         std::fill(writable.begin() + start, writable.begin() + end, true);
     };
     mark(0x7FD7, 0x7FD8);
+    mark(0x7FDC, 0x7FE0);  // the header's checksum complement and checksum
     mark(0xE9F0, 0xE9FF);
     mark(0xEA0C, 0xEA0D);
     mark(0x118000, 0x11C1B5);
@@ -649,6 +651,42 @@ TEST(SaveRom, WritesTheFileOnDisk) {
     const auto written = readWholeFile(platform, dir / "saved.smc");
     ASSERT_TRUE(written.has_value());
     EXPECT_TRUE(std::equal(written->begin(), written->end(), state.rom.bytes().begin(), state.rom.bytes().end()));
+}
+
+// The usual rule, worked out here on its own: the complement and checksum
+// words taken as FF FF 00 00, then the low 16 bits of the sum of all bytes.
+std::uint16_t independentChecksum(std::vector<std::uint8_t> image) {
+    image[0x7FDC] = 0xFF;
+    image[0x7FDD] = 0xFF;
+    image[0x7FDE] = 0x00;
+    image[0x7FDF] = 0x00;
+    const std::uint64_t sum = std::accumulate(image.begin(), image.end(), std::uint64_t{0});
+    return static_cast<std::uint16_t>(sum % 0x10000);
+}
+
+TEST(SaveRom, TheSavedFileCarriesTheHeaderChecksumOfItsBytes) {
+    for (std::uint64_t seed : {1, 2}) {
+        EditorState state = syntheticState(seed);
+        state.glyphSheetLoaded = static_cast<std::uint8_t>(seed - 1);
+        test::TempDir dir;
+        ScriptedPlatform platform;
+        platform.setMemoryOnly(true);
+        platform.answer(dir / "saved.smc");
+        saveRom(state, platform);
+        ASSERT_TRUE(platform.messages().empty());
+        const auto* saved = platform.file(dir / "saved.smc");
+        ASSERT_NE(saved, nullptr);
+        ASSERT_EQ(saved->size(), 4194304U);
+        const std::uint16_t checksum = independentChecksum(*saved);
+        const std::uint16_t stored = static_cast<std::uint16_t>((*saved)[0x7FDE] | (*saved)[0x7FDF] << 8);
+        const std::uint16_t complement = static_cast<std::uint16_t>((*saved)[0x7FDC] | (*saved)[0x7FDD] << 8);
+        EXPECT_EQ(stored, checksum) << "seed " << seed;
+        EXPECT_EQ(complement, checksum ^ 0xFFFF) << "seed " << seed;
+        // The made-up image before the save does not carry it.
+        const EditorState before = syntheticState(seed);
+        EXPECT_FALSE(readHeaderChecksum(before.rom).holds());
+        EXPECT_TRUE(readHeaderChecksum(state.rom).holds());
+    }
 }
 
 TEST(SaveRom, CancellingChangesNothing) {

@@ -24,4 +24,8 @@ private:
 // Program text (CP932) from UTF-8 source text, for comparing messages.
 std::string sjis(std::string_view utf8);
 
+// A whole file's bytes, and a file written whole from bytes.
+std::string fileBytes(const std::filesystem::path& path);
+void writeFileBytes(const std::filesystem::path& path, std::string_view bytes);
+
 }  // namespace zelm::test

@@ -187,7 +187,8 @@ TEST_F(MessageFileCommands, DialogsAskForATextFileAndTheImportsFilterDiffers) {
     ASSERT_EQ(platform.openRequests().size(), 1u);
     const FileDialogRequest& save = platform.saveRequests()[0];
     const FileDialogRequest& open = platform.openRequests()[0];
-    EXPECT_EQ(save.filter, test::sjis("テキスト集(*.txt)|*.txt|全て(*.*)|*.*||"));
+    EXPECT_EQ(save.filter, test::sjis("テキスト集(*.txt)|*.txt|テキスト集(UTF-8)(*.txt)|*.txt|"
+                                      "テキスト集(UTF-8 BOM付き)(*.txt)|*.txt|全て(*.*)|*.*||"));
     EXPECT_EQ(open.filter, test::sjis("テキスト(*.txt)|*.txt|全て(*.*)|*.*||"));
     for (const FileDialogRequest& request : {save, open}) {
         EXPECT_EQ(request.defaultExtension, "txt");

@@ -218,10 +218,14 @@ TEST_F(NameListCommands, DialogsAskForATextFileOfNames) {
     importNameList(state, platform);
     ASSERT_EQ(platform.saveRequests().size(), 1u);
     ASSERT_EQ(platform.openRequests().size(), 1u);
+    // The export offers the CP932 type first, then the two UTF-8 ones.
+    EXPECT_EQ(platform.saveRequests()[0].filter,
+              test::sjis("名前リスト(*.txt)|*.txt|名前リスト(UTF-8)(*.txt)|*.txt|"
+                         "名前リスト(UTF-8 BOM付き)(*.txt)|*.txt|全て(*.*)|*.*||"));
+    EXPECT_EQ(platform.openRequests()[0].filter, test::sjis("名前リスト(*.txt)|*.txt|全て(*.*)|*.*||"));
     for (const FileDialogRequest& request : {platform.saveRequests()[0], platform.openRequests()[0]}) {
         EXPECT_EQ(request.defaultExtension, "txt");
         EXPECT_EQ(request.initialName, "*.txt");
-        EXPECT_EQ(request.filter, test::sjis("名前リスト(*.txt)|*.txt|全て(*.*)|*.*||"));
         EXPECT_EQ(request.initialFolder, "c:\\temp");
     }
     EXPECT_TRUE(platform.saveRequests()[0].askBeforeOverwrite);

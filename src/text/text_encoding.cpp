@@ -1,0 +1,356 @@
+#include "text/text_encoding.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+#include "rom/rom_block.h"
+#include "text/cp932.h"
+#include "text/text_codec.h"
+
+namespace zelm {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// What a character with no CP932 form becomes: no table entry holds it.
+constexpr std::string_view kNoCp932Form = "\xFF\xFF";
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+bool startsWithMark(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
+}
+
+bool inRange(std::uint8_t byte, std::uint8_t low, std::uint8_t high) { return byte >= low && byte <= high; }
+
+// The length of the well-formed UTF-8 sequence at `at`, or 0 when there is
+// none (overlong forms, surrogates and points past U+10FFFF are not UTF-8).
+std::size_t utf8SequenceLength(std::span<const std::uint8_t> bytes, std::size_t at) {
+    const std::uint8_t lead = bytes[at];
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    std::uint8_t secondLow = 0x80;
+    std::uint8_t secondHigh = 0xBF;
+    if (inRange(lead, 0xC2, 0xDF)) {
+        length = 2;
+    } else if (inRange(lead, 0xE0, 0xEF)) {
+        length = 3;
+        if (lead == 0xE0) secondLow = 0xA0;
+        if (lead == 0xED) secondHigh = 0x9F;
+    } else if (inRange(lead, 0xF0, 0xF4)) {
+        length = 4;
+        if (lead == 0xF0) secondLow = 0x90;
+        if (lead == 0xF4) secondHigh = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at + length > bytes.size()) return 0;
+    if (!inRange(bytes[at + 1], secondLow, secondHigh)) return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (!inRange(bytes[at + i], 0x80, 0xBF)) return 0;
+    }
+    return length;
+}
+
+bool isCp932LeadByte(std::uint8_t byte) { return inRange(byte, 0x81, 0x9F) || inRange(byte, 0xE0, 0xFC); }
+
+// The Unicode points that several CP932 codes share (the NEC and IBM
+// duplicates), with those codes in code order.
+const std::map<std::string, std::vector<std::string>>& sharedPoints() {
+    static const std::map<std::string, std::vector<std::string>> shared = [] {
+        std::map<std::string, std::vector<std::string>> codesOf;
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!isCp932LeadByte(static_cast<std::uint8_t>(lead))) continue;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                if (trail == 0x7F) continue;
+                const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
+                std::string utf8;
+                if (tryUtf8FromCp932(code, utf8) && !utf8.empty()) codesOf[utf8].push_back(code);
+            }
+        }
+        std::erase_if(codesOf, [](const auto& entry) { return entry.second.size() < 2; });
+        return codesOf;
+    }();
+    return shared;
+}
+
+// Where a character stands first in the tables, in the order the encoders
+// search them.
+std::optional<int> firstPlace(const CharTables& tables, std::string_view code) {
+    const auto found = findCharCode(tables, static_cast<std::uint8_t>(code[0]), static_cast<std::uint8_t>(code[1]));
+    if (!found) return std::nullopt;
+    return found->length == 1 ? found->bytes[0] : found->bytes[0] * 256 + found->bytes[1];
+}
+
+// One character at a time between UTF-8 and CP932, remembering what it
+// worked out: a file holds few distinct characters.
+class CharacterMapper {
+public:
+    explicit CharacterMapper(const CharTables& tables) : tables_(tables) {}
+
+    // The CP932 bytes of one UTF-8 character.
+    const std::string& cp932Of(const std::string& utf8) {
+        auto cached = toCp932_.find(utf8);
+        if (cached != toCp932_.end()) return cached->second;
+        return toCp932_.emplace(utf8, workOutCp932(utf8)).first->second;
+    }
+
+    // The UTF-8 of one CP932 character, when reading it back gives the same bytes.
+    const std::optional<std::string>& exactUtf8Of(const std::string& cp932) {
+        auto cached = toUtf8_.find(cp932);
+        if (cached != toUtf8_.end()) return cached->second;
+        std::optional<std::string> exact;
+        std::string utf8;
+        if (tryUtf8FromCp932(cp932, utf8) && !utf8.empty() && cp932Of(utf8) == cp932) exact = utf8;
+        return toUtf8_.emplace(cp932, std::move(exact)).first->second;
+    }
+
+    // The CP932 text of UTF-8 text, with the file offset of each byte's
+    // character (counted from `base`) when `offsets` is given.
+    std::vector<std::uint8_t> cp932OfText(std::span<const std::uint8_t> utf8, std::size_t base,
+                                          std::vector<std::size_t>* offsets) {
+        std::vector<std::uint8_t> out;
+        out.reserve(utf8.size());
+        std::size_t at = 0;
+        while (at < utf8.size()) {
+            const std::size_t length = utf8SequenceLength(utf8, at);
+            std::string_view bytes;
+            std::string sequence;
+            if (length == 1) {
+                bytes = {reinterpret_cast<const char*>(utf8.data()) + at, 1};
+            } else if (length == 0) {
+                bytes = kNoCp932Form;  // a stray byte in a file marked as UTF-8
+            } else {
+                sequence.assign(reinterpret_cast<const char*>(utf8.data()) + at, length);
+                bytes = cp932Of(sequence);
+            }
+            out.insert(out.end(), bytes.begin(), bytes.end());
+            if (offsets) offsets->insert(offsets->end(), bytes.size(), base + at);
+            at += std::max<std::size_t>(length, 1);
+        }
+        return out;
+    }
+
+    const CharTables& tables() const { return tables_; }
+
+private:
+    std::string workOutCp932(const std::string& utf8) const {
+        const auto& shared = sharedPoints();
+        std::string preferred;
+        const bool converts = tryCp932FromUtf8(utf8, preferred) && !preferred.empty();
+        if (auto codes = shared.find(utf8); codes != shared.end()) {
+            // The code the tables hold, the first of them when they hold several.
+            std::optional<std::pair<int, std::string>> best;
+            for (const std::string& code : codes->second) {
+                const auto place = firstPlace(tables_, code);
+                if (place && (!best || *place < best->first)) best = std::pair{*place, code};
+            }
+            if (best) return best->second;
+        }
+        return converts ? preferred : std::string(kNoCp932Form);
+    }
+
+    const CharTables& tables_;
+    std::unordered_map<std::string, std::string> toCp932_;
+    std::unordered_map<std::string, std::optional<std::string>> toUtf8_;
+};
+
+std::string escapeOf(const CharCode& code) {
+    if (code.length == 1) return formatText(std::string("!%02X!"), static_cast<unsigned>(code.bytes[0]));
+    return formatText(std::string("?%02X %02X?"), static_cast<unsigned>(code.bytes[0]),
+                      static_cast<unsigned>(code.bytes[1]));
+}
+
+// The UTF-8 form of CP932 text, character by character: an exact character
+// as itself, a table character without one as the escape of its code.
+std::string utf8OfText(CharacterMapper& mapper, std::string_view cp932) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < cp932.size()) {
+        const auto byte = static_cast<std::uint8_t>(cp932[at]);
+        if (byte < 0x80) {
+            out.push_back(cp932[at]);
+            ++at;
+            continue;
+        }
+        const std::size_t length = isCp932LeadByte(byte) && at + 1 < cp932.size() ? 2 : 1;
+        const std::string character(cp932.substr(at, length));
+        at += length;
+        if (const auto& exact = mapper.exactUtf8Of(character)) {
+            out += *exact;
+        } else if (const auto code = length == 2 ? findCharCode(mapper.tables(), static_cast<std::uint8_t>(character[0]),
+                                                                static_cast<std::uint8_t>(character[1]))
+                                                 : std::nullopt) {
+            out += escapeOf(*code);
+        } else {
+            out += kReplacementCharacter;
+        }
+    }
+    return out;
+}
+
+std::span<const std::uint8_t> bytesOf(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::string_view textOf(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The codes that reading one item's text gives, or nothing when it is refused.
+using ItemCodes = std::function<std::optional<std::vector<std::uint8_t>>(std::span<const std::uint8_t>)>;
+
+// One name's or message's text in UTF-8, checked: when reading the UTF-8 form
+// back would not give the codes that the CP932 text gives (the text holds a
+// byte that is no character, or an escape steps over part of one), the item
+// is written as the escapes of those codes, one byte each.
+std::string utf8OfItem(CharacterMapper& mapper, std::string_view cp932, const ItemCodes& codesOf) {
+    std::string utf8 = utf8OfText(mapper, cp932);
+    const auto expected = codesOf(bytesOf(cp932));
+    if (!expected) return utf8;  // refused either way
+    const auto readBack = codesOf(mapper.cp932OfText(bytesOf(utf8), 0, nullptr));
+    if (readBack == expected) return utf8;
+    std::string escapes;
+    for (std::uint8_t code : *expected) escapes += formatText(std::string("!%02X!"), static_cast<unsigned>(code));
+    return escapes;
+}
+
+void append(std::vector<std::uint8_t>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+
+// What lies between the items (prefixes, headers, end marks, notes) needs no
+// escapes: the readers do not encode it.
+void appendPlain(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> cp932) {
+    append(out, utf8FromCp932(textOf(cp932)));
+}
+
+std::vector<std::uint8_t> startOfFile(TextEncoding encoding) {
+    std::vector<std::uint8_t> out;
+    if (encoding == TextEncoding::Utf8WithBom) append(out, kByteOrderMark);
+    return out;
+}
+
+}  // namespace
+
+std::size_t ExchangeText::sourceOffset(std::size_t at) const {
+    if (sourceOffsets.empty()) return at;
+    return sourceOffsets[std::min(at, sourceOffsets.size() - 1)];
+}
+
+bool readsAsUtf8(std::span<const std::uint8_t> bytes) {
+    if (startsWithMark(bytes)) return true;
+    bool multiByte = false;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t length = utf8SequenceLength(bytes, at);
+        if (length == 0) return false;
+        multiByte = multiByte || length > 1;
+        at += length;
+    }
+    return multiByte;
+}
+
+ExchangeText exchangeTextOf(const CharTables& tables, std::span<const std::uint8_t> fileBytes) {
+    ExchangeText text;
+    if (!readsAsUtf8(fileBytes)) {
+        text.cp932.assign(fileBytes.begin(), fileBytes.end());
+        return text;
+    }
+    text.fromUtf8 = true;
+    const std::size_t start = startsWithMark(fileBytes) ? kByteOrderMark.size() : 0;
+    CharacterMapper mapper(tables);
+    text.cp932 = mapper.cp932OfText(fileBytes.subspan(start), start, &text.sourceOffsets);
+    text.sourceOffsets.push_back(fileBytes.size());
+    return text;
+}
+
+std::vector<std::uint8_t> nameListInEncoding(const CharTables& tables, std::span<const std::uint8_t> cp932File,
+                                             TextEncoding encoding) {
+    if (encoding == TextEncoding::Cp932) return {cp932File.begin(), cp932File.end()};
+    CharacterMapper mapper(tables);
+    std::vector<std::uint8_t> out = startOfFile(encoding);
+    // The file is walked as the import reads it: an eight-byte prefix, then a
+    // name up to its line end.
+    constexpr std::size_t kPrefixBytes = 8;
+    std::size_t lineStart = 0;
+    for (int n = 0; n < kNameCount; ++n) {
+        const std::size_t textStart = lineStart + kPrefixBytes;
+        if (textStart > cp932File.size()) break;
+        const auto rest = cp932File.subspan(textStart);
+        const auto encoded = encodeNameCodes(tables, n, rest);
+        if (!encoded || encoded->consumed == 0) break;
+        const auto nameText = textOf(rest.first(static_cast<std::size_t>(encoded->textLength)));
+        appendPlain(out, cp932File.subspan(lineStart, kPrefixBytes));
+        append(out, utf8OfItem(mapper, nameText, [&](std::span<const std::uint8_t> text) {
+                   auto codes = encodeNameCodes(tables, n, text);
+                   return codes ? std::optional(std::move(codes->codes)) : std::nullopt;
+               }));
+        appendPlain(out, rest.subspan(static_cast<std::size_t>(encoded->textLength),
+                                      static_cast<std::size_t>(encoded->consumed - encoded->textLength)));
+        lineStart = textStart + static_cast<std::size_t>(encoded->consumed);
+    }
+    if (lineStart < cp932File.size()) appendPlain(out, cp932File.subspan(lineStart));
+    return out;
+}
+
+std::vector<std::uint8_t> messageFileInEncoding(const CharTables& tables, std::span<const std::uint8_t> cp932File,
+                                                TextEncoding encoding) {
+    if (encoding == TextEncoding::Cp932) return {cp932File.begin(), cp932File.end()};
+    CharacterMapper mapper(tables);
+    std::vector<std::uint8_t> out = startOfFile(encoding);
+    const std::string_view file = textOf(cp932File);
+    // The file is walked as the import reads it: entries in the order of
+    // their "##" marks, each a header line, then a message up to "//".
+    std::size_t position = 0;
+    for (int i = 0; i < kTextCount; ++i) {
+        const std::size_t start = file.find("##", position);
+        if (start == std::string_view::npos) break;
+        const auto encoded = encodeMessageCodes(tables, i, cp932File.subspan(start));
+        if (!encoded || encoded->consumed == 0) break;
+        std::size_t textStart = file.find_first_of("\r\n", start);
+        textStart = textStart == std::string_view::npos ? file.size()
+                                                        : std::min(textStart + (file[textStart] == '\r' ? 2 : 1),
+                                                                   file.size());
+        const std::size_t textEnd = textStart + static_cast<std::size_t>(encoded->textLength);
+        const std::size_t entryEnd = start + static_cast<std::size_t>(encoded->consumed);
+        appendPlain(out, cp932File.subspan(position, textStart - position));
+        append(out, utf8OfItem(mapper, file.substr(textStart, textEnd - textStart),
+                               [&](std::span<const std::uint8_t> text) {
+                                   std::vector<std::uint8_t> entry{'\n'};
+                                   entry.insert(entry.end(), text.begin(), text.end());
+                                   append(entry, "//");
+                                   auto codes = encodeMessageCodes(tables, i, entry);
+                                   return codes ? std::optional(std::move(codes->codes)) : std::nullopt;
+                               }));
+        appendPlain(out, cp932File.subspan(textEnd, entryEnd - textEnd));
+        position = entryEnd;
+    }
+    if (position < cp932File.size()) appendPlain(out, cp932File.subspan(position));
+    return out;
+}
+
+std::string utf8OfCharacter(std::string_view cp932Character) { return utf8FromCp932(cp932Character); }
+
+std::string textExportFilterUtf8(std::string_view label) {
+    const std::string name(label);
+    return name + "(*.txt)|*.txt|" + name + "(UTF-8)(*.txt)|*.txt|" + name + "(UTF-8 BOM付き)(*.txt)|*.txt|" +
+           "全て(*.*)|*.*||";
+}
+
+TextEncoding textEncodingForFilter(int filterIndex) {
+    switch (filterIndex) {
+        case 1: return TextEncoding::Utf8;
+        case 2: return TextEncoding::Utf8WithBom;
+        default: return TextEncoding::Cp932;
+    }
+}
+
+int filterIndexOf(TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::Cp932: return 0;
+        case TextEncoding::Utf8: return 1;
+        case TextEncoding::Utf8WithBom: return 2;
+    }
+    return 0;
+}
+
+}  // namespace zelm
