@@ -53,10 +53,12 @@ struct SavePlan {
     std::vector<std::int32_t> nameStarts;
     bool namesFit = true;
     std::int64_t nameBytes = 0;
+    std::vector<std::int32_t> unplacedNames;  // from the first that did not fit
 
     std::vector<std::int32_t> paletteStarts;
     bool palettesFit = true;
     std::int64_t paletteBytes = 0;
+    std::vector<std::int32_t> unplacedPalettes;
 
     struct Placement {
         std::int32_t position;  // in catalogueRun2
@@ -73,7 +75,10 @@ void planNames(const BlockCatalogue& catalogue, SavePlan& plan) {
     for (std::int32_t i = 0; i < kNameCount; ++i) {
         const std::int32_t n = catalogue.nameBlocks[static_cast<std::size_t>(i)].packedSize();
         plan.nameBytes += std::int64_t{n} + 1;
-        if (!plan.namesFit) continue;
+        if (!plan.namesFit) {
+            plan.unplacedNames.push_back(i);
+            continue;
+        }
         // A name needs its n bytes and the zero byte after them.
         auto fits = [&] { return std::int64_t{nameRegions[region].start} + used + n < nameRegions[region].end; };
         if (!fits()) {
@@ -84,6 +89,7 @@ void planNames(const BlockCatalogue& catalogue, SavePlan& plan) {
             // A name too long even for a fresh region would run past its end.
             if (!fits()) {
                 plan.namesFit = false;
+                plan.unplacedNames.push_back(i);
                 continue;
             }
         }
@@ -102,6 +108,7 @@ void planPalettes(const BlockCatalogue& catalogue, SavePlan& plan) {
         // cannot reach past it) and end before the glyph area.
         if (!plan.palettesFit || at + n > kPaletteArea.end || at >= kPaletteArea.end) {
             plan.palettesFit = false;
+            plan.unplacedPalettes.push_back(j);
             continue;
         }
         plan.paletteStarts[static_cast<std::size_t>(j)] = static_cast<std::int32_t>(at);
@@ -214,10 +221,101 @@ Result<std::array<std::int32_t, 3>> movedBlockSources(const RomImage& rom) {
     return sources;
 }
 
-// The first refusal a save of this catalogue would meet, if any.
-std::optional<Failure> refusalOf(const SavePlan& plan) {
-    if (!plan.namesFit || !plan.palettesFit || !plan.unplaced.empty()) return Failure{notEnoughRoomMessage()};
-    return std::nullopt;
+std::int64_t freeRegionRoom() {
+    std::int64_t room = 0;
+    for (const RomArea& region : freeRegionTable) room += region.size();
+    return room;
+}
+
+// What one area of a refused save needs and holds, and the items that fit
+// nowhere, the one to name first.
+struct Shortage {
+    MessageId area;
+    std::int64_t needed;
+    std::int64_t room;
+    struct Item {
+        MessageId what;
+        std::int32_t number;
+        std::int64_t bytes;
+    };
+    std::vector<Item> unfitting;
+};
+
+std::string shortageText(const Shortage& shortage) {
+    const std::string area = messageText(shortage.area);
+    if (shortage.needed > shortage.room || shortage.unfitting.empty()) {
+        return messageText(MessageId::RoomOverDetail, area.c_str(), static_cast<long long>(shortage.needed),
+                           static_cast<long long>(shortage.room),
+                           static_cast<long long>(shortage.needed - shortage.room));
+    }
+    const Shortage::Item& first = shortage.unfitting.front();
+    const std::string what = messageText(first.what);
+    if (shortage.unfitting.size() == 1) {
+        return messageText(MessageId::RoomItemDetail, area.c_str(), static_cast<long long>(shortage.needed),
+                           static_cast<long long>(shortage.room), what.c_str(), static_cast<int>(first.number),
+                           static_cast<long long>(first.bytes));
+    }
+    return messageText(MessageId::RoomItemsDetail, area.c_str(), static_cast<long long>(shortage.needed),
+                       static_cast<long long>(shortage.room), what.c_str(), static_cast<int>(first.number),
+                       static_cast<long long>(first.bytes), static_cast<int>(shortage.unfitting.size()));
+}
+
+// The item of catalogueRun2 at `position`, as the user knows it.
+Shortage::Item run2Item(const RomBlock& block) {
+    MessageId what = MessageId::WhatText;
+    std::int32_t number = block.index;
+    if (block.serial < kFirstUnitSerial) {
+        what = MessageId::WhatFaceGraphic;
+        number = block.serial - kFirstFaceSerial;
+    } else if (block.serial < kFirstTextSerial) {
+        what = MessageId::WhatUnitGraphic;
+    }
+    return {what, number, block.packedSize()};
+}
+
+// Why a save of this catalogue would be refused for lack of room, if it
+// would: "容量が足りません", then for each area that does not fit what it
+// needs, what it holds, and how much it is over or which item fits nowhere.
+std::optional<Failure> refusalOf(const BlockCatalogue& catalogue, const SavePlan& plan) {
+    if (plan.namesFit && plan.palettesFit && plan.unplaced.empty()) return std::nullopt;
+    std::vector<Shortage> shortages;
+    if (!plan.namesFit) {
+        Shortage names{MessageId::AreaNames, plan.nameBytes, nameRegions[0].size() + nameRegions[1].size(), {}};
+        // Names are laid in order: the first that finds no room is the one
+        // to name; the save stops there.
+        if (!plan.unplacedNames.empty()) {
+            const std::int32_t i = plan.unplacedNames.front();
+            names.unfitting.push_back(
+                {MessageId::WhatName, i, catalogue.nameBlocks[static_cast<std::size_t>(i)].packedSize() + 1});
+        }
+        shortages.push_back(std::move(names));
+    }
+    if (!plan.palettesFit) {
+        Shortage palettes{MessageId::AreaPalettes, plan.paletteBytes, kPaletteArea.size(), {}};
+        if (!plan.unplacedPalettes.empty()) {
+            const std::int32_t j = plan.unplacedPalettes.front();
+            palettes.unfitting.push_back(
+                {MessageId::WhatPalette, j, catalogue.paletteBlocks[static_cast<std::size_t>(j)].packedSize()});
+        }
+        shortages.push_back(std::move(palettes));
+    }
+    if (!plan.unplaced.empty()) {
+        // Faces, unit graphics and messages share the free regions.
+        Shortage shared{MessageId::AreaFreeRegions, 0, freeRegionRoom(), {}};
+        for (std::int32_t position = 0; position < kRun2Count; ++position) {
+            if (!isKeptFace(position)) shared.needed += catalogue.catalogueRun2[static_cast<std::size_t>(position)].packedSize();
+        }
+        for (std::int32_t position : plan.unplaced) {
+            shared.unfitting.push_back(run2Item(catalogue.catalogueRun2[static_cast<std::size_t>(position)]));
+        }
+        // The placement takes the largest first, so the largest is the one to name.
+        std::stable_sort(shared.unfitting.begin(), shared.unfitting.end(),
+                         [](const Shortage::Item& a, const Shortage::Item& b) { return a.bytes > b.bytes; });
+        shortages.push_back(std::move(shared));
+    }
+    std::string message = notEnoughRoomMessage();
+    for (const Shortage& shortage : shortages) message += shortageText(shortage);
+    return Failure{message};
 }
 
 void writeBytes(RomImage& rom, std::int32_t at, std::span<const std::uint8_t> bytes) {
@@ -308,7 +406,7 @@ Status layOutSavedImage(EditorState& state) {
     auto sources = movedBlockSources(state.rom);
     if (!sources) return sources.status();
     const SavePlan plan = planSave(state.catalogue);
-    if (auto refusal = refusalOf(plan)) return *refusal;
+    if (auto refusal = refusalOf(state.catalogue, plan)) return *refusal;
     writeLayout(state, plan, *sources);
     return Status::success();
 }
@@ -371,8 +469,7 @@ FillReport measureFill(const EditorState& state) {
     report.names = {plan.nameBytes, nameRegions[0].size() + nameRegions[1].size(), plan.namesFit};
     report.palettes = {plan.paletteBytes, kPaletteArea.size(), plan.palettesFit};
 
-    std::int64_t freeRoom = 0;
-    for (const RomArea& region : freeRegionTable) freeRoom += region.size();
+    const std::int64_t freeRoom = freeRegionRoom();
     report.faces.room = report.unitGraphics.room = report.messages.room = freeRoom;
     // A record whose serial names no category counts nowhere; the refusal
     // below tells of it.
@@ -407,7 +504,7 @@ FillReport measureFill(const EditorState& state) {
     } else if (auto sources = movedBlockSources(state.rom); !sources) {
         report.refusal = sources.failure();
     } else {
-        report.refusal = refusalOf(plan);
+        report.refusal = refusalOf(state.catalogue, plan);
     }
     return report;
 }

@@ -167,14 +167,17 @@ TEST(InfoCommand, AnImageWhoseSaveWouldBeRefusedExitsOne) {
     test::TempDir dir;
     const BatchRun info = batch({"info", writeImage(dir, "full.smc", rom)});
     EXPECT_EQ(info.status, 1);
-    EXPECT_EQ(info.errors, "容量が足りません\n");
+    const std::int64_t needed = std::int64_t{kNameCount} * static_cast<std::int64_t>(longName.size() + 1);
+    const std::string refusal = "容量が足りません（名前: 必要 " + std::to_string(needed) + " バイト、空き 27699 バイト、" +
+                                std::to_string(needed - 27699) + " バイト超過）\n";
+    EXPECT_EQ(info.errors, refusal);
     const auto lines = linesOf(info.out);
     ASSERT_GE(lines.size(), 2U);
     EXPECT_NE(lines[1].find("does not fit"), std::string::npos) << info.out;
 
     const BatchRun save = batch({"run", (dir / "full.smc").string(), "--save", (dir / "out.smc").string()});
     EXPECT_EQ(save.status, 1);
-    EXPECT_EQ(save.errors, "容量が足りません\n");
+    EXPECT_EQ(save.errors, refusal);
     EXPECT_FALSE(std::filesystem::exists(dir / "out.smc"));
 }
 

@@ -513,12 +513,12 @@ TEST_P(RefusalTest, IsCheckedBeforeAnythingIsWritten) {
 
     const Status laidOut = layOutSavedImage(state);
     ASSERT_FALSE(laidOut.ok()) << c.what;
-    if (c.forLackOfRoom) {
-        EXPECT_EQ(laidOut.message(), notEnoughRoomMessage()) << c.what;
-    } else {
-        EXPECT_FALSE(laidOut.message().empty());
-        EXPECT_NE(laidOut.message(), notEnoughRoomMessage()) << c.what;
-    }
+    // A refusal for lack of room opens with "容量が足りません" and goes on with
+    // its figures (their values are checked below).
+    const bool lackOfRoom = laidOut.message().starts_with(notEnoughRoomMessage());
+    EXPECT_EQ(lackOfRoom, c.forLackOfRoom) << c.what << ": " << laidOut.message();
+    EXPECT_FALSE(laidOut.message().empty());
+    EXPECT_NE(laidOut.message(), notEnoughRoomMessage()) << c.what;
     EXPECT_TRUE(state.rom == before.rom) << c.what;
     EXPECT_EQ(state.catalogue, before.catalogue) << c.what;
 
@@ -759,7 +759,98 @@ TEST(MeasureFill, TellsWhichAreaWouldRefuseTheSave) {
     EXPECT_FALSE(report.messages.fits);
     EXPECT_EQ(report.unplacedBlocks, 2);
     ASSERT_TRUE(report.refusal.has_value());
-    EXPECT_EQ(report.refusal->message, notEnoughRoomMessage());
+    // Both areas are told, with their figures.
+    const std::int64_t names = 13LL * kNameCount;
+    std::int64_t shared = 0;
+    for (std::int32_t p = 0; p < kRun2Count; ++p) {
+        if (p < 127 || p >= kFaceCount) shared += state.catalogue.catalogueRun2[static_cast<std::size_t>(p)].packedSize();
+    }
+    EXPECT_EQ(report.refusal->message,
+              test::sjis("容量が足りません（名前: 必要 " + std::to_string(names) + " バイト、空き 27699 バイト、" +
+                         std::to_string(names - 27699) +
+                         " バイト超過）（顔グラフィック・ユニットグラフィック・テキストの空き領域: 必要 " +
+                         std::to_string(shared) + " バイト、空き 842707 バイト、テキスト 7 の 36864 "
+                         "バイトなど 2 件が入る場所がありません）"));
+}
+
+// The figures of a refusal for lack of room, in both languages: the area, the
+// bytes it needs, the room it has, and how much it is over or which item
+// fits nowhere.
+struct RoomCase {
+    const char* what;
+    std::function<void(EditorState&)> spoil;
+    const char* japanese;  // UTF-8, with {needed} for the area's need
+    const char* english;
+};
+
+std::int64_t neededOf(const EditorState& state, const char* what) {
+    const FillReport report = measureFill(state);
+    const std::string area = what;
+    if (area == "names") return report.names.needed;
+    if (area == "palettes") return report.palettes.needed;
+    return report.faces.needed + report.unitGraphics.needed + report.messages.needed;
+}
+
+std::string withNeeded(std::string text, std::int64_t needed, std::int64_t room) {
+    const auto put = [&](const std::string& key, std::int64_t value) {
+        if (const auto at = text.find(key); at != std::string::npos) text.replace(at, key.size(), std::to_string(value));
+    };
+    put("{needed}", needed);
+    put("{over}", needed - room);
+    return text;
+}
+
+TEST(RomWriter, ARefusalForLackOfRoomTellsTheAreaItsFiguresAndTheItemThatFitsNowhere) {
+    const RoomCase cases[] = {
+        {"names", [](EditorState& s) { resizeAll(s.catalogue.nameBlocks, 12); },
+         "容量が足りません（名前: 必要 {needed} バイト、空き 27699 バイト、{over} バイト超過）",
+         "not enough room (names: {needed} bytes needed, room for 27699, {over} bytes over)"},
+        {"names",
+         [](EditorState& s) {
+             // Fits in total, but name 0 is longer than either region.
+             resizeAll(s.catalogue.nameBlocks, 0);
+             s.catalogue.nameBlocks[0].packed.assign(17000, 0x22);
+         },
+         "容量が足りません（名前: 必要 {needed} バイト、空き 27699 バイト、名前 0 の 17001 バイトが入る場所がありません）",
+         "not enough room (names: {needed} bytes needed, room for 27699; name 0 of 17001 bytes fits nowhere)"},
+        {"palettes",
+         [](EditorState& s) { s.catalogue.paletteBlocks[1255].packed.resize(s.catalogue.paletteBlocks[1255].packed.size() + 30254); },
+         "容量が足りません（パレット: 必要 {needed} バイト、空き 30254 バイト、{over} バイト超過）",
+         "not enough room (palettes: {needed} bytes needed, room for 30254, {over} bytes over)"},
+        {"shared", [](EditorState& s) { s.catalogue.textBlocks()[5].packed.assign(0x8001, 0x01); },
+         "容量が足りません（顔グラフィック・ユニットグラフィック・テキストの空き領域: 必要 {needed} バイト、空き 842707 "
+         "バイト、テキスト 5 の 32769 バイトが入る場所がありません）",
+         "not enough room (free regions of faces, unit graphics and messages: {needed} bytes needed, room for "
+         "842707; message 5 of 32769 bytes fits nowhere)"},
+        {"shared", [](EditorState& s) { s.catalogue.faceBlocks()[3].packed.assign(0x8001, 0x01); },
+         "容量が足りません（顔グラフィック・ユニットグラフィック・テキストの空き領域: 必要 {needed} バイト、空き 842707 "
+         "バイト、顔グラフィック 3 の 32769 バイトが入る場所がありません）",
+         "not enough room (free regions of faces, unit graphics and messages: {needed} bytes needed, room for "
+         "842707; face graphic 3 of 32769 bytes fits nowhere)"},
+        {"shared", [](EditorState& s) { resizeAll(s.catalogue.unitBlocks(), 150); },
+         "容量が足りません（顔グラフィック・ユニットグラフィック・テキストの空き領域: 必要 {needed} バイト、空き 842707 "
+         "バイト、{over} バイト超過）",
+         "not enough room (free regions of faces, unit graphics and messages: {needed} bytes needed, room for "
+         "842707, {over} bytes over)"},
+    };
+    for (const RoomCase& c : cases) {
+        EditorState state = syntheticState();
+        c.spoil(state);
+        const std::int64_t needed = neededOf(state, c.what);
+        const std::int64_t room = std::string(c.what) == "names"      ? 27699
+                                  : std::string(c.what) == "palettes" ? 30254
+                                                                      : 842707;
+        {
+            const test::ScopedEnvironment language("ZELM_LANG", "ja");
+            const Status refused = layOutSavedImage(state);
+            EXPECT_EQ(refused.message(), test::sjis(withNeeded(c.japanese, needed, room))) << c.japanese;
+        }
+        {
+            const test::ScopedEnvironment language("ZELM_LANG", "en");
+            const Status refused = layOutSavedImage(state);
+            EXPECT_EQ(refused.message(), withNeeded(c.english, needed, room));
+        }
+    }
 }
 
 }  // namespace

@@ -501,7 +501,7 @@ private:
         if (commandFailed_) {
             ASSERT_EQ(platform_.messages().size(), messagesBefore + 1) << where() << ": reported once";
             const std::string& message = platform_.messages().back();
-            ++(message == notEnoughRoomMessage() ? refusals : otherRefusals);
+            ++(message.starts_with(notEnoughRoomMessage()) ? refusals : otherRefusals);
             EXPECT_FALSE(message.empty()) << where();
             EXPECT_EQ(platform_.file(saved), nullptr) << where() << ": a refused save wrote a file";
             EXPECT_TRUE(state_.rom == before.rom) << where() << ": a refused save changed the image";

@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include <stdlib.h>
+
 #include <atomic>
 #include <fstream>
 #include <iterator>
@@ -23,6 +25,25 @@ TempDir::~TempDir() {
 }
 
 std::string sjis(std::string_view utf8) { return cp932FromUtf8(utf8); }
+
+ScopedEnvironment::ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    if (value) {
+        ::setenv(name, value, 1);
+    } else {
+        ::unsetenv(name);
+    }
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    if (saved_) {
+        ::setenv(name_.c_str(), saved_->c_str(), 1);
+    } else {
+        ::unsetenv(name_.c_str());
+    }
+}
+
+void runTestsInJapanese() { ::setenv("ZELM_LANG", "ja", 1); }
 
 std::string fileBytes(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);

@@ -2,6 +2,7 @@
 // Helpers shared by the tests.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,24 @@ private:
 
 // Program text (CP932) from UTF-8 source text, for comparing messages.
 std::string sjis(std::string_view utf8);
+
+// Sets an environment variable (or unsets it, for nullptr) until destruction,
+// then puts back what it was: for tests that choose the language.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> saved_;
+};
+
+// The tests assert the program's Japanese texts: every test main calls this
+// first, and a test that checks English chooses it with a ScopedEnvironment.
+void runTestsInJapanese();
 
 // A whole file's bytes, and a file written whole from bytes.
 std::string fileBytes(const std::filesystem::path& path);
