@@ -115,6 +115,14 @@ constexpr MessageEntry kMessageTable[] = {
     {MessageId::ButtonReload, "再読込", "Reload"},
     {MessageId::ButtonExport, "抜き出し", "Export"},
     {MessageId::ButtonImport, "書き込み", "Import"},
+    {MessageId::NoDisplay,
+     "zelm: 画面が使えないためダイアログを開けません。バッチコマンドを使ってください（一覧は zelm --help）。"
+     "例: zelm run IMAGE --export names names.txt",
+     "zelm: no display is available, so the dialog cannot open; use the batch commands (zelm --help lists "
+     "them), for example: zelm run IMAGE --export names names.txt"},
+    {MessageId::NoDesktopDialogBuilt,
+     "zelm: この版にはダイアログがありません。バッチコマンドを使ってください（一覧は zelm --help）",
+     "zelm: this build has no desktop dialog; use a batch subcommand (zelm --help)"},
 };
 
 constexpr std::size_t kMessageCount = static_cast<std::size_t>(MessageId::Count_);

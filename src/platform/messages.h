@@ -112,6 +112,9 @@ enum class MessageId {
     ButtonReload,
     ButtonExport,
     ButtonImport,
+    // Starting the desktop dialog.
+    NoDisplay,
+    NoDesktopDialogBuilt,
     Count_
 };
 
