@@ -1,27 +1,21 @@
 #include "platform/file_error.h"
 
 #include "platform/messages.h"
-#include "text/cp932.h"
 
 namespace zelm {
 
 std::string fileErrorText(const FileError& error, std::string_view nameText) {
     const std::string name(nameText);
     switch (error.kind) {
-        case FileErrorKind::CannotRead:
-            return formatText(cp932FromUtf8("%sが読み込めません"), name.c_str());
-        case FileErrorKind::CannotWrite:
-            return formatText(cp932FromUtf8("%sに書き込めませんでした"), name.c_str());
+        case FileErrorKind::CannotRead: return messageText(MessageId::CannotRead, name.c_str());
+        case FileErrorKind::CannotWrite: return messageText(MessageId::CannotWrite, name.c_str());
         case FileErrorKind::NoFileName:
-            if (name.empty()) return cp932FromUtf8("ファイル名がありません");
-            return formatText(cp932FromUtf8("%sにはファイル名がありません"), name.c_str());
-        case FileErrorKind::NoWorkingFolder:
-            return formatText(cp932FromUtf8("作業フォルダがなくなったため%sが開けません"), name.c_str());
-        case FileErrorKind::NotAFile:
-            return formatText(cp932FromUtf8("%sはファイルではありません"), name.c_str());
+            if (name.empty()) return messageText(MessageId::NoFileName);
+            return messageText(MessageId::PathNamesNoFile, name.c_str());
+        case FileErrorKind::NoWorkingFolder: return messageText(MessageId::NoWorkingFolder, name.c_str());
+        case FileErrorKind::NotAFile: return messageText(MessageId::NotAFile, name.c_str());
         case FileErrorKind::TooLarge:
-            return formatText(cp932FromUtf8("%sは大きすぎます（%lldバイト）"), name.c_str(),
-                              static_cast<long long>(error.size));
+            return messageText(MessageId::FileTooLarge, name.c_str(), static_cast<long long>(error.size));
     }
     return {};
 }

@@ -10,8 +10,7 @@
 namespace zelm {
 
 std::string wrongImageSizeMessage(const std::string& nativeName, std::int64_t size) {
-    return formatText(cp932FromUtf8("%sは%lldバイトです。ROMは4194304バイト（ヘッダ付きは4194816バイト）でなければなりません"),
-                      fileNameText(nativeName).c_str(), static_cast<long long>(size));
+    return messageText(MessageId::ImageWrongSize, fileNameText(nativeName).c_str(), static_cast<long long>(size));
 }
 
 FileDialogRequest romOpenRequest() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/messages.h"
 #include "text/cp932.h"
 
 namespace zelm {
@@ -11,7 +12,7 @@ std::string ipsErrorText(IpsError error) {
         case IpsError::None:
             return {};
         case IpsError::NotIps:
-            return cp932FromUtf8("IPSパッチではありません（先頭がPATCHではありません）");
+            return messageText(MessageId::IpsNotIps);
         case IpsError::EndsEarly:
             return cp932FromUtf8("IPSパッチが途中で終わっています");
         case IpsError::RecordOutsideImage:
