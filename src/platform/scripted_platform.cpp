@@ -110,7 +110,9 @@ FileStatus ScriptedPlatform::writeFileAtomically(const std::filesystem::path& pa
         memoryFiles_[key].assign(bytes.begin(), bytes.end());
         return fileWritten();
     }
-    return writeFileWhole(path, bytes, disk_);
+    FileStatus written = writeFileWhole(path, bytes, disk_);
+    if (written && disk_.bytesUntilFull) *disk_.bytesUntilFull -= bytes.size();
+    return written;
 }
 
 }  // namespace zelm

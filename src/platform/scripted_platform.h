@@ -37,8 +37,9 @@ public:
     void setMemoryOnly(bool memoryOnly) { memoryOnly_ = memoryOnly; }
     // Paths whose creation fails, to test the reports of unwritable files.
     void failCreating(const std::filesystem::path& path) { unwritable_.push_back(path); }
-    // Every later whole-file write to disk fails like a full disk once it has
-    // written `bytes` more bytes of its temporary file.
+    // The disk fills up: later whole-file writes to disk share `bytes` of room,
+    // each taking its file's size, and the one that finds too little fails
+    // after writing what room there was.
     void failWritesAfter(std::uint64_t bytes) { disk_.bytesUntilFull = bytes; }
 
     const std::vector<std::string>& messages() const { return messages_; }  // CP932
