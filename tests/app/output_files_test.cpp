@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(EveryWriter, OutputFiles,
                                            Writer{Operation::ExportUnitGraphics, "units.fig"},
                                            Writer{Operation::ExportEvents, "ev.vev"},
                                            Writer{Operation::SaveRom, "saved.smc"}),
-                         [](const ::testing::TestParamInfo<Writer>& info) {
-                             std::string name = info.param.answer;
+                         [](const ::testing::TestParamInfo<Writer>& param) {
+                             std::string name = param.param.answer;
                              std::replace(name.begin(), name.end(), '.', '_');
                              return name;
                          });

@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include "app/batch_front_end.h"
+#include "platform/scripted_platform.h"
 #include "rom/bps_patch.h"
+#include "rom/rom_writer.h"
 #include "script/ips_patch.h"
 #include "support/bps_apply.h"
 #include "support/demo_image.h"
@@ -149,6 +151,34 @@ TEST_F(SavePatch, AHeaderedImageLoadsEditsAndSavesLikeTheHeaderlessOne) {
     const Bytes plain = savedImage;
     expectPatchesGiveTheSave("headered.smc", edits);  // patches against the headerless image
     EXPECT_EQ(savedImage, plain);
+}
+
+TEST_F(SavePatch, TheTypedNameDecidesWhatIsWrittenAndTheFileTypeOnlyStandsForAnyOtherName) {
+    struct Case {
+        const char* name;
+        int filterIndex;  // 0 image, 1 BPS, 2 IPS, 3 all files
+        const char* written;
+    };
+    const Case cases[] = {
+        {"patch2.ips", 0, "IPS"}, {"patch1.bps", 0, "BPS"}, {"image.smc", 1, "image"}, {"image.SMC", 2, "image"},
+        {"LOUD.BPS", 2, "BPS"},   {"other.bin", 1, "BPS"},  {"other.bin", 0, "image"}, {"other.bin", 3, "image"},
+        {"bare", 2, "IPS"},
+    };
+    for (const Case& c : cases) {
+        EditorState state = test::loadedDemoState();
+        ScriptedPlatform platform;
+        platform.answer(dir / c.name, c.filterIndex);
+        saveRom(state, platform);
+        ASSERT_TRUE(platform.messages().empty()) << c.name;
+        const Bytes bytes = readFile(dir / c.name);
+        const std::string start(bytes.begin(), bytes.begin() + 5);
+        const std::string written = bytes.size() == image.size() ? "image"
+                                    : start.starts_with("BPS1") ? "BPS"
+                                    : start == "PATCH"          ? "IPS"
+                                                                : "?";
+        EXPECT_EQ(written, c.written) << c.name << " with file type " << c.filterIndex;
+        std::filesystem::remove(dir / c.name);
+    }
 }
 
 TEST_F(SavePatch, AnotherExtensionIsAUsageError) {
