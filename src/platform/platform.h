@@ -71,6 +71,9 @@ public:
     virtual std::optional<ChosenFile> openFileDialog(const FileDialogRequest& request) = 0;
     // Shows a message (CP932) modally with one OK button and the warning icon.
     virtual void messageBox(std::string_view message) = 0;
+    // A file was chosen without a dialog (the image named on the command
+    // line): the next file dialog starts in its folder, as after a dialog.
+    virtual void fileChosenElsewhere(const std::filesystem::path& file) { (void)file; }
     // Creates or truncates a regular file for writing in place.
     virtual OpenedFile createForWriting(const std::filesystem::path& path);
     // Opens an existing regular file for reading; anything else is refused
