@@ -15,8 +15,8 @@
 
 #include "codec/dictionaries.h"
 #include "codec/match_finder.h"
-#include "rom/rom_block.h"
-#include "rom/rom_image.h"
+#include "base/rom_block.h"
+#include "base/rom_image.h"
 
 namespace zelm::model {
 

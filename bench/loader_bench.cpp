@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "platform/batch_platform.h"
-#include "rom/catalogue_loader.h"
-#include "rom/rom_file.h"
-#include "rom/sample_image.h"
+#include "catalogue/catalogue_loader.h"
+#include "catalogue/rom_file.h"
+#include "sample/sample_image.h"
 
 namespace zelm {
 namespace {

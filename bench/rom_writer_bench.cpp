@@ -8,11 +8,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/scripted_platform.h"
-#include "rom/catalogue_loader.h"
-#include "rom/char_tables.h"
-#include "rom/rom_writer.h"
-#include "rom/sample_image.h"
+#include "support/scripted_platform.h"
+#include "catalogue/catalogue_loader.h"
+#include "base/char_tables.h"
+#include "catalogue/rom_writer.h"
+#include "sample/sample_image.h"
 
 namespace zelm {
 namespace {

@@ -3,7 +3,7 @@
 // record it touched consistent; when the input asks, the result is saved and
 // loaded back, and must come back whole or be refused.
 
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 #include "script/change_script.h"
 #include "script_case.h"
 #include "state_checks.h"

@@ -12,8 +12,8 @@
 #include "codec/codec_error.h"
 #include "codec/match_index.h"
 #include "decoder_case.h"
-#include "rom/rom_block.h"
-#include "rom/rom_image.h"
+#include "base/rom_block.h"
+#include "base/rom_image.h"
 
 namespace zelm::fuzz {
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "rom/rom_image.h"
+#include "base/rom_image.h"
 
 namespace zelm::fuzz {
 

@@ -5,11 +5,11 @@
 // dictionary the patch wrote into still hold their contents. A patch made
 // from the two images turns the one into the other again.
 
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 #include "script/change_script.h"
-#include "script/ips_patch.h"
+#include "patch/ips_patch.h"
 #include "state_checks.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 using namespace zelm;
 using fuzz::require;

@@ -7,10 +7,10 @@
 #include <algorithm>
 
 #include "loader_case.h"
-#include "rom/editor_state.h"
-#include "rom/rom_writer.h"
-#include "rom/sample_image.h"
-#include "text/char_table_contents.h"
+#include "catalogue/editor_state.h"
+#include "catalogue/rom_writer.h"
+#include "sample/sample_image.h"
+#include "base/char_tables.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "rom/catalogue_loader.h"
-#include "rom/rom_block.h"
-#include "rom/save_layout.h"
+#include "catalogue/catalogue_loader.h"
+#include "base/rom_block.h"
+#include "base/save_layout.h"
 
 namespace zelm::fuzz {
 

@@ -13,10 +13,10 @@
 #include "codec/match_finder.h"
 #include "codec/run_ref.h"
 #include "fuzz_support.h"
-#include "rom/catalogue_loader.h"
-#include "rom/editor_state.h"
-#include "rom/rom_writer.h"
-#include "rom/sample_image.h"
+#include "catalogue/catalogue_loader.h"
+#include "catalogue/editor_state.h"
+#include "catalogue/rom_writer.h"
+#include "sample/sample_image.h"
 #include "text/text_codec.h"
 
 namespace zelm::fuzz {

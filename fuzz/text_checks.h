@@ -4,9 +4,9 @@
 // catalogue for names and messages to start from.
 
 #include "fuzz_support.h"
-#include "rom/catalogue_loader.h"
-#include "rom/rom_block.h"
-#include "rom/sample_image.h"
+#include "catalogue/catalogue_loader.h"
+#include "base/rom_block.h"
+#include "sample/sample_image.h"
 
 namespace zelm::fuzz {
 

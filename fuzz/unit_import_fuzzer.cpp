@@ -3,9 +3,10 @@
 // leaves every unit graphic consistent, and what it imported saves and loads
 // back whole, or the save is refused.
 
+#include "commands/category_commands.h"
 #include "file_set_case.h"
 #include "graphics/unit_graphics.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 #include "state_checks.h"
 
 using namespace zelm;

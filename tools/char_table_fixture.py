@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Writes tests/text/char_tables_expected.inc: the character tables of
-src/text/char_table_contents.cpp converted with Python's cp932 codec, so the
+"""Writes tests/base/char_tables_expected.inc: the character tables of
+src/base/char_tables.cpp converted with Python's cp932 codec, so the
 tests can check the program's iconv conversion against an independent one."""
 import pathlib
 import re
 
 root = pathlib.Path(__file__).resolve().parent.parent
-source = (root / "src/text/char_table_contents.cpp").read_text(encoding="utf-8")
+source = (root / "src/base/char_tables.cpp").read_text(encoding="utf-8")
 blank = "\u3000" * 16
 slots = {}
 for match in re.finditer(r"constexpr Rows kSlot(\d+) = \{(.*?)\};", source, re.S):
@@ -34,4 +34,4 @@ for k in range(11):
     assert len(data) == 512
     lines.append(f'    "{data.hex().upper()}",')
 lines.append("};")
-(root / "tests/text/char_tables_expected.inc").write_text("\n".join(lines) + "\n")
+(root / "tests/base/char_tables_expected.inc").write_text("\n".join(lines) + "\n")

@@ -8,7 +8,7 @@
 
 #include "app/main_dialog.h"
 #include "platform/platform.h"
-#include "rom/editor_state.h"
+#include "catalogue/editor_state.h"
 
 namespace zelm {
 

@@ -2,9 +2,9 @@
 
 #include <iostream>
 
-#include "app/batch_front_end.h"
+#include "batch/batch_front_end.h"
 #include "app/display_check.h"
-#include "platform/messages.h"
+#include "base/messages.h"
 
 #ifdef ZELM_WITH_GUI
 #include "app/editor_app.h"

@@ -19,7 +19,7 @@
 #include "app/dialog_units.h"
 #include "app/program_icon.h"
 #include "app/ui_text.h"
-#include "rom/rom_file.h"
+#include "catalogue/rom_file.h"
 
 namespace zelm {
 namespace {

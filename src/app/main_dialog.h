@@ -10,9 +10,9 @@
 #include <functional>
 #include <optional>
 
-#include "app/dispatch.h"
+#include "commands/dispatch.h"
 #include "platform/platform.h"
-#include "rom/editor_state.h"
+#include "catalogue/editor_state.h"
 
 class QAction;
 class QComboBox;

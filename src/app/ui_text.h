@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm {
 

@@ -1,6 +1,6 @@
 #include "codec/codec_error.h"
 
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm {
 

@@ -10,7 +10,7 @@
 #include "codec/dictionaries.h"
 #include "codec/match_finder.h"
 #include "codec/match_index.h"
-#include "rom/rom_image.h"
+#include "base/rom_image.h"
 
 namespace zelm::codec_detail {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "rom/rom_image.h"
+#include "base/rom_image.h"
 
 namespace zelm {
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "rom/rom_image.h"
+#include "base/rom_image.h"
 
 namespace zelm {
 

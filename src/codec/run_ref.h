@@ -7,8 +7,8 @@
 
 #include "codec/codec_error.h"
 #include "codec/match_index.h"
-#include "rom/rom_block.h"
-#include "rom/rom_image.h"
+#include "base/rom_block.h"
+#include "base/rom_image.h"
 
 namespace zelm {
 

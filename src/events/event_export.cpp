@@ -3,10 +3,10 @@
 #include "codec/codec_error.h"
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
-#include "platform/messages.h"
-#include "rom/lorom.h"
-#include "rom/game_layout.h"
-#include "text/cp932.h"
+#include "base/messages.h"
+#include "base/lorom.h"
+#include "base/game_layout.h"
+#include "base/cp932.h"
 
 namespace zelm {
 
@@ -25,21 +25,5 @@ Result<RomBlock> unpackEvent(const RomImage& rom, int k) {
 }
 
 std::string eventFileSuffix(int k) { return formatText("%d.vev", k); }
-
-void exportEvents(EditorState& state, Platform& platform) {
-    FileDialogRequest request = fileDialogRequest("vev", "ヴォルナイベント(*.vev)|*.vev|全て(*.*)|*.*||");
-    request.askBeforeOverwrite = true;
-    const auto chosen = platform.saveFileDialog(request);
-    if (!chosen) return;
-    for (int k = 0; k < kEventCount; ++k) {
-        auto event = unpackEvent(state.rom, k);
-        if (!event) {
-            platform.messageBox(event.message());
-            return;
-        }
-        const auto path = companionFile(*chosen, eventFileSuffix(k));
-        if (!writeFileReported(platform, path, event->unpacked)) return;
-    }
-}
 
 }  // namespace zelm

@@ -7,8 +7,8 @@
 #include "graphics/palette_file.h"
 #include "graphics/snes_colour.h"
 #include "graphics/tile.h"
-#include "platform/messages.h"
-#include "text/cp932.h"
+#include "base/messages.h"
+#include "base/cp932.h"
 
 namespace zelm {
 namespace {
@@ -77,15 +77,6 @@ std::vector<std::uint8_t> faceBitmapFile(std::span<const RomBlock> faces, std::s
     const int count = std::min<int>(static_cast<int>(faces.size()), kFaceCount);
     for (int i = 0; i < count; ++i) drawFace(file, faces[static_cast<std::size_t>(i)].unpacked, faceColours(palettes, i), i);
     return file;
-}
-
-void exportFaceBitmap(EditorState& state, Platform& platform) {
-    FileDialogRequest request = fileDialogRequest("bmp", "顔グラbmp(*.bmp)|*.bmp|全て(*.*)|*.*||");
-    request.askBeforeOverwrite = true;
-    const auto chosen = platform.saveFileDialog(request);
-    if (!chosen) return;
-    const auto file = faceBitmapFile(state.catalogue.faceBlocks(), state.catalogue.paletteBlocks);
-    writeFileReported(platform, chosen->fullPath, file);
 }
 
 }  // namespace zelm

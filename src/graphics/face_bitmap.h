@@ -6,8 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/platform.h"
-#include "rom/editor_state.h"
+#include "base/rom_block.h"
 
 namespace zelm {
 
@@ -21,8 +20,5 @@ inline constexpr int kFaceBitmapFileBytes = kFaceBitmapHeaderBytes + kFaceBitmap
 
 // The whole bitmap file: header, then the rows bottom-up, blue, green, red.
 std::vector<std::uint8_t> faceBitmapFile(std::span<const RomBlock> faces, std::span<const RomBlock> palettes);
-
-// The only command of the face bitmap category.
-void exportFaceBitmap(EditorState& state, Platform& platform);
 
 }  // namespace zelm

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "graphics/palette_file.h"
-#include "platform/platform.h"
-#include "rom/catalogue_loader.h"
-#include "rom/editor_state.h"
+#include "base/game_layout.h"
+#include "base/rom_block.h"
+#include "base/rom_image.h"
 
 namespace zelm {
 
@@ -50,12 +50,5 @@ PaletteFileImage facePaletteFileImage(const RomImage& rom, std::span<const RomBl
 // Face `face`'s eight palettes taken back from its palette file: 30 bytes
 // each, colour k of palette r from entry 16r + 1 + k.
 std::array<std::vector<std::uint8_t>, kPalettesPerFace> palettesFromFile(const PaletteFileImage& image);
-
-// The first command of the face graphics category.
-void exportFaceGraphics(EditorState& state, Platform& platform);
-
-// The second command: reads the tile file and the palette files back and
-// re-packs every face and palette.
-void importFaceGraphics(EditorState& state, Platform& platform);
 
 }  // namespace zelm

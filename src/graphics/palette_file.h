@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "graphics/snes_colour.h"
-#include "rom/game_layout.h"
-#include "rom/rom_image.h"
+#include "base/game_layout.h"
+#include "base/rom_image.h"
 
 namespace zelm {
 

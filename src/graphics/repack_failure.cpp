@@ -1,6 +1,6 @@
 #include "graphics/repack_failure.h"
 
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "graphics/palette_file.h"
-#include "platform/platform.h"
-#include "rom/catalogue_loader.h"
-#include "rom/editor_state.h"
+#include "base/game_layout.h"
+#include "base/rom_block.h"
+#include "base/rom_image.h"
 
 namespace zelm {
 
@@ -32,12 +32,5 @@ std::vector<std::uint8_t> unitGraphicsFileImage(const RomImage& rom, std::span<c
 
 // The 256 colours of the unit palette, which begins with the shared colours.
 PaletteFileImage unitPaletteFileImage(const RomImage& rom);
-
-// The first command of the unit graphics category.
-void exportUnitGraphics(EditorState& state, Platform& platform);
-
-// The second command: puts the file's region straight into the image and
-// re-packs every unit graphic block from its slot.
-void importUnitGraphics(EditorState& state, Platform& platform);
 
 }  // namespace zelm

@@ -2,8 +2,8 @@
 
 #include <ostream>
 
+#include "base/cp932.h"
 #include "platform/native_files.h"
-#include "text/cp932.h"
 
 namespace zelm {
 

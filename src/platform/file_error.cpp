@@ -1,6 +1,6 @@
 #include "platform/file_error.h"
 
-#include "platform/messages.h"
+#include "base/messages.h"
 
 namespace zelm {
 

@@ -2,9 +2,9 @@
 
 #include <system_error>
 
-#include "platform/messages.h"
+#include "base/cp932.h"
+#include "base/messages.h"
 #include "platform/native_files.h"
-#include "text/cp932.h"
 
 namespace zelm {
 

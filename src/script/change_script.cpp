@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/messages.h"
+#include "base/messages.h"
 #include "script/script_commands.h"
 #include "script/script_messages.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm {
 

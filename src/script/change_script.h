@@ -6,8 +6,8 @@
 #include <span>
 
 #include "platform/platform.h"
-#include "rom/editor_state.h"
-#include "rom/status.h"
+#include "catalogue/editor_state.h"
+#include "base/status.h"
 #include "script/script_run.h"
 
 namespace zelm {

@@ -12,7 +12,7 @@
 #include "graphics/repack_failure.h"
 #include "graphics/snes_colour.h"
 #include "graphics/unit_graphics.h"
-#include "rom/dictionary_guard.h"
+#include "catalogue/dictionary_guard.h"
 #include "script/script_commands.h"
 #include "script/script_messages.h"
 

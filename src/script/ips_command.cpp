@@ -1,7 +1,7 @@
 // "IPSパッチ": patch files applied straight to the ROM image.
 
-#include "rom/dictionary_guard.h"
-#include "script/ips_patch.h"
+#include "catalogue/dictionary_guard.h"
+#include "patch/ips_patch.h"
 #include "script/script_commands.h"
 #include "script/script_messages.h"
 

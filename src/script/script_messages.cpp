@@ -1,6 +1,6 @@
 #include "script/script_messages.h"
 
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm {
 

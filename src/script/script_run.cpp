@@ -1,7 +1,7 @@
 #include "script/script_run.h"
 
 #include "script/script_messages.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "rom/editor_state.h"
-#include "rom/status.h"
+#include "catalogue/editor_state.h"
+#include "base/status.h"
 #include "script/script_scan.h"
 #include "text/text_encoding.h"
 

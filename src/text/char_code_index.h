@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "rom/char_tables.h"
+#include "base/char_tables.h"
 
 namespace zelm {
 

@@ -1,6 +1,6 @@
 #include "text/exchange_file.h"
 
-#include "platform/messages.h"
+#include "base/messages.h"
 
 namespace zelm {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "rom/char_tables.h"
-#include "rom/status.h"
+#include "base/char_tables.h"
+#include "base/status.h"
 #include "text/text_encoding.h"
 
 namespace zelm {

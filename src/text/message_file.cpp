@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "text/cp932.h"
+#include "base/cp932.h"
 #include "text/text_codec.h"
 
 namespace zelm {
@@ -73,35 +73,6 @@ ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tabl
         position = std::min(data.size(), position + static_cast<std::size_t>(std::max(*consumed, 0)));
     }
     return outcome;
-}
-
-void exportMessageTexts(EditorState& state, Platform& platform) {
-    const auto chosen = platform.saveFileDialog(messageFileSaveRequest());
-    if (!chosen) return;
-    // The whole file is made first, so a text that cannot be shown leaves
-    // any existing file as it was.
-    const auto bytes = messageFileBytes(state.charTables, state.catalogue.textBlocks(), state.catalogue.nameBlocks);
-    if (!bytes) {
-        platform.messageBox(bytes.message());
-        return;
-    }
-    const auto encoded = messageFileInEncoding(state.charTables, *bytes, textEncodingForFilter(chosen->filterIndex));
-    if (Status written = writeExchangeFile(platform, *chosen, encoded); !written) {
-        platform.messageBox(written.message());
-    }
-}
-
-void importMessageTexts(EditorState& state, Platform& platform) {
-    const auto chosen = platform.openFileDialog(messageFileOpenRequest());
-    if (!chosen) return;
-    const auto data = readExchangeText(platform, *chosen, state.charTables);
-    if (!data) {
-        platform.messageBox(data.message());
-        return;
-    }
-    const ImportOutcome outcome = importMessageFileBytes(state.rom, state.charTables, state.catalogue.textBlocks(),
-                                                         data->cp932, &state.matchIndex);
-    if (!outcome.status) platform.messageBox(outcome.status.message());
 }
 
 }  // namespace zelm

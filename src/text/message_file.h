@@ -10,11 +10,10 @@
 
 #include "codec/match_index.h"
 #include "platform/platform.h"
-#include "rom/char_tables.h"
-#include "rom/editor_state.h"
-#include "rom/rom_block.h"
-#include "rom/rom_image.h"
-#include "rom/status.h"
+#include "base/char_tables.h"
+#include "base/rom_block.h"
+#include "base/rom_image.h"
+#include "base/status.h"
 #include "text/exchange_file.h"
 
 namespace zelm {
@@ -32,9 +31,5 @@ Result<std::vector<std::uint8_t>> messageFileBytes(const CharTables& tables, std
 // the end of `data`.
 ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tables, std::span<RomBlock> texts,
                                      std::span<const std::uint8_t> data, MatchIndexCache* cache = nullptr);
-
-// The commands of category "テキスト".
-void exportMessageTexts(EditorState& state, Platform& platform);
-void importMessageTexts(EditorState& state, Platform& platform);
 
 }  // namespace zelm

@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "rom/char_tables.h"
-#include "rom/editor_state.h"
-#include "rom/rom_block.h"
+#include "base/char_tables.h"
+#include "base/rom_block.h"
 #include "text/exchange_file.h"
 
 namespace zelm {
@@ -27,9 +26,5 @@ std::vector<std::uint8_t> nameListBytes(std::span<const RomBlock> names);
 // one or the data ends. Reads nothing past the end of `data`.
 ImportOutcome importNameListBytes(const CharTables& tables, std::span<RomBlock> names,
                                   std::span<const std::uint8_t> data);
-
-// The commands of category "名前リスト".
-void exportNameList(EditorState& state, Platform& platform);
-void importNameList(EditorState& state, Platform& platform);
 
 }  // namespace zelm

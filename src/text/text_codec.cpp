@@ -6,7 +6,7 @@
 
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm {
 namespace {

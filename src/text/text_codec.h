@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "codec/match_index.h"
+#include "base/char_tables.h"
+#include "base/rom_block.h"
+#include "base/rom_image.h"
+#include "base/status.h"
 #include "text/char_code_index.h"
-#include "rom/char_tables.h"
-#include "rom/rom_block.h"
-#include "rom/rom_image.h"
-#include "rom/status.h"
 
 namespace zelm {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <unordered_map>
 
-#include "rom/rom_block.h"
-#include "text/cp932.h"
+#include "base/rom_block.h"
+#include "base/cp932.h"
 #include "text/text_codec.h"
 
 namespace zelm {

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rom/char_tables.h"
+#include "base/char_tables.h"
 
 namespace zelm {
 

@@ -10,7 +10,7 @@
 #include "app/dialog_units.h"
 #include "app/main_dialog.h"
 #include "app/ui_text.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 
 namespace zelm {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "app/ui_text.h"
 #include "gui_test_support.h"
-#include "platform/scripted_platform.h"
-#include "rom/rom_file.h"
+#include "support/scripted_platform.h"
+#include "catalogue/rom_file.h"
 #include "support/test_support.h"
 
 namespace zelm {

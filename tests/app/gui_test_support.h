@@ -15,9 +15,9 @@
 #include <functional>
 #include <vector>
 
-#include "app/dispatch.h"
+#include "commands/dispatch.h"
 #include "platform/platform.h"
-#include "rom/editor_state.h"
+#include "catalogue/editor_state.h"
 
 #include "support/demo_image.h"
 

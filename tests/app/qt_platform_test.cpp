@@ -14,8 +14,8 @@
 #include "app/main_dialog.h"
 #include "app/ui_text.h"
 #include "gui_test_support.h"
-#include "rom/rom_writer.h"
-#include "rom/rom_file.h"
+#include "catalogue/rom_writer.h"
+#include "catalogue/rom_file.h"
 #include "support/test_support.h"
 
 namespace zelm {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm::test {
 namespace {

@@ -11,8 +11,8 @@
 #include "codec/codec_error.h"
 #include "codec/flag_group.h"
 #include "codec/run_ref.h"
-#include "rom/rom_block.h"
-#include "rom/rom_image.h"
+#include "base/rom_block.h"
+#include "base/rom_image.h"
 
 namespace zelm::test {
 

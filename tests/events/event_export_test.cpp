@@ -6,12 +6,13 @@
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
 #include "codec/match_index.h"
+#include "commands/category_commands.h"
 #include "events/event_export.h"
-#include "platform/scripted_platform.h"
-#include "rom/lorom.h"
-#include "rom/sample_image.h"
+#include "support/scripted_platform.h"
+#include "base/lorom.h"
+#include "sample/sample_image.h"
 #include "support/test_support.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm {
 namespace {

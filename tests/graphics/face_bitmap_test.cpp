@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "commands/category_commands.h"
 #include "graphics/face_bitmap.h"
 #include "graphics_fixture.h"
 #include "support/test_support.h"

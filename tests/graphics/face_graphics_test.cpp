@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "commands/category_commands.h"
 #include "graphics/face_graphics.h"
 #include "graphics/snes_colour.h"
 #include "graphics_fixture.h"
 #include "support/test_support.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm {
 namespace {

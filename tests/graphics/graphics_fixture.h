@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/scripted_platform.h"
-#include "rom/editor_state.h"
+#include "support/scripted_platform.h"
+#include "catalogue/editor_state.h"
 
 namespace zelm::test {
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/dispatch.h"
+#include "commands/dispatch.h"
 #include "graphics/face_graphics.h"
 #include "graphics/unit_graphics.h"
-#include "platform/scripted_platform.h"
-#include "rom/rom_file.h"
+#include "support/scripted_platform.h"
+#include "catalogue/rom_file.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm {
 namespace {

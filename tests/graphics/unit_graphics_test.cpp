@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "commands/category_commands.h"
 #include "graphics/face_graphics.h"
 #include "graphics/snes_colour.h"
 #include "graphics/unit_graphics.h"

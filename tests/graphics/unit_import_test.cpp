@@ -2,6 +2,7 @@
 
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
+#include "commands/category_commands.h"
 #include "graphics/unit_graphics.h"
 #include "graphics_fixture.h"
 #include "support/test_support.h"

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "platform/batch_platform.h"
-#include "platform/messages.h"
-#include "platform/scripted_platform.h"
+#include "base/messages.h"
+#include "support/scripted_platform.h"
 #include "support/test_support.h"
 
 namespace zelm {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/native_files.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 #include "support/test_support.h"
 
 namespace zelm {

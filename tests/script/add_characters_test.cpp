@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "script_fixture.h"
-#include "text/char_table_contents.h"
+#include "base/char_tables.h"
 
 namespace zelm {
 namespace {

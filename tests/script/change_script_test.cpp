@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/dispatch.h"
+#include "commands/dispatch.h"
 #include "script/script_commands.h"
 #include "script/script_scan.h"
 #include "script_fixture.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "rom/catalogue_loader.h"
-#include "rom/rom_writer.h"
+#include "catalogue/catalogue_loader.h"
+#include "catalogue/rom_writer.h"
 #include "script_fixture.h"
 #include "support/demo_image.h"
 

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/batch_front_end.h"
-#include "rom/lorom.h"
-#include "rom/rom_file.h"
-#include "rom/rom_writer.h"
+#include "batch/batch_front_end.h"
+#include "base/lorom.h"
+#include "catalogue/rom_file.h"
+#include "catalogue/rom_writer.h"
 #include "script_fixture.h"
 #include "support/demo_image.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm {
 namespace {

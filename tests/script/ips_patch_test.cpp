@@ -1,4 +1,4 @@
-#include "script/ips_patch.h"
+#include "patch/ips_patch.h"
 
 #include <gtest/gtest.h>
 

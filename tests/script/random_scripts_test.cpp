@@ -10,7 +10,7 @@
 #include "codec/flag_group.h"
 #include "codec/run_ref.h"
 #include "script_fixture.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm {
 namespace {

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scripted_platform.h"
-#include "rom/char_tables.h"
-#include "rom/editor_state.h"
+#include "support/scripted_platform.h"
+#include "base/char_tables.h"
+#include "catalogue/editor_state.h"
 #include "script/change_script.h"
 #include "support/test_support.h"
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "rom/rom_writer.h"
+#include "catalogue/rom_writer.h"
 #include "script_fixture.h"
 #include "support/demo_image.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm {
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <utility>
 
-#include "rom/catalogue_loader.h"
-#include "text/cp932.h"
+#include "catalogue/catalogue_loader.h"
+#include "base/cp932.h"
 
 namespace zelm::test {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "rom/editor_state.h"
-#include "rom/rom_image.h"
-#include "rom/sample_image.h"
+#include "catalogue/editor_state.h"
+#include "base/rom_image.h"
+#include "sample/sample_image.h"
 
 namespace zelm::test {
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <random>
 
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm::test {
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "rom/char_tables.h"
+#include "base/char_tables.h"
 #include "support/test_support.h"
 
 namespace zelm {

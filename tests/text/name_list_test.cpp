@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_platform.h"
+#include "commands/category_commands.h"
+#include "support/scripted_platform.h"
 #include "support/test_support.h"
 #include "text/text_codec.h"
 

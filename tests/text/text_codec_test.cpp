@@ -13,11 +13,11 @@
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
 #include "codec/match_index.h"
-#include "rom/char_tables.h"
-#include "rom/rom_block.h"
-#include "rom/rom_image.h"
+#include "base/char_tables.h"
+#include "base/rom_block.h"
+#include "base/rom_image.h"
 #include "support/test_support.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
 
 namespace zelm {
 namespace {

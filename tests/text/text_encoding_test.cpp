@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "rom/rom_block.h"
+#include "base/rom_block.h"
 #include "support/test_support.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
 #include "text/message_file.h"
 #include "text/name_list.h"
 #include "text/text_codec.h"

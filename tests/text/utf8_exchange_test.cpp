@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/dispatch.h"
-#include "platform/scripted_platform.h"
+#include "commands/dispatch.h"
+#include "support/scripted_platform.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"
-#include "text/cp932.h"
+#include "base/cp932.h"
 #include "text/text_encoding.h"
 
 namespace zelm {

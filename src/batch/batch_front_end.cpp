@@ -1,0 +1,205 @@
+#include "batch/batch_front_end.h"
+
+#include <CLI/CLI.hpp>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "commands/dispatch.h"
+#include "commands/info_command.h"
+#include "sample/sample_command.h"
+#include "platform/batch_platform.h"
+#include "catalogue/rom_file.h"
+#include "catalogue/rom_writer.h"
+#include "base/cp932.h"
+
+namespace zelm {
+namespace {
+
+struct Step {
+    Operation operation;
+    std::string path;
+    std::string spelling;  // as typed, for messages
+    int filterIndex = 0;   // the filter entry the answer stands for
+    bool printsFill = false;  // `--info`: the fill report of the state at this step
+};
+
+const std::map<std::string, Operation>& exportKinds() {
+    static const std::map<std::string, Operation> kinds = {
+        {"faces", Operation::ExportFaceGraphics}, {"face-bmp", Operation::ExportFaceBitmap},
+        {"units", Operation::ExportUnitGraphics}, {"names", Operation::ExportNameList},
+        {"texts", Operation::ExportMessageTexts}, {"events", Operation::ExportEvents}};
+    return kinds;
+}
+
+const std::map<std::string, Operation>& importKinds() {
+    static const std::map<std::string, Operation> kinds = {
+        {"faces", Operation::ImportFaceGraphics}, {"units", Operation::ImportUnitGraphics},
+        {"names", Operation::ImportNameList}, {"texts", Operation::ImportMessageTexts}};
+    return kinds;
+}
+
+class UsageError : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Puts the steps back in the order they were typed.
+std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Option* importOption,
+                               CLI::Option* scriptOption, CLI::Option* saveOption, CLI::Option* reloadOption,
+                               CLI::Option* savePatchOption, CLI::Option* infoOption) {
+    std::vector<Step> steps;
+    std::map<const CLI::Option*, std::size_t> used;
+    for (const CLI::Option* option : run.parse_order()) {
+        const auto& results = option->results();
+        // CLI11 lists an option once for each value it took; a step is taken
+        // when its first value comes up, so that steps keep the order typed.
+        const bool twoValues = option == exportOption || option == importOption;
+        const std::size_t at = used[option]++;
+        if (at >= results.size() || (twoValues && at % 2 != 0)) continue;
+        if (twoValues) {
+            if (at + 1 >= results.size()) throw UsageError(option->get_name() + " needs KIND and PATH");
+            const std::string kind = results.at(at);
+            const std::string path = results.at(at + 1);
+            const auto& kinds = option == exportOption ? exportKinds() : importKinds();
+            auto found = kinds.find(kind);
+            if (found == kinds.end()) {
+                throw UsageError("unknown KIND for " + option->get_name() + ": " + kind);
+            }
+            steps.push_back({found->second, path, option->get_name() + " " + kind});
+        } else {
+            if (option == infoOption) {
+                steps.push_back({Operation::None, "", option->get_name(), 0, true});
+                continue;
+            }
+            const std::string path = results.at(at);
+            if (option == savePatchOption) {
+                // The save of --save, written as the patch its file name asks for.
+                const auto form = patchFormForPath(path);
+                if (!form) throw UsageError("--save-patch PATH must end in .bps or .ips: " + path);
+                steps.push_back({Operation::SaveRom, path, option->get_name(), filterIndexOf(*form)});
+                continue;
+            }
+            Operation operation = option == scriptOption   ? Operation::RunChangeScript
+                                  : option == saveOption   ? Operation::SaveRom
+                                  : option == reloadOption ? Operation::ReloadRom
+                                                           : Operation::None;
+            if (operation == Operation::None) continue;
+            steps.push_back({operation, path, option->get_name()});
+        }
+    }
+    return steps;
+}
+
+int runSteps(const std::string& image, const std::vector<Step>& steps, std::ostream& out, std::ostream& errors) {
+    for (const Step& step : steps) {
+        if (!step.printsFill && !isBuilt(step.operation)) {
+            errors << "zelm: " << step.spelling << " is not built yet\n";
+            return 2;
+        }
+    }
+    BatchPlatform platform(errors);
+    EditorState state;
+    if (Status opened = openRom(state, platform, image); !opened) {
+        platform.messageBox(opened.message());
+        return 1;
+    }
+    for (const Step& step : steps) {
+        if (step.printsFill) {
+            out << formatStateFill(state);
+            out.flush();
+            continue;
+        }
+        platform.setAnswer(step.path, step.filterIndex);
+        runOperation(step.operation, state, platform);
+        if (platform.failed()) return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool isBatchInvocation(int argc, const char* const* argv) {
+    if (argc < 2) return false;
+    const std::string first = argv[1];
+    return first == "run" || first == "sample" || first == "info" || first == "-h" || first == "--help";
+}
+
+int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream& errors) {
+    CLI::App app{"ZELM: an editor for the data of one Super Famicom game's 4 MB LoROM image.\n"
+                 "Without a subcommand it opens the desktop dialog (zelm [IMAGE])."};
+    app.name("zelm");
+    app.require_subcommand(1);
+
+    CLI::App* run = app.add_subcommand("run", "Load IMAGE, then run the steps in the order given");
+    std::string image;
+    run->add_option("IMAGE", image, "the ROM image to load")->required();
+    auto* exportOption = run->add_option("--export", "export KIND (faces|face-bmp|units|names|texts|events) to PATH")
+                             ->type_name("KIND PATH")
+                             ->expected(2)
+                             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    auto* importOption = run->add_option("--import", "import KIND (faces|units|names|texts) from PATH")
+                             ->type_name("KIND PATH")
+                             ->expected(2)
+                             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    auto* scriptOption = run->add_option("--script", "run the change script PATH")
+                             ->type_name("PATH")
+                             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    auto* savePatchOption = run->add_option("--save-patch", "save as --save does, but write a BPS or IPS patch "
+                                                            "(by PATH's extension) from the image as loaded")
+                                ->type_name("PATH")
+                                ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    auto* saveOption = run->add_option("--save", "save the image to PATH")
+                           ->type_name("PATH")
+                           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    auto* reloadOption = run->add_option("--reload", "reload the image from PATH")
+                             ->type_name("PATH")
+                             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    const std::string infoHelp =
+        "print how full a save would leave the image at this step (as zelm info does), without saving";
+    auto* infoOption = run->add_flag("--info", infoHelp)
+                           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+
+    CLI::App* sample = app.add_subcommand("sample", "Write the built-in demo image to PATH");
+    std::string samplePath;
+    unsigned long long seed = 1;
+    std::string paletteLayout = "shared";
+    sample->add_option("PATH", samplePath, "where to write the image")->required();
+    sample->add_option("--seed", seed, "the seed of the made-up content");
+    sample->add_option("--palettes", paletteLayout, "palette layout")->check(CLI::IsMember({"shared", "direct"}));
+
+    CLI::App* info = app.add_subcommand("info", "Report how full the image's data areas are");
+    std::string infoImage;
+    info->add_option("IMAGE", infoImage, "the ROM image")->required();
+
+    std::vector<Step> steps;
+    try {
+        std::vector<std::string> arguments;
+        for (int i = argc - 1; i >= 1; --i) arguments.emplace_back(argv[i]);
+        app.parse(arguments);
+        if (run->parsed()) {
+            steps = orderedSteps(*run, exportOption, importOption, scriptOption, saveOption, reloadOption,
+                                 savePatchOption, infoOption);
+        }
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        errors << "zelm: " << error.what() << "\n\n" << app.help();
+        return 2;
+    } catch (const UsageError& error) {
+        errors << "zelm: " << error.what() << "\n\n" << app.help();
+        return 2;
+    }
+
+    if (run->parsed()) return runSteps(image, steps, out, errors);
+    if (sample->parsed()) {
+        const PaletteLayout layout = paletteLayout == "direct" ? PaletteLayout::Direct : PaletteLayout::Shared;
+        return runSample(samplePath, seed, layout, errors);
+    }
+    if (info->parsed()) return runInfo(infoImage, out, errors);
+    return 2;
+}
+
+}  // namespace zelm

@@ -1,0 +1,140 @@
+#include "catalogue/catalogue_loader.h"
+
+#include <string>
+
+#include "codec/codec_error.h"
+#include "codec/dictionaries.h"
+#include "codec/flag_group.h"
+#include "codec/run_ref.h"
+#include "base/lorom.h"
+#include "base/cp932.h"
+#include "text/text_codec.h"
+
+namespace zelm {
+namespace {
+
+constexpr std::int32_t kSizeFromHeader = 0;
+
+// The messages name the category (a UTF-8 word of the source) and the item.
+Failure pointerOutsideImage(const char* category, int item, LoromPointer pointer) {
+    return Failure{formatText(cp932FromUtf8("%s %d のポインタ %02X %02X %02X はROMの外を指しています"),
+                              cp932FromUtf8(category).c_str(), item, pointer.lo, pointer.hi, pointer.bank)};
+}
+
+Failure damagedData(const char* category, int item, const std::string& why) {
+    return Failure{formatText(cp932FromUtf8("%s %d のデータが壊れています（%s）"), cp932FromUtf8(category).c_str(),
+                              item, why.c_str())};
+}
+
+// A 3-byte pointer read from `at`, or a Failure when it leads outside the image.
+Result<std::int32_t> pointedOffset(const RomImage& rom, std::int32_t at, const char* category, int item) {
+    const LoromPointer pointer = readLoromPointer(rom, at);
+    const std::int32_t offset = loromToOffset(pointer);
+    if (!RomImage::contains(offset)) return pointerOutsideImage(category, item, pointer);
+    return offset;
+}
+
+Status loadNames(const RomImage& rom, const CharTables& tables, BlockCatalogue& catalogue) {
+    for (int i = 0; i < kNameCount; ++i) {
+        RomBlock& block = catalogue.nameBlocks[static_cast<std::size_t>(i)];
+        block.romOffset = readShortPointer(rom, kNamePointerTable + 2 * i, kNamePointerBase);
+        block.serial = kFirstNameSerial + i;
+        block.index = i;
+        if (Status decoded = decodeNameString(rom, tables, block); !decoded) {
+            return damagedData("名前", i, decoded.message());
+        }
+    }
+    return Status::success();
+}
+
+Status loadFaces(const RomImage& rom, BlockCatalogue& catalogue) {
+    auto faces = catalogue.faceBlocks();
+    for (int j = 0; j < kFaceCount; ++j) {
+        RomBlock& block = faces[static_cast<std::size_t>(j)];
+        const std::uint8_t faceNumber = rom[kFaceNumberBytes + kFaceNumberStride * j];
+        Result<std::int32_t> offset = pointedOffset(rom, kFacePointerTable + 3 * faceNumber, "顔グラフィック", j);
+        if (!offset) return offset.failure();
+        block.romOffset = *offset;
+        block.serial = kFirstFaceSerial + j;
+        block.index = faceNumber;
+        if (CodecError error = unpackRunRef(rom, block, kFaceDictionaryBase, kFaceBytes); error != CodecError::None) {
+            return damagedData("顔グラフィック", j, codecErrorText(error));
+        }
+    }
+    return Status::success();
+}
+
+Status loadUnits(const RomImage& rom, BlockCatalogue& catalogue) {
+    auto units = catalogue.unitBlocks();
+    for (int k = 0; k < kUnitCount; ++k) {
+        RomBlock& block = units[static_cast<std::size_t>(k)];
+        Result<std::int32_t> offset = pointedOffset(rom, kUnitPointerTable + 3 * k, "ユニットグラフィック", k);
+        if (!offset) return offset.failure();
+        block.romOffset = *offset;
+        block.serial = kFirstUnitSerial + k;
+        block.index = k;
+        if (CodecError error = unpackFlagGroup(rom, block, kUnitDictionaryBase, kUnitBytes, kUnitLengthBits);
+            error != CodecError::None) {
+            return damagedData("ユニットグラフィック", k, codecErrorText(error));
+        }
+    }
+    return Status::success();
+}
+
+Status loadTexts(const RomImage& rom, BlockCatalogue& catalogue) {
+    auto texts = catalogue.textBlocks();
+    for (int n = 0; n < kTextCount; ++n) {
+        RomBlock& block = texts[static_cast<std::size_t>(n)];
+        Result<std::int32_t> offset = pointedOffset(rom, kTextPointerTable + 3 * n, "メッセージ", n);
+        if (!offset) return offset.failure();
+        block.romOffset = *offset;
+        block.serial = kFirstTextSerial + n;
+        block.index = n;
+        if (CodecError error = unpackFlagGroup(rom, block, kTextDictionaryBase, kSizeFromHeader, kTextLengthBits);
+            error != CodecError::None) {
+            return damagedData("メッセージ", n, codecErrorText(error));
+        }
+    }
+    return Status::success();
+}
+
+Status loadPalettes(const RomImage& rom, BlockCatalogue& catalogue) {
+    const PaletteLayout layout = paletteLayoutOf(rom);
+    for (int j = 0; j < kPaletteCount; ++j) {
+        RomBlock& block = catalogue.paletteBlocks[static_cast<std::size_t>(j)];
+        if (layout == PaletteLayout::Direct) {
+            block.romOffset = readShortPointer(rom, kDirectPaletteTable + 2 * j, kDirectPaletteBase);
+            block.index = j;
+        } else {
+            const std::uint8_t paletteNumber = rom[kPaletteNumberBytes + j];
+            block.romOffset = readShortPointer(rom, kSharedPaletteTable + 2 * paletteNumber, kSharedPaletteBase);
+            block.index = paletteNumber;
+        }
+        block.serial = j;
+        if (CodecError error = unpackRunRef(rom, block, kPaletteDictionaryBase, kPaletteBytes);
+            error != CodecError::None) {
+            return damagedData("顔パレット", j, codecErrorText(error));
+        }
+    }
+    return Status::success();
+}
+
+}  // namespace
+
+PaletteLayout paletteLayoutOf(const RomImage& rom) {
+    const bool marked = rom[kDirectPaletteMarkerOffset] == kDirectPaletteMarker[0] &&
+                        rom[kDirectPaletteMarkerOffset + 1] == kDirectPaletteMarker[1];
+    return marked ? PaletteLayout::Direct : PaletteLayout::Shared;
+}
+
+Result<BlockCatalogue> loadCatalogue(const RomImage& rom, const CharTables& tables) {
+    BlockCatalogue catalogue;
+    if (Status status = loadNames(rom, tables, catalogue); !status) return status.failure();
+    if (Status status = loadFaces(rom, catalogue); !status) return status.failure();
+    if (Status status = loadUnits(rom, catalogue); !status) return status.failure();
+    if (Status status = loadTexts(rom, catalogue); !status) return status.failure();
+    if (Status status = loadPalettes(rom, catalogue); !status) return status.failure();
+    return catalogue;
+}
+
+}  // namespace zelm

@@ -1,0 +1,69 @@
+#include "catalogue/dictionary_guard.h"
+
+#include <algorithm>
+
+#include "codec/codec_error.h"
+#include "codec/dictionaries.h"
+#include "codec/flag_group.h"
+#include "codec/match_finder.h"
+#include "codec/run_ref.h"
+#include "base/cp932.h"
+
+namespace zelm {
+namespace {
+
+enum Kind { kFaces, kPalettes, kUnits, kTexts };
+
+struct Window {
+    std::int32_t base;
+    std::int32_t length;
+};
+
+constexpr std::array<Window, 4> kWindows = {
+    Window{kFaceDictionaryBase, dictionaryWindowLength(kFaceDictionaryBase, 4096)},
+    Window{kPaletteDictionaryBase, dictionaryWindowLength(kPaletteDictionaryBase, 4096)},
+    Window{kUnitDictionaryBase, dictionaryWindowLength(kUnitDictionaryBase, 1 << 12)},
+    Window{kTextDictionaryBase, dictionaryWindowLength(kTextDictionaryBase, 1 << 13)},
+};
+
+std::vector<std::uint8_t> windowOf(const RomImage& rom, const Window& window) {
+    const auto* begin = rom.data() + window.base;
+    return {begin, begin + window.length};
+}
+
+CodecError repack(const RomImage& rom, RomBlock& record, int kind, MatchIndexCache* cache) {
+    switch (kind) {
+        case kFaces: return packRunRef(rom, record, kFaceDictionaryBase, record.unpackedSize(), cache);
+        case kPalettes: return packRunRef(rom, record, kPaletteDictionaryBase, record.unpackedSize(), cache);
+        case kUnits: return packFlagGroup(rom, record, kUnitDictionaryBase, record.unpackedSize(), kUnitLengthBits, false, cache);
+        default: return packFlagGroup(rom, record, kTextDictionaryBase, record.unpackedSize(), kTextLengthBits, true, cache);
+    }
+}
+
+}  // namespace
+
+DictionaryGuard::DictionaryGuard(const RomImage& rom) {
+    for (std::size_t k = 0; k < kWindows.size(); ++k) windows_[k] = windowOf(rom, kWindows[k]);
+}
+
+Status DictionaryGuard::repackChanged(EditorState& state) const {
+    static const char* const kWhat[] = {"顔グラフィック", "パレット", "ユニットグラフィック", "メッセージ"};
+    for (std::size_t k = 0; k < kWindows.size(); ++k) {
+        const Window& window = kWindows[k];
+        if (std::equal(windows_[k].begin(), windows_[k].end(), state.rom.data() + window.base)) continue;
+        std::span<RomBlock> records = k == kFaces      ? state.catalogue.faceBlocks()
+                                      : k == kPalettes ? std::span<RomBlock>(state.catalogue.paletteBlocks)
+                                      : k == kUnits    ? state.catalogue.unitBlocks()
+                                                       : state.catalogue.textBlocks();
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (const CodecError error = repack(state.rom, records[i], static_cast<int>(k), &state.matchIndex);
+                error != CodecError::None) {
+                return Failure{formatText(cp932FromUtf8("%s %d を圧縮できません（%s）"), cp932FromUtf8(kWhat[k]).c_str(),
+                                          static_cast<int>(i), codecErrorText(error).c_str())};
+            }
+        }
+    }
+    return Status::success();
+}
+
+}  // namespace zelm

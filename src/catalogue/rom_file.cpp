@@ -1,0 +1,86 @@
+#include "catalogue/rom_file.h"
+
+#include <algorithm>
+
+#include "base/cp932.h"
+#include "base/messages.h"
+#include "catalogue/catalogue_loader.h"
+#include "platform/native_files.h"
+
+namespace zelm {
+
+std::string wrongImageSizeMessage(const std::string& nativeName, std::int64_t size) {
+    return messageText(MessageId::ImageWrongSize, fileNameText(nativeName).c_str(), static_cast<long long>(size));
+}
+
+FileDialogRequest romOpenRequest() {
+    FileDialogRequest request = fileDialogRequest("smc", "ヴォルナ　ROM(*.smc)|*.smc|全て(*.*)|*.*||");
+    request.mustExist = true;
+    return request;
+}
+
+std::optional<ChosenFile> chooseRomFile(Platform& platform) { return platform.openFileDialog(romOpenRequest()); }
+
+Status readRomFile(Platform& platform, const std::filesystem::path& path, RomImage& rom, bool* copierHeaderSkipped) {
+    const std::string name = nameForMessages(path);
+    auto file = platform.openForReading(path);
+    if (!file) return Failure{fileErrorMessage(file.error(), name)};
+    // Only a whole image is one: a shorter file would save with zeros where
+    // its end is missing. A dump with a copier's header in front of the image
+    // is exactly 512 bytes longer: the header is skipped.
+    const std::int64_t length = file->length();
+    if (length != kRomSize && length != kRomSize + kCopierHeaderSize) {
+        return Failure{wrongImageSizeMessage(name, length)};
+    }
+    const bool headered = length == kRomSize + kCopierHeaderSize;
+    if (headered && !file->seekForward(kCopierHeaderSize)) return Failure{cannotReadMessage(name)};
+    // Read into a copy first, so that a failing read leaves the image alone.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kRomSize));
+    const std::size_t count = file->read(bytes);
+    file->close();
+    if (count != bytes.size()) return Failure{cannotReadMessage(name)};
+    if (copierHeaderSkipped) *copierHeaderSkipped = headered;
+    std::copy(bytes.begin(), bytes.end(), rom.data());
+    return Status::success();
+}
+
+namespace {
+
+// Everything that a load replaces, built aside and swapped in only whole.
+Status loadInto(EditorState& state, Platform& platform, const std::filesystem::path& path, bool startUp) {
+    RomImage rom = state.rom;
+    bool headered = false;
+    if (Status read = readRomFile(platform, path, rom, &headered); !read) return read;
+    CharTables tables = state.charTables;
+    if (startUp) {
+        initCharTables(tables);
+    } else {
+        resetAddedCharacters(tables);
+    }
+    Result<BlockCatalogue> catalogue = loadCatalogue(rom, tables);
+    if (!catalogue) return catalogue.failure();
+    // Only now that every item decoded does the state change, all at once.
+    state.rom = std::move(rom);
+    state.charTables = tables;
+    state.catalogue = std::move(*catalogue);
+    state.loadedImage.assign(state.rom.bytes().begin(), state.rom.bytes().end());
+    state.glyphSheetLoaded = 0;
+    state.copierHeaderSkipped = headered;
+    return Status::success();
+}
+
+}  // namespace
+
+Status openRom(EditorState& state, Platform& platform, const std::filesystem::path& path) {
+    return loadInto(state, platform, path, true);
+}
+
+void reloadRom(EditorState& state, Platform& platform) {
+    auto chosen = chooseRomFile(platform);
+    if (!chosen) return;
+    if (Status loaded = loadInto(state, platform, chosen->fullPath, false); !loaded) {
+        platform.messageBox(loaded.message());
+    }
+}
+
+}  // namespace zelm

@@ -1,0 +1,16 @@
+#include "commands/category_commands.h"
+
+#include "graphics/face_bitmap.h"
+
+namespace zelm {
+
+void exportFaceBitmap(EditorState& state, Platform& platform) {
+    FileDialogRequest request = fileDialogRequest("bmp", "顔グラbmp(*.bmp)|*.bmp|全て(*.*)|*.*||");
+    request.askBeforeOverwrite = true;
+    const auto chosen = platform.saveFileDialog(request);
+    if (!chosen) return;
+    const auto file = faceBitmapFile(state.catalogue.faceBlocks(), state.catalogue.paletteBlocks);
+    writeFileReported(platform, chosen->fullPath, file);
+}
+
+}  // namespace zelm

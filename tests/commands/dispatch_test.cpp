@@ -1,0 +1,134 @@
+#include "commands/dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "batch/batch_front_end.h"
+#include "support/scripted_platform.h"
+#include "support/demo_image.h"
+#include "support/test_support.h"
+
+namespace zelm {
+namespace {
+
+TEST(Dispatch, BothTablesRouteEveryCategory) {
+    using O = Operation;
+    const O first[] = {O::SaveRom,        O::ExportFaceGraphics, O::ExportFaceBitmap, O::ExportUnitGraphics,
+                       O::ExportNameList, O::ExportMessageTexts, O::None,             O::ExportEvents};
+    const O second[] = {O::ReloadRom,      O::ImportFaceGraphics, O::None,            O::ImportUnitGraphics,
+                        O::ImportNameList, O::ImportMessageTexts, O::RunChangeScript, O::None};
+    for (int category = 0; category < kCategoryCount; ++category) {
+        EXPECT_EQ(operationFor(category, CommandButton::First), first[category]) << category;
+        EXPECT_EQ(operationFor(category, CommandButton::Second), second[category]) << category;
+    }
+    for (int outside : {-1, 8, 1000}) {  // -1 is what a list reports with nothing selected
+        EXPECT_EQ(operationFor(outside, CommandButton::First), O::None);
+        EXPECT_EQ(operationFor(outside, CommandButton::Second), O::None);
+    }
+}
+
+TEST(Dispatch, RelabellingTable) {
+    const std::string save = test::sjis("保存"), reload = test::sjis("再読込");
+    const std::string out = test::sjis("抜き出し"), in = test::sjis("書き込み");
+    struct Row {
+        bool show1005;
+        std::string text1005;
+        bool show1006;
+        std::string text1006;
+    };
+    const Row rows[] = {{true, save, true, reload}, {true, out, true, in},  {true, out, false, ""},
+                        {true, out, true, in},      {true, out, true, in},  {true, out, true, in},
+                        {false, "", true, in},      {true, out, false, ""}};
+    for (int category = 0; category < kCategoryCount; ++category) {
+        auto relabel = relabelFor(category);
+        ASSERT_TRUE(relabel) << category;
+        const Row& row = rows[category];
+        EXPECT_EQ(relabel->button1005.visible, row.show1005) << category;
+        EXPECT_EQ(relabel->button1006.visible, row.show1006) << category;
+        if (row.show1005) {
+            EXPECT_EQ(relabel->button1005.text, row.text1005) << category;
+        }
+        if (row.show1006) {
+            EXPECT_EQ(relabel->button1006.text, row.text1006) << category;
+        }
+    }
+    EXPECT_FALSE(relabelFor(-1));
+    EXPECT_FALSE(relabelFor(8));
+}
+
+TEST(Dispatch, CategoryNamesInListOrder) {
+    const auto names = categoryNames();
+    const char* expected[] = {"ROM",        "顔グラフィック", "顔グラBMP",     "ユニットグラフィック等",
+                              "名前リスト", "テキスト",       "変更点書き込み", "イベント"};
+    for (int i = 0; i < kCategoryCount; ++i) EXPECT_EQ(names[i], test::sjis(expected[i]));
+}
+
+TEST(Dispatch, NothingRunsForNone) {
+    EditorState state;
+    ScriptedPlatform platform;
+    EXPECT_FALSE(runOperation(Operation::None, state, platform));
+    EXPECT_TRUE(platform.messages().empty());
+}
+
+struct BatchRun {
+    int status;
+    std::string out;
+    std::string errors;
+};
+
+BatchRun batch(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "zelm");
+    std::vector<const char*> argv;
+    for (const auto& a : arguments) argv.push_back(a.c_str());
+    std::ostringstream out, errors;
+    const int status = runBatch(static_cast<int>(argv.size()), argv.data(), out, errors);
+    return {status, out.str(), errors.str()};
+}
+
+TEST(BatchFrontEnd, RecognisesItsSubcommands) {
+    const char* run[] = {"zelm", "run", "x"};
+    const char* dialog[] = {"zelm", "image.smc"};
+    EXPECT_TRUE(isBatchInvocation(3, run));
+    EXPECT_FALSE(isBatchInvocation(2, dialog));
+    EXPECT_FALSE(isBatchInvocation(1, dialog));
+}
+
+TEST(BatchFrontEnd, UsageErrorsExitTwoWithHelp) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"run"}, {"run", "a.smc", "--export", "bogus", "x"}, {"run", "a.smc", "--import", "events", "x"},
+             {"run", "a.smc", "--export", "names"}, {"frobnicate"}}) {
+        const BatchRun r = batch(arguments);
+        EXPECT_EQ(r.status, 2) << arguments.back();
+        EXPECT_NE(r.errors.find("Usage"), std::string::npos) << arguments.back();
+    }
+}
+
+TEST(BatchFrontEnd, AnUnreadableImageIsReportedWithStatusOne) {
+    test::TempDir dir;
+    const BatchRun r = batch({"run", (dir / "missing.smc").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.errors, "missing.smcが読み込めません\n");
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(BatchFrontEnd, StepsRunInTheOrderTypedAndStopAtTheFirstFailure) {
+    test::TempDir dir;
+    {
+        const RomImage& demo = test::demoImage();
+        std::ofstream image(dir / "demo.smc", std::ios::binary);
+        image.write(reinterpret_cast<const char*>(demo.data()), RomImage::size());
+    }
+    // The second export comes after a reload that fails, so it must not run.
+    const BatchRun r = batch({"run", (dir / "demo.smc").string(), "--export", "names", (dir / "a.txt").string(),
+                              "--reload", (dir / "missing.smc").string(), "--export", "names",
+                              (dir / "b.txt").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.errors, "missing.smcが読み込めません\n");
+    EXPECT_TRUE(std::filesystem::exists(dir / "a.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "b.txt"));
+}
+
+}  // namespace
+}  // namespace zelm

@@ -1,0 +1,72 @@
+#include "patch/bps_patch.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "support/bps_apply.h"
+
+namespace zelm {
+namespace {
+
+std::vector<std::uint8_t> randomBytes(std::mt19937& random, std::size_t count) {
+    std::vector<std::uint8_t> bytes(count);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+    return bytes;
+}
+
+TEST(BpsPatch, Crc32IsTheStandardOne) {
+    const std::string check = "123456789";
+    EXPECT_EQ(crc32Of(std::span(reinterpret_cast<const std::uint8_t*>(check.data()), check.size())), 0xCBF43926u);
+}
+
+TEST(BpsPatch, AppliesBackToTheTargetWithItsChecksums) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::uint8_t> source = randomBytes(random, 1 + random() % 5000);
+        std::vector<std::uint8_t> target = source;
+        target.resize(1 + random() % 6000);
+        for (int edit = 0; edit < 10; ++edit) target[random() % target.size()] = static_cast<std::uint8_t>(random());
+        if (round % 3 == 0) target = randomBytes(random, random() % 100 + 1);  // nothing in common
+        const auto patch = createBpsPatch(source, target);
+        const auto applied = test::applyBps(source, patch);
+        ASSERT_TRUE(applied) << round;
+        EXPECT_EQ(*applied, target) << round;
+        const BpsSummary summary = studyBpsPatch(patch);
+        EXPECT_EQ(summary.error, BpsError::None);
+        EXPECT_EQ(summary.sourceSize, source.size());
+        EXPECT_EQ(summary.targetSize, target.size());
+        EXPECT_EQ(summary.sourceCrc, crc32Of(source));
+        EXPECT_EQ(summary.targetCrc, crc32Of(target));
+    }
+}
+
+TEST(BpsPatch, MovedBlocksCostLittle) {
+    std::mt19937 random(11);
+    const std::vector<std::uint8_t> source = randomBytes(random, 1 << 20);
+    std::vector<std::uint8_t> target = source;
+    // Move 200 blocks of 2 KB each to other places: 400 KB of changed bytes.
+    std::size_t changed = 0;
+    for (int block = 0; block < 200; ++block) {
+        const std::size_t from = random() % (source.size() - 2048), to = random() % (source.size() - 2048);
+        std::copy_n(source.begin() + static_cast<std::ptrdiff_t>(from), 2048, target.begin() + static_cast<std::ptrdiff_t>(to));
+        changed += 2048;
+    }
+    const auto patch = createBpsPatch(source, target);
+    EXPECT_EQ(test::applyBps(source, patch), target);
+    EXPECT_LT(patch.size(), changed / 20) << "moved blocks become source copies";
+}
+
+TEST(BpsPatch, DamagedPatchesAreRecognised) {
+    const std::vector<std::uint8_t> source(100, 1), target(100, 2);
+    auto patch = createBpsPatch(source, target);
+    EXPECT_EQ(studyBpsPatch(std::span(patch).first(10)).error, BpsError::TooShort);
+    auto badMark = patch;
+    badMark[0] = 'X';
+    EXPECT_EQ(studyBpsPatch(badMark).error, BpsError::BadMark);
+    patch[6] ^= 0xFF;
+    EXPECT_EQ(studyBpsPatch(patch).error, BpsError::BadChecksum);
+}
+
+}  // namespace
+}  // namespace zelm

@@ -1,0 +1,118 @@
+#include "support/scripted_platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zelm {
+namespace {
+
+// A file held in memory; writes land in the owner's map when it is closed.
+class MemoryFile final : public BinaryFile {
+public:
+    MemoryFile(std::vector<std::uint8_t> bytes, std::vector<std::uint8_t>* sink)
+        : bytes_(std::move(bytes)), sink_(sink) {}
+    ~MemoryFile() override { close(); }
+
+    std::size_t read(std::span<std::uint8_t> buffer) override {
+        const std::size_t available = position_ < bytes_.size() ? bytes_.size() - position_ : 0;
+        const std::size_t count = std::min(available, buffer.size());
+        if (count) std::memcpy(buffer.data(), bytes_.data() + position_, count);
+        position_ += count;
+        return count;
+    }
+    bool write(std::span<const std::uint8_t> bytes) override {
+        if (!sink_) return false;
+        if (position_ + bytes.size() > bytes_.size()) bytes_.resize(position_ + bytes.size());
+        std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(position_));
+        position_ += bytes.size();
+        return true;
+    }
+    bool seekForward(std::int64_t count) override {
+        if (count < 0) return false;
+        position_ += static_cast<std::size_t>(count);
+        return true;
+    }
+    std::int64_t length() override { return static_cast<std::int64_t>(bytes_.size()); }
+    bool close() override {
+        if (sink_) *sink_ = bytes_;
+        sink_ = nullptr;
+        return true;
+    }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    std::vector<std::uint8_t>* sink_;
+    std::size_t position_ = 0;
+};
+
+// Where a file is kept: its absolute path, never throwing.
+std::filesystem::path keyOf(const std::filesystem::path& path) { return chosenFileFromPath(path).fullPath; }
+
+}  // namespace
+
+std::optional<ChosenFile> ScriptedPlatform::nextAnswer() {
+    if (answers_.empty()) return std::nullopt;
+    Answer answer = std::move(answers_.front());
+    answers_.pop_front();
+    if (!answer.path) return std::nullopt;
+    ChosenFile chosen = chosenFileFromPath(*answer.path);
+    chosen.filterIndex = answer.filterIndex;
+    return chosen;
+}
+
+std::optional<ChosenFile> ScriptedPlatform::saveFileDialog(const FileDialogRequest& request) {
+    saveRequests_.push_back(request);
+    return nextAnswer();
+}
+
+std::optional<ChosenFile> ScriptedPlatform::openFileDialog(const FileDialogRequest& request) {
+    openRequests_.push_back(request);
+    return nextAnswer();
+}
+
+bool ScriptedPlatform::isUnwritable(const std::filesystem::path& path) const {
+    const auto normal = keyOf(path);
+    return std::any_of(unwritable_.begin(), unwritable_.end(), [&](const auto& p) {
+        return keyOf(p) == normal;
+    });
+}
+
+void ScriptedPlatform::putFile(const std::filesystem::path& path, std::vector<std::uint8_t> bytes) {
+    memoryFiles_[keyOf(path)] = std::move(bytes);
+}
+
+const std::vector<std::uint8_t>* ScriptedPlatform::file(const std::filesystem::path& path) const {
+    auto it = memoryFiles_.find(keyOf(path));
+    return it == memoryFiles_.end() ? nullptr : &it->second;
+}
+
+OpenedFile ScriptedPlatform::createForWriting(const std::filesystem::path& path) {
+    if (isUnwritable(path)) return FileErrorKind::CannotWrite;
+    const auto key = keyOf(path);
+    if (memoryOnly_ || memoryFiles_.count(key)) {
+        auto& slot = memoryFiles_[key];
+        slot.clear();
+        return std::unique_ptr<BinaryFile>(std::make_unique<MemoryFile>(std::vector<std::uint8_t>{}, &slot));
+    }
+    return Platform::createForWriting(path);
+}
+
+OpenedFile ScriptedPlatform::openForReading(const std::filesystem::path& path) {
+    if (const auto* bytes = file(path)) return std::unique_ptr<BinaryFile>(std::make_unique<MemoryFile>(*bytes, nullptr));
+    if (memoryOnly_) return FileErrorKind::CannotRead;
+    return Platform::openForReading(path);
+}
+
+FileStatus ScriptedPlatform::writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    if (isUnwritable(path)) return FileErrorKind::CannotWrite;
+    const auto key = keyOf(path);
+    if (memoryOnly_ || memoryFiles_.count(key)) {
+        memoryFiles_[key].assign(bytes.begin(), bytes.end());
+        return fileWritten();
+    }
+    FileStatus written = writeFileWhole(path, bytes, disk_);
+    if (written && disk_.bytesUntilFull) *disk_.bytesUntilFull -= bytes.size();
+    return written;
+}
+
+}  // namespace zelm
