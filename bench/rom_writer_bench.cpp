@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "commands/category_commands.h"
 #include "support/scripted_platform.h"
 #include "catalogue/catalogue_loader.h"
 #include "base/char_tables.h"
@@ -70,7 +71,7 @@ void BM_SaveRomToMemory(benchmark::State& run) {
     platform.setMemoryOnly(true);
     for (auto _ : run) {
         platform.answer("/bench/saved.smc");
-        saveRom(*state, platform);
+        reportStatus(platform, saveRom(*state, platform));
     }
     if (!platform.messages().empty()) run.SkipWithError("the save reported a message");
 }
@@ -84,7 +85,7 @@ void BM_SaveRomToDisk(benchmark::State& run) {
     ScriptedPlatform platform;
     for (auto _ : run) {
         platform.answer(folder / "saved.smc");
-        saveRom(*state, platform);
+        reportStatus(platform, saveRom(*state, platform));
     }
     if (!platform.messages().empty()) run.SkipWithError("the save reported a message");
     std::error_code ignored;

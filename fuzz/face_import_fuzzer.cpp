@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     platform.answer(chosen.fullPath);
-    importFaceGraphics(state, platform);
+    reportStatus(platform, importFaceGraphics(state, platform));
     require(platform.messages().size() <= 1, "an import reported more than once");
     const bool allThere = std::all_of(present.begin(), present.end(), [](bool p) { return p; });
     require(allThere == platform.messages().empty(), "an import failed without a missing file, or the reverse");

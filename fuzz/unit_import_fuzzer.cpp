@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ChosenFile chosen = chosenFileFromPath(kFolder / "units.fig");
     if (present[0]) platform.putFile(chosen.fullPath, files[0]);
     platform.answer(chosen.fullPath);
-    importUnitGraphics(state, platform);
+    reportStatus(platform, importUnitGraphics(state, platform));
     require(platform.messages().size() == (present[0] ? 0u : 1u), "a missing file not reported, or another message");
     if (!present[0]) require(state.rom == base.rom && state.catalogue == base.catalogue, "a failed import changed something");
     // The region of the file goes straight into the image; nothing else may change there.

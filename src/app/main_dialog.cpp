@@ -78,16 +78,16 @@ void MainDialog::buildLayout() {
                                             2 * categoryCombo_->view()->frameWidth() + units.x(4));
     connect(categoryCombo_, &QComboBox::activated, this, &MainDialog::relabel);
 
-    button1005_ = new QPushButton(uiLiteral("保存"), this);
-    button1005_->setGeometry(units.rect(16, 45, 33, 15));
-    button1006_ = new QPushButton(uiLiteral("再読込"), this);
-    button1006_->setGeometry(units.rect(61, 45, 35, 15));
-    for (QPushButton* button : {button1005_, button1006_}) {
+    firstButton_ = new QPushButton(uiLiteral("保存"), this);
+    firstButton_->setGeometry(units.rect(16, 45, 33, 15));
+    secondButton_ = new QPushButton(uiLiteral("再読込"), this);
+    secondButton_->setGeometry(units.rect(61, 45, 35, 15));
+    for (QPushButton* button : {firstButton_, secondButton_}) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
-    connect(button1005_, &QPushButton::clicked, this, [this] { runCommand(CommandButton::First); });
-    connect(button1006_, &QPushButton::clicked, this, [this] { runCommand(CommandButton::Second); });
+    connect(firstButton_, &QPushButton::clicked, this, [this] { runCommand(CommandButton::First); });
+    connect(secondButton_, &QPushButton::clicked, this, [this] { runCommand(CommandButton::Second); });
     categoryCombo_->setFocus();  // the first tab stop has the focus when the window opens
 }
 
@@ -149,8 +149,8 @@ void MainDialog::showAbout() {
 void MainDialog::relabel(int category) {
     const std::optional<Relabel> look = relabelFor(category);
     if (!look) return;
-    applyLook(*button1005_, look->button1005);
-    applyLook(*button1006_, look->button1006);
+    applyLook(*firstButton_, look->firstButton);
+    applyLook(*secondButton_, look->secondButton);
     Q_EMIT relabelled(category);
 }
 

@@ -43,8 +43,8 @@ public:
     StartUp startUp(const std::optional<std::filesystem::path>& image);
 
     QComboBox* categoryCombo() const { return categoryCombo_; }
-    QPushButton* button1005() const { return button1005_; }
-    QPushButton* button1006() const { return button1006_; }
+    QPushButton* firstButton() const { return firstButton_; }
+    QPushButton* secondButton() const { return secondButton_; }
     // The menu that a right-click opens: the window commands, a separator and
     // the About item.
     QMenu* systemMenu() const { return systemMenu_; }
@@ -74,8 +74,8 @@ private:
     EditorState& state_;
     Platform& platform_;
     OperationRunner runner_;
-    QPushButton* button1006_ = nullptr;
-    QPushButton* button1005_ = nullptr;
+    QPushButton* secondButton_ = nullptr;
+    QPushButton* firstButton_ = nullptr;
     QComboBox* categoryCombo_ = nullptr;
     QIcon appIcon_;
     QMenu* systemMenu_ = nullptr;

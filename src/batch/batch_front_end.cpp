@@ -93,12 +93,6 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
 }
 
 int runSteps(const std::string& image, const std::vector<Step>& steps, std::ostream& out, std::ostream& errors) {
-    for (const Step& step : steps) {
-        if (!step.printsFill && !isBuilt(step.operation)) {
-            errors << "zelm: " << step.spelling << " is not built yet\n";
-            return 2;
-        }
-    }
     BatchPlatform platform(errors);
     EditorState state;
     if (Status opened = openRom(state, platform, image); !opened) {
@@ -112,7 +106,11 @@ int runSteps(const std::string& image, const std::vector<Step>& steps, std::ostr
             continue;
         }
         platform.setAnswer(step.path, step.filterIndex);
-        runOperation(step.operation, state, platform);
+        // The steps are never None: the command line makes none.
+        const Status status = commandFor(step.operation)(state, platform);
+        if (!status) platform.messageBox(status.message());
+        // A path that names no file is refused by the platform as the dialog's
+        // answer, which the command sees as a cancel: the platform reported it.
         if (platform.failed()) return 1;
     }
     return 0;

@@ -10,7 +10,7 @@ namespace zelm {
 bool isBatchInvocation(int argc, const char* const* argv);
 
 // Runs a batch invocation. Exit status: 0 success, 1 a message was reported
-// (printed to `errors` as UTF-8), 2 a usage error or an operation not built.
+// (printed to `errors` as UTF-8), 2 a usage error.
 int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream& errors);
 
 }  // namespace zelm

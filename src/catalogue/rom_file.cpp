@@ -75,12 +75,8 @@ Status openRom(EditorState& state, Platform& platform, const std::filesystem::pa
     return loadInto(state, platform, path, true);
 }
 
-void reloadRom(EditorState& state, Platform& platform) {
-    auto chosen = chooseRomFile(platform);
-    if (!chosen) return;
-    if (Status loaded = loadInto(state, platform, chosen->fullPath, false); !loaded) {
-        platform.messageBox(loaded.message());
-    }
+Status reloadRomFile(EditorState& state, Platform& platform, const std::filesystem::path& path) {
+    return loadInto(state, platform, path, false);
 }
 
 }  // namespace zelm

@@ -1,6 +1,6 @@
 #pragma once
 // Choosing and reading the ROM image file, the start-up sequence and the
-// reload command of category 0.
+// reload.
 
 #include <filesystem>
 #include <optional>
@@ -31,8 +31,8 @@ Status readRomFile(Platform& platform, const std::filesystem::path& path, RomIma
 // load the catalogue. On failure `state` is left as it was.
 Status openRom(EditorState& state, Platform& platform, const std::filesystem::path& path);
 
-// The second command of category 0: choose a file, read it, reset slot 8 and
-// reload the catalogue. A cancelled or refused reload changes nothing.
-void reloadRom(EditorState& state, Platform& platform);
+// A reload: read the image, reset slot 8 and reload the catalogue. On failure
+// `state` is left as it was.
+Status reloadRomFile(EditorState& state, Platform& platform, const std::filesystem::path& path);
 
 }  // namespace zelm

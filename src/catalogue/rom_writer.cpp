@@ -411,17 +411,6 @@ Status layOutSavedImage(EditorState& state) {
     return Status::success();
 }
 
-void saveRom(EditorState& state, Platform& platform) {
-    const auto chosen = platform.saveFileDialog(romSaveRequest());
-    if (!chosen) return;
-    if (Status laidOut = layOutSavedImage(state); !laidOut) {
-        platform.messageBox(laidOut.message());
-        return;
-    }
-    const std::vector<std::uint8_t> bytes = savedFileBytes(state, saveFormFor(*chosen));
-    writeFileReported(platform, chosen->fullPath, bytes);
-}
-
 SaveForm saveFormForFilter(int filterIndex) {
     switch (filterIndex) {
         case 1: return SaveForm::BpsPatch;

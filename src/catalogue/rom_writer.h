@@ -25,11 +25,6 @@ FileDialogRequest romSaveRequest();
 // field of every record of catalogueRun2 is 1.
 Status layOutSavedImage(EditorState& state);
 
-// The first command of category 0: the save dialog, the layout, then all
-// 4,194,304 bytes of the image written to the chosen file. A refusal or a
-// file that cannot be written is reported once through the platform.
-void saveRom(EditorState& state, Platform& platform);
-
 // What a save writes, by the entry of the save dialog's filter chosen: the
 // image, or a patch that turns the image as last loaded into it.
 enum class SaveForm { Image, BpsPatch, IpsPatch };

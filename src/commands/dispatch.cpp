@@ -1,115 +1,105 @@
 #include "commands/dispatch.h"
 
-#include "commands/category_commands.h"
-#include "events/event_export.h"
-#include "graphics/face_bitmap.h"
-#include "graphics/face_graphics.h"
-#include "graphics/unit_graphics.h"
+#include "base/cp932.h"
 #include "catalogue/rom_file.h"
 #include "catalogue/rom_writer.h"
+#include "commands/category_commands.h"
 #include "script/change_script.h"
-#include "base/cp932.h"
-#include "text/message_file.h"
-#include "text/name_list.h"
 
 namespace zelm {
+namespace {
+
+// One button of a category: its label (UTF-8 source text), its operation, the
+// function it runs and the operation's name. A button without a label is
+// hidden in its category.
+struct ButtonEntry {
+    const char* label = nullptr;
+    Operation operation = Operation::None;
+    Command run = nullptr;
+    const char* name = "nothing";
+};
+
+struct CategoryEntry {
+    const char* name;  // UTF-8 source text of the list entry
+    ButtonEntry first;
+    ButtonEntry second;
+};
+
+constexpr ButtonEntry kHidden{};
+
+// The categories in list order, each with its two buttons.
+constexpr std::array<CategoryEntry, kCategoryCount> kCategories = {{
+    {"ROM", {"保存", Operation::SaveRom, saveRom, "saveRom"},
+     {"再読込", Operation::ReloadRom, reloadRom, "reloadRom"}},
+    {"顔グラフィック",
+     {"抜き出し", Operation::ExportFaceGraphics, exportFaceGraphics, "face graphics export (faceBlocks, paletteBlocks)"},
+     {"書き込み", Operation::ImportFaceGraphics, importFaceGraphics, "face graphics import (faceBlocks, paletteBlocks)"}},
+    {"顔グラBMP",
+     {"抜き出し", Operation::ExportFaceBitmap, exportFaceBitmap, "face bitmap export (faceBlocks, paletteBlocks)"},
+     kHidden},
+    {"ユニットグラフィック等",
+     {"抜き出し", Operation::ExportUnitGraphics, exportUnitGraphics, "unit graphics export (unitBlocks)"},
+     {"書き込み", Operation::ImportUnitGraphics, importUnitGraphics, "unit graphics import (unitBlocks)"}},
+    {"名前リスト", {"抜き出し", Operation::ExportNameList, exportNameList, "name list export (nameBlocks)"},
+     {"書き込み", Operation::ImportNameList, importNameList, "name list import (nameBlocks)"}},
+    {"テキスト",
+     {"抜き出し", Operation::ExportMessageTexts, exportMessageTexts, "message text export (textBlocks, nameBlocks)"},
+     {"書き込み", Operation::ImportMessageTexts, importMessageTexts, "message text import (textBlocks, nameBlocks)"}},
+    {"変更点書き込み", kHidden,
+     {"書き込み", Operation::RunChangeScript, runChangeScript,
+      "runChangeScript (faceBlocks, paletteBlocks, unitBlocks, nameBlocks, textBlocks)"}},
+    {"イベント", {"抜き出し", Operation::ExportEvents, exportEvents, "event export"}, kHidden},
+}};
+
+const CategoryEntry* categoryEntry(int category) {
+    if (category < 0 || category >= kCategoryCount) return nullptr;
+    return &kCategories[static_cast<std::size_t>(category)];
+}
+
+// The table's entry of an operation; the hidden entry for None.
+const ButtonEntry& buttonEntry(Operation operation) {
+    for (const CategoryEntry& category : kCategories) {
+        for (const ButtonEntry* button : {&category.first, &category.second}) {
+            if (button->operation == operation && operation != Operation::None) return *button;
+        }
+    }
+    return kHidden;
+}
+
+ButtonLook lookOf(const ButtonEntry& button) {
+    if (!button.label) return ButtonLook{false, {}};
+    return ButtonLook{true, cp932FromUtf8(button.label)};
+}
+
+}  // namespace
 
 std::array<std::string, kCategoryCount> categoryNames() {
-    return {cp932FromUtf8("ROM"),        cp932FromUtf8("顔グラフィック"), cp932FromUtf8("顔グラBMP"),
-            cp932FromUtf8("ユニットグラフィック等"), cp932FromUtf8("名前リスト"), cp932FromUtf8("テキスト"),
-            cp932FromUtf8("変更点書き込み"), cp932FromUtf8("イベント")};
+    std::array<std::string, kCategoryCount> names;
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = cp932FromUtf8(kCategories[i].name);
+    return names;
 }
 
 Operation operationFor(int category, CommandButton button) {
-    static constexpr std::array<Operation, kCategoryCount> first = {
-        Operation::SaveRom,        Operation::ExportFaceGraphics, Operation::ExportFaceBitmap,
-        Operation::ExportUnitGraphics, Operation::ExportNameList, Operation::ExportMessageTexts,
-        Operation::None,           Operation::ExportEvents};
-    static constexpr std::array<Operation, kCategoryCount> second = {
-        Operation::ReloadRom,      Operation::ImportFaceGraphics, Operation::None,
-        Operation::ImportUnitGraphics, Operation::ImportNameList, Operation::ImportMessageTexts,
-        Operation::RunChangeScript, Operation::None};
-    if (category < 0 || category >= kCategoryCount) return Operation::None;
-    return (button == CommandButton::First ? first : second)[static_cast<std::size_t>(category)];
+    const CategoryEntry* entry = categoryEntry(category);
+    if (!entry) return Operation::None;
+    return (button == CommandButton::First ? entry->first : entry->second).operation;
 }
 
-const char* operationName(Operation operation) {
-    switch (operation) {
-        case Operation::None: return "nothing";
-        case Operation::SaveRom: return "saveRom";
-        case Operation::ReloadRom: return "reloadRom";
-        case Operation::ExportFaceGraphics: return "face graphics export (faceBlocks, paletteBlocks)";
-        case Operation::ImportFaceGraphics: return "face graphics import (faceBlocks, paletteBlocks)";
-        case Operation::ExportFaceBitmap: return "face bitmap export (faceBlocks, paletteBlocks)";
-        case Operation::ExportUnitGraphics: return "unit graphics export (unitBlocks)";
-        case Operation::ImportUnitGraphics: return "unit graphics import (unitBlocks)";
-        case Operation::ExportNameList: return "name list export (nameBlocks)";
-        case Operation::ImportNameList: return "name list import (nameBlocks)";
-        case Operation::ExportMessageTexts: return "message text export (textBlocks, nameBlocks)";
-        case Operation::ImportMessageTexts: return "message text import (textBlocks, nameBlocks)";
-        case Operation::RunChangeScript:
-            return "runChangeScript (faceBlocks, paletteBlocks, unitBlocks, nameBlocks, textBlocks)";
-        case Operation::ExportEvents: return "event export";
-    }
-    return "nothing";
-}
+const char* operationName(Operation operation) { return buttonEntry(operation).name; }
 
-bool isBuilt(Operation operation) {
-    switch (operation) {
-        case Operation::SaveRom:
-        case Operation::ReloadRom:
-        case Operation::RunChangeScript:
-        case Operation::ExportFaceGraphics:
-        case Operation::ImportFaceGraphics:
-        case Operation::ExportFaceBitmap:
-        case Operation::ExportUnitGraphics:
-        case Operation::ImportUnitGraphics:
-        case Operation::ExportNameList:
-        case Operation::ImportNameList:
-        case Operation::ExportMessageTexts:
-        case Operation::ImportMessageTexts:
-        case Operation::ExportEvents: return true;
-        default: return false;
-    }
-}
+Command commandFor(Operation operation) { return buttonEntry(operation).run; }
 
 bool runOperation(Operation operation, EditorState& state, Platform& platform) {
-    switch (operation) {
-        case Operation::SaveRom: saveRom(state, platform); return true;
-        case Operation::ReloadRom: reloadRom(state, platform); return true;
-        case Operation::ExportFaceGraphics: exportFaceGraphics(state, platform); return true;
-        case Operation::ImportFaceGraphics: importFaceGraphics(state, platform); return true;
-        case Operation::ExportFaceBitmap: exportFaceBitmap(state, platform); return true;
-        case Operation::ExportUnitGraphics: exportUnitGraphics(state, platform); return true;
-        case Operation::ImportUnitGraphics: importUnitGraphics(state, platform); return true;
-        case Operation::ExportNameList: exportNameList(state, platform); return true;
-        case Operation::ImportNameList: importNameList(state, platform); return true;
-        case Operation::ExportMessageTexts: exportMessageTexts(state, platform); return true;
-        case Operation::ImportMessageTexts: importMessageTexts(state, platform); return true;
-        case Operation::ExportEvents: exportEvents(state, platform); return true;
-        case Operation::RunChangeScript: runChangeScript(state, platform); return true;
-        default: return false;
-    }
+    const Command command = commandFor(operation);
+    if (!command) return false;
+    reportStatus(platform, command(state, platform));
+    return true;
 }
 
 std::optional<Relabel> relabelFor(int category) {
-    const std::string save = cp932FromUtf8("保存");
-    const std::string reload = cp932FromUtf8("再読込");
-    const std::string exportText = cp932FromUtf8("抜き出し");
-    const std::string importText = cp932FromUtf8("書き込み");
-    auto shown = [](const std::string& text) { return ButtonLook{true, text}; };
-    const ButtonLook hidden{false, {}};
-    switch (category) {
-        case 0: return Relabel{shown(save), shown(reload)};
-        case 1: return Relabel{shown(exportText), shown(importText)};
-        case 2: return Relabel{shown(exportText), hidden};
-        case 3: return Relabel{shown(exportText), shown(importText)};
-        case 4: return Relabel{shown(exportText), shown(importText)};
-        case 5: return Relabel{shown(exportText), shown(importText)};
-        case 6: return Relabel{hidden, shown(importText)};
-        case 7: return Relabel{shown(exportText), hidden};
-        default: return std::nullopt;
-    }
+    const CategoryEntry* entry = categoryEntry(category);
+    if (!entry) return std::nullopt;
+    return Relabel{lookOf(entry->first), lookOf(entry->second)};
 }
 
 }  // namespace zelm

@@ -4,20 +4,20 @@
 
 namespace zelm {
 
-void exportEvents(EditorState& state, Platform& platform) {
+Status exportEvents(EditorState& state, Platform& platform) {
     FileDialogRequest request = fileDialogRequest("vev", "ヴォルナイベント(*.vev)|*.vev|全て(*.*)|*.*||");
     request.askBeforeOverwrite = true;
     const auto chosen = platform.saveFileDialog(request);
-    if (!chosen) return;
+    if (!chosen) return Status::success();
     for (int k = 0; k < kEventCount; ++k) {
         auto event = unpackEvent(state.rom, k);
         if (!event) {
-            platform.messageBox(event.message());
-            return;
+            return event.status();
         }
         const auto path = companionFile(*chosen, eventFileSuffix(k));
-        if (!writeFileReported(platform, path, event->unpacked)) return;
+        if (Status written = writeWholeFile(platform, path, event->unpacked); !written) return written;
     }
+    return Status::success();
 }
 
 }  // namespace zelm

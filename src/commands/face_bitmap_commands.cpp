@@ -4,13 +4,13 @@
 
 namespace zelm {
 
-void exportFaceBitmap(EditorState& state, Platform& platform) {
+Status exportFaceBitmap(EditorState& state, Platform& platform) {
     FileDialogRequest request = fileDialogRequest("bmp", "顔グラbmp(*.bmp)|*.bmp|全て(*.*)|*.*||");
     request.askBeforeOverwrite = true;
     const auto chosen = platform.saveFileDialog(request);
-    if (!chosen) return;
+    if (!chosen) return Status::success();
     const auto file = faceBitmapFile(state.catalogue.faceBlocks(), state.catalogue.paletteBlocks);
-    writeFileReported(platform, chosen->fullPath, file);
+    return writeWholeFile(platform, chosen->fullPath, file);
 }
 
 }  // namespace zelm

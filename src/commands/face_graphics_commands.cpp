@@ -31,11 +31,11 @@ CodecError replaceAndPack(EditorState& state, RomBlock& block, std::vector<std::
 
 }  // namespace
 
-void exportFaceGraphics(EditorState& state, Platform& platform) {
+Status exportFaceGraphics(EditorState& state, Platform& platform) {
     FileDialogRequest request = faceFileRequest();
     request.askBeforeOverwrite = true;
     const auto chosen = platform.saveFileDialog(request);
-    if (!chosen) return;
+    if (!chosen) return Status::success();
 
     const auto faces = state.catalogue.faceBlocks();
     const auto& palettes = state.catalogue.paletteBlocks;
@@ -43,23 +43,24 @@ void exportFaceGraphics(EditorState& state, Platform& platform) {
     paletteFiles.reserve(kFaceCount);
     for (int i = 0; i < kFaceCount; ++i) paletteFiles.push_back(facePaletteFileImage(state.rom, palettes, i));
 
-    if (!writeFileReported(platform, chosen->fullPath, faceGraphicsFileImage(faces))) return;
-    if (!writeFileReported(platform, companionFile(*chosen, ".dat"), kFixedTableFile)) return;
+    if (Status written = writeWholeFile(platform, chosen->fullPath, faceGraphicsFileImage(faces)); !written) return written;
+    if (Status written = writeWholeFile(platform, companionFile(*chosen, ".dat"), kFixedTableFile); !written) return written;
     for (int i = 0; i < kFaceCount; ++i) {
         const auto& bytes = paletteFiles[static_cast<std::size_t>(i)];
-        if (!writeFileReported(platform, companionFile(*chosen, facePaletteSuffix(i)), bytes)) return;
+        const auto path = companionFile(*chosen, facePaletteSuffix(i));
+        if (Status written = writeWholeFile(platform, path, bytes); !written) return written;
     }
+    return Status::success();
 }
 
-void importFaceGraphics(EditorState& state, Platform& platform) {
+Status importFaceGraphics(EditorState& state, Platform& platform) {
     FileDialogRequest request = faceFileRequest();
     request.mustExist = true;
     const auto chosen = platform.openFileDialog(request);
-    if (!chosen) return;
+    if (!chosen) return Status::success();
     auto file = platform.openForReading(chosen->fullPath);
     if (!file) {
-        platform.messageBox(fileErrorMessage(file.error(), chosen->name));
-        return;
+        return Failure{fileErrorMessage(file.error(), chosen->name)};
     }
     // What the file lacks at its end keeps the faces' present bytes.
     const auto faces = state.catalogue.faceBlocks();
@@ -71,8 +72,7 @@ void importFaceGraphics(EditorState& state, Platform& platform) {
         const CodecError error = replaceAndPack(state, faces[static_cast<std::size_t>(i)],
                                                 std::vector<std::uint8_t>(start, start + kFaceBytes), kFaceDictionaryBase);
         if (error != CodecError::None) {
-            platform.messageBox(repackFailureMessage("顔グラフィック", i, error));
-            return;
+            return Failure{repackFailureMessage("顔グラフィック", i, error)};
         }
     }
 
@@ -85,8 +85,7 @@ void importFaceGraphics(EditorState& state, Platform& platform) {
         const auto path = companionFile(*chosen, facePaletteSuffix(i));
         auto paletteFile = platform.openForReading(path);
         if (!paletteFile) {
-            platform.messageBox(fileErrorMessage(paletteFile.error(), path.filename().string()));
-            return;
+            return Failure{fileErrorMessage(paletteFile.error(), path.filename().string())};
         }
         // A short file leaves the entries it lacks at the palettes' present colours.
         PaletteFileImage image = facePaletteFileImage(state.rom, palettes, i);
@@ -101,11 +100,11 @@ void importFaceGraphics(EditorState& state, Platform& platform) {
             const CodecError error = replaceAndPack(state, palettes[static_cast<std::size_t>(j)],
                                                     std::move(colours[static_cast<std::size_t>(r)]), kPaletteDictionaryBase);
             if (error != CodecError::None) {
-                platform.messageBox(repackFailureMessage("パレット", j, error));
-                return;
+                return Failure{repackFailureMessage("パレット", j, error)};
             }
         }
     }
+    return Status::success();
 }
 
 }  // namespace zelm

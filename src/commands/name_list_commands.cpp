@@ -5,26 +5,23 @@
 
 namespace zelm {
 
-void exportNameList(EditorState& state, Platform& platform) {
+Status exportNameList(EditorState& state, Platform& platform) {
     const auto chosen = platform.saveFileDialog(nameListSaveRequest());
-    if (!chosen) return;
+    if (!chosen) return Status::success();
     const auto bytes = nameListInEncoding(state.charTables, nameListBytes(state.catalogue.nameBlocks),
                                           textEncodingForFilter(chosen->filterIndex));
-    if (Status written = writeExchangeFile(platform, *chosen, bytes); !written) {
-        platform.messageBox(written.message());
-    }
+    return writeExchangeFile(platform, *chosen, bytes);
 }
 
-void importNameList(EditorState& state, Platform& platform) {
+Status importNameList(EditorState& state, Platform& platform) {
     const auto chosen = platform.openFileDialog(nameListOpenRequest());
-    if (!chosen) return;
+    if (!chosen) return Status::success();
     const auto data = readExchangeText(platform, *chosen, state.charTables);
     if (!data) {
-        platform.messageBox(data.message());
-        return;
+        return data.status();
     }
     const ImportOutcome outcome = importNameListBytes(state.charTables, state.catalogue.nameBlocks, data->cp932);
-    if (!outcome.status) platform.messageBox(outcome.status.message());
+    return outcome.status;
 }
 
 }  // namespace zelm

@@ -19,26 +19,26 @@ FileDialogRequest unitFileRequest() {
 
 }  // namespace
 
-void exportUnitGraphics(EditorState& state, Platform& platform) {
+Status exportUnitGraphics(EditorState& state, Platform& platform) {
     FileDialogRequest request = unitFileRequest();
     request.askBeforeOverwrite = true;
     const auto chosen = platform.saveFileDialog(request);
-    if (!chosen) return;
+    if (!chosen) return Status::success();
     const PaletteFileImage palette = unitPaletteFileImage(state.rom);
-    if (!writeFileReported(platform, chosen->fullPath, unitGraphicsFileImage(state.rom, state.catalogue.unitBlocks()))) return;
-    if (!writeFileReported(platform, companionFile(*chosen, ".dat"), kFixedTableFile)) return;
-    writeFileReported(platform, companionFile(*chosen, ".pal"), palette);
+    const auto image = unitGraphicsFileImage(state.rom, state.catalogue.unitBlocks());
+    if (Status written = writeWholeFile(platform, chosen->fullPath, image); !written) return written;
+    if (Status written = writeWholeFile(platform, companionFile(*chosen, ".dat"), kFixedTableFile); !written) return written;
+    return writeWholeFile(platform, companionFile(*chosen, ".pal"), palette);
 }
 
-void importUnitGraphics(EditorState& state, Platform& platform) {
+Status importUnitGraphics(EditorState& state, Platform& platform) {
     FileDialogRequest request = unitFileRequest();
     request.mustExist = true;
     const auto chosen = platform.openFileDialog(request);
-    if (!chosen) return;
+    if (!chosen) return Status::success();
     auto file = platform.openForReading(chosen->fullPath);
     if (!file) {
-        platform.messageBox(fileErrorMessage(file.error(), chosen->name));
-        return;
+        return Failure{fileErrorMessage(file.error(), chosen->name)};
     }
     // What the file lacks at its end keeps the region's and the blocks'
     // present bytes.
@@ -58,11 +58,11 @@ void importUnitGraphics(EditorState& state, Platform& platform) {
                                                false, &state.matchIndex);
         if (error != CodecError::None) {
             // The record keeps both its forms, so they still agree.
-            platform.messageBox(repackFailureMessage("ユニットグラフィック", block, error));
-            return;
+            return Failure{repackFailureMessage("ユニットグラフィック", block, error)};
         }
         units[static_cast<std::size_t>(block)] = std::move(candidate);
     }
+    return Status::success();
 }
 
 }  // namespace zelm

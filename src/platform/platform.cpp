@@ -16,11 +16,14 @@ FileDialogRequest fileDialogRequest(std::string_view extension, std::string_view
     return request;
 }
 
-bool writeFileReported(Platform& platform, const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+Status writeWholeFile(Platform& platform, const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     const FileStatus written = platform.writeFileAtomically(path, bytes);
-    if (written) return true;
-    platform.messageBox(fileErrorMessage(written.error(), nameForMessages(path)));
-    return false;
+    if (written) return Status::success();
+    return Failure{fileErrorMessage(written.error(), nameForMessages(path))};
+}
+
+void reportStatus(Platform& platform, const Status& status) {
+    if (!status) platform.messageBox(status.message());
 }
 
 ChosenFile chosenFileFromPath(const std::filesystem::path& path) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/file_error.h"
+#include "base/status.h"
 
 namespace zelm {
 
@@ -85,9 +86,13 @@ public:
     virtual FileStatus writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 };
 
-// Writes a whole file with writeFileAtomically and reports a failure, naming
-// the file ("%sに書き込めませんでした" and the like). True when it was written.
-bool writeFileReported(Platform& platform, const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// Writes a whole file with writeFileAtomically; "%sに書き込めませんでした" with
+// the file's name when that fails.
+Status writeWholeFile(Platform& platform, const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// What a front end does with a command's outcome: a failure is shown once
+// through the message box; success is silent.
+void reportStatus(Platform& platform, const Status& status);
 
 // No file the program reads whole comes near this size (the message text
 // file of every text at its longest stays well below it); a larger one is

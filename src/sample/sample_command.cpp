@@ -9,7 +9,9 @@ namespace zelm {
 int runSample(const std::filesystem::path& path, std::uint64_t seed, PaletteLayout layout, std::ostream& errors) {
     BatchPlatform platform(errors);
     const RomImage rom = buildSampleImage(seed, layout);
-    return writeFileReported(platform, path, rom.bytes()) ? 0 : 1;
+    const Status written = writeWholeFile(platform, path, rom.bytes());
+    reportStatus(platform, written);
+    return written ? 0 : 1;
 }
 
 }  // namespace zelm

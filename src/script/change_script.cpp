@@ -90,17 +90,4 @@ Status runScript(EditorState& state, Platform& platform, ScriptBytes file, const
     return Status::success();
 }
 
-void runChangeScript(EditorState& state, Platform& platform) {
-    auto chosen = platform.openFileDialog(changeScriptOpenRequest());
-    if (!chosen) return;
-    auto script = readWholeFile(platform, chosen->fullPath);
-    if (!script) {
-        platform.messageBox(fileErrorMessage(script.error(), chosen->name));
-        return;
-    }
-    if (Status status = runScript(state, platform, *script, chosen->fullPath.parent_path()); !status) {
-        platform.messageBox(status.message());
-    }
-}
-
 }  // namespace zelm

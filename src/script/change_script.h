@@ -1,5 +1,5 @@
 #pragma once
-// The command of category 6: a change script, a CP932 or UTF-8 text of ";;" commands,
+// The change script, a CP932 or UTF-8 text of ";;" commands,
 // each followed by a keyword and a section that its handler reads.
 
 #include <filesystem>
@@ -13,10 +13,6 @@
 namespace zelm {
 
 FileDialogRequest changeScriptOpenRequest();
-
-// Chooses a script, reads it whole and runs it. A failing command is reported
-// once; the commands before it keep their changes.
-void runChangeScript(EditorState& state, Platform& platform);
 
 // Runs script data already read, CP932 or UTF-8 (text/text_encoding.h tells
 // them apart). Relative file names are taken from `folder`.

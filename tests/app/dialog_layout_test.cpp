@@ -58,8 +58,8 @@ TEST(DialogUnits, BothDialogsAreLaidOutFromTheirTemplates) {
     const DialogUnits units(dialog.font());
     EXPECT_EQ(dialog.size(), units.size(111, 79));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());  // not resizable
-    EXPECT_EQ(dialog.button1005()->geometry(), units.rect(16, 45, 33, 15));
-    EXPECT_EQ(dialog.button1006()->geometry(), units.rect(61, 45, 35, 15));
+    EXPECT_EQ(dialog.firstButton()->geometry(), units.rect(16, 45, 33, 15));
+    EXPECT_EQ(dialog.secondButton()->geometry(), units.rect(61, 45, 35, 15));
     const QRect combo = dialog.categoryCombo()->geometry();
     EXPECT_EQ(combo.topLeft(), units.rect(16, 19, 81, 87).topLeft());
     EXPECT_EQ(combo.width(), units.x(81));

@@ -62,10 +62,10 @@ TEST(EditorApp, AnImageOnTheCommandLineSkipsTheQuestionAndTheDialogRunsUntilClos
         ASSERT_EQ(&modal, &app.dialog());
         sawDialog = true;
         EXPECT_EQ(app.dialog().categoryCombo()->currentIndex(), 0);
-        EXPECT_EQ(app.dialog().button1005()->text(), uiLiteral("保存"));
-        EXPECT_EQ(app.dialog().button1006()->text(), uiLiteral("再読込"));
-        EXPECT_TRUE(app.dialog().button1005()->isVisible());
-        EXPECT_TRUE(app.dialog().button1006()->isVisible());
+        EXPECT_EQ(app.dialog().firstButton()->text(), uiLiteral("保存"));
+        EXPECT_EQ(app.dialog().secondButton()->text(), uiLiteral("再読込"));
+        EXPECT_TRUE(app.dialog().firstButton()->isVisible());
+        EXPECT_TRUE(app.dialog().secondButton()->isVisible());
         EXPECT_EQ(app.dialog().focusWidget(), app.dialog().categoryCombo());  // the first tab stop
         QTest::keyClick(app.dialog().categoryCombo(), Qt::Key_Escape);
     });

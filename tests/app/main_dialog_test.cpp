@@ -38,10 +38,10 @@ struct Fixture {
 
 // How the buttons should look after the user picks each category.
 struct Look {
-    bool shown1005;
-    const char* text1005;  // nullptr: hidden, text as it was
-    bool shown1006;
-    const char* text1006;
+    bool shownFirst;
+    const char* textFirst;  // nullptr: hidden, text as it was
+    bool shownSecond;
+    const char* textSecond;
 };
 const std::array<Look, kCategoryCount> kLooks = {{
     {true, "保存", true, "再読込"},
@@ -61,16 +61,16 @@ TEST(MainDialog, FirstLooksAreThoseOfCategoryZero) {
     const char* entries[] = {"ROM", "顔グラフィック", "顔グラBMP", "ユニットグラフィック等",
                              "名前リスト", "テキスト", "変更点書き込み", "イベント"};
     for (int i = 0; i < kCategoryCount; ++i) EXPECT_EQ(f.dialog.categoryCombo()->itemText(i), screen(entries[i]));
-    EXPECT_EQ(f.dialog.button1005()->text(), screen("保存"));
-    EXPECT_EQ(f.dialog.button1006()->text(), screen("再読込"));
-    for (QPushButton* button : {f.dialog.button1005(), f.dialog.button1006()}) {
+    EXPECT_EQ(f.dialog.firstButton()->text(), screen("保存"));
+    EXPECT_EQ(f.dialog.secondButton()->text(), screen("再読込"));
+    for (QPushButton* button : {f.dialog.firstButton(), f.dialog.secondButton()}) {
         EXPECT_FALSE(button->isDefault());
         EXPECT_FALSE(button->autoDefault());
     }
     // Laid out from the template: the buttons side by side below the list.
-    EXPECT_LT(f.dialog.categoryCombo()->geometry().bottom(), f.dialog.button1005()->geometry().top());
-    EXPECT_LT(f.dialog.button1005()->geometry().right(), f.dialog.button1006()->geometry().left());
-    EXPECT_TRUE(f.dialog.rect().contains(f.dialog.button1006()->geometry()));
+    EXPECT_LT(f.dialog.categoryCombo()->geometry().bottom(), f.dialog.firstButton()->geometry().top());
+    EXPECT_LT(f.dialog.firstButton()->geometry().right(), f.dialog.secondButton()->geometry().left());
+    EXPECT_TRUE(f.dialog.rect().contains(f.dialog.secondButton()->geometry()));
     EXPECT_FALSE(f.dialog.windowIcon().isNull());
     EXPECT_FALSE(f.dialog.windowIcon().pixmap(16, 16).isNull());
 }
@@ -83,19 +83,19 @@ TEST(MainDialog, RelabelsShowsAndHidesForEveryPick) {
             Fixture f;
             f.dialog.show();
             // A hidden button keeps the text it had: follow it through both picks.
-            QString text1005 = screen("保存"), text1006 = screen("再読込");
+            QString textFirst = screen("保存"), textSecond = screen("再読込");
             for (int category : {before, after}) {
                 pickCategory(*f.dialog.categoryCombo(), category);
                 const Look& look = kLooks[category];
-                if (look.text1005) text1005 = screen(look.text1005);
-                if (look.text1006) text1006 = screen(look.text1006);
+                if (look.textFirst) textFirst = screen(look.textFirst);
+                if (look.textSecond) textSecond = screen(look.textSecond);
             }
             const Look& look = kLooks[after];
             SCOPED_TRACE(testing::Message() << before << " then " << after);
-            EXPECT_EQ(f.dialog.button1005()->isVisible(), look.shown1005);
-            EXPECT_EQ(f.dialog.button1006()->isVisible(), look.shown1006);
-            EXPECT_EQ(f.dialog.button1005()->text(), text1005);
-            EXPECT_EQ(f.dialog.button1006()->text(), text1006);
+            EXPECT_EQ(f.dialog.firstButton()->isVisible(), look.shownFirst);
+            EXPECT_EQ(f.dialog.secondButton()->isVisible(), look.shownSecond);
+            EXPECT_EQ(f.dialog.firstButton()->text(), textFirst);
+            EXPECT_EQ(f.dialog.secondButton()->text(), textSecond);
         }
     }
 }
@@ -108,13 +108,13 @@ TEST(MainDialog, TheKeyboardPickRelabelsAndAValueOutsideTheTableChangesNothing) 
     QTest::keyClick(f.dialog.categoryCombo(), Qt::Key_Down);
     ASSERT_EQ(f.dialog.categoryCombo()->currentIndex(), 1);
     ASSERT_EQ(relabelled.count(), 1);
-    EXPECT_EQ(f.dialog.button1005()->text(), screen("抜き出し"));
-    EXPECT_EQ(f.dialog.button1006()->text(), screen("書き込み"));
+    EXPECT_EQ(f.dialog.firstButton()->text(), screen("抜き出し"));
+    EXPECT_EQ(f.dialog.secondButton()->text(), screen("書き込み"));
 
     pickCategory(*f.dialog.categoryCombo(), -1);  // nothing selected
     EXPECT_EQ(relabelled.count(), 1);
-    EXPECT_EQ(f.dialog.button1005()->text(), screen("抜き出し"));
-    EXPECT_TRUE(f.dialog.button1006()->isVisible());
+    EXPECT_EQ(f.dialog.firstButton()->text(), screen("抜き出し"));
+    EXPECT_TRUE(f.dialog.secondButton()->isVisible());
 }
 
 TEST(MainDialog, BothButtonsRunTheirCategorysOperation) {
@@ -128,7 +128,7 @@ TEST(MainDialog, BothButtonsRunTheirCategorysOperation) {
             Fixture f;
             f.dialog.show();
             pickCategory(*f.dialog.categoryCombo(), category);
-            QPushButton* button = firstButton ? f.dialog.button1005() : f.dialog.button1006();
+            QPushButton* button = firstButton ? f.dialog.firstButton() : f.dialog.secondButton();
             if (button->isVisible()) {
                 QTest::mouseClick(button, Qt::LeftButton);
             } else {
@@ -155,8 +155,8 @@ TEST(MainDialog, NoSelectionRunsNothing) {
     Fixture f;
     f.dialog.show();
     f.dialog.categoryCombo()->setCurrentIndex(-1);
-    QTest::mouseClick(f.dialog.button1005(), Qt::LeftButton);
-    QTest::mouseClick(f.dialog.button1006(), Qt::LeftButton);
+    QTest::mouseClick(f.dialog.firstButton(), Qt::LeftButton);
+    QTest::mouseClick(f.dialog.secondButton(), Qt::LeftButton);
     EXPECT_TRUE(f.spy.calls.empty());
 }
 
@@ -166,7 +166,7 @@ TEST(MainDialog, ThePressRunsTheRealOperationWithoutASpy) {
     MainDialog dialog(state, platform);
     dialog.show();
     platform.cancelNext();
-    QTest::mouseClick(dialog.button1006(), Qt::LeftButton);  // "再読込" asks for a file
+    QTest::mouseClick(dialog.secondButton(), Qt::LeftButton);  // "再読込" asks for a file
     ASSERT_EQ(platform.openRequests().size(), 1u);
     EXPECT_EQ(platform.openRequests()[0].filter, romOpenRequest().filter);
     EXPECT_TRUE(platform.messages().empty());
@@ -185,10 +185,10 @@ TEST(MainDialog, StartUpSelectsCategoryZeroWithoutRelabelling) {
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), f.state.rom.bytes().begin()));
     EXPECT_EQ(f.dialog.categoryCombo()->currentIndex(), 0);
     EXPECT_EQ(relabelled.count(), 0);
-    EXPECT_EQ(f.dialog.button1005()->text(), screen("保存"));
-    EXPECT_EQ(f.dialog.button1006()->text(), screen("再読込"));
-    EXPECT_FALSE(f.dialog.button1005()->isHidden());
-    EXPECT_FALSE(f.dialog.button1006()->isHidden());
+    EXPECT_EQ(f.dialog.firstButton()->text(), screen("保存"));
+    EXPECT_EQ(f.dialog.secondButton()->text(), screen("再読込"));
+    EXPECT_FALSE(f.dialog.firstButton()->isHidden());
+    EXPECT_FALSE(f.dialog.secondButton()->isHidden());
     EXPECT_FALSE(f.dialog.isVisible());  // shown only afterwards
 }
 
@@ -261,8 +261,8 @@ TEST(MainDialog, KeysAndTheCloseBoxCloseWithoutAQuestion) {
 
     Fixture f;
     f.dialog.show();
-    f.dialog.button1006()->setFocus();
-    QTest::keyClick(f.dialog.button1006(), Qt::Key_Return);
+    f.dialog.secondButton()->setFocus();
+    QTest::keyClick(f.dialog.secondButton(), Qt::Key_Return);
     EXPECT_TRUE(f.dialog.isVisible());
     EXPECT_EQ(f.spy.operations(), std::vector<Operation>{Operation::ReloadRom});
 }

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "batch/batch_front_end.h"
-#include "catalogue/rom_writer.h"
+#include "commands/category_commands.h"
 #include "patch/bps_patch.h"
 #include "patch/ips_patch.h"
 #include "support/scripted_platform.h"
@@ -168,8 +168,7 @@ TEST_F(SavePatch, TheTypedNameDecidesWhatIsWrittenAndTheFileTypeOnlyStandsForAny
         EditorState state = test::loadedDemoState();
         ScriptedPlatform platform;
         platform.answer(dir / c.name, c.filterIndex);
-        saveRom(state, platform);
-        ASSERT_TRUE(platform.messages().empty()) << c.name;
+        ASSERT_TRUE(saveRom(state, platform)) << c.name;
         const Bytes bytes = readFile(dir / c.name);
         const std::string start(bytes.begin(), bytes.begin() + 5);
         const std::string written = bytes.size() == image.size() ? "image"

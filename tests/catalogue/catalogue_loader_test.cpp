@@ -6,6 +6,7 @@
 #include <array>
 
 #include "codec/dictionaries.h"
+#include "commands/category_commands.h"
 #include "support/scripted_platform.h"
 #include "base/lorom.h"
 #include "catalogue/rom_file.h"
@@ -281,7 +282,7 @@ TEST_F(LoadingAFile, EveryLoadClearsTheGlyphFlag) {
 
     state.glyphSheetLoaded = 1;
     platform.answer("good.smc");
-    reloadRom(state, platform);
+    reportStatus(platform, reloadRom(state, platform));
     EXPECT_TRUE(platform.messages().empty());
     EXPECT_EQ(state.glyphSheetLoaded, 0);
 }
@@ -307,7 +308,7 @@ TEST_F(LoadingAFile, ARefusedReloadLeavesTheEditorAsItWas) {
     const EditorState before = state;
 
     platform.answer("bad.smc");
-    reloadRom(state, platform);
+    reportStatus(platform, reloadRom(state, platform));
     ASSERT_EQ(platform.messages(), std::vector<std::string>{refusal});
     EXPECT_EQ(state.rom, before.rom);
     EXPECT_EQ(state.catalogue, before.catalogue);

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "commands/category_commands.h"
 #include "support/scripted_platform.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"
@@ -89,7 +90,7 @@ TEST(RomFile, ReloadResetsAddedCharactersAndKeepsTheOtherSlots) {
     state.charTables.slots[3][0] = 0x99;  // no command does this; a reload must not undo it either
     state.glyphSheetLoaded = 1;
     platform.answer(dir / "a.smc");
-    reloadRom(state, platform);
+    reportStatus(platform, reloadRom(state, platform));
     EXPECT_TRUE(platform.messages().empty());
     EXPECT_EQ(state.charTables.slots[8], builtinCharTable(8));
     EXPECT_EQ(state.charTables.slots[3][0], 0x99);
@@ -106,9 +107,9 @@ TEST(RomFile, ACancelledOrFailedReloadChangesNothing) {
     state.charTables.slots[8][0] = 0x88;
 
     platform.cancelNext();
-    reloadRom(state, platform);
+    reportStatus(platform, reloadRom(state, platform));
     platform.answer(dir / "gone.smc");
-    reloadRom(state, platform);
+    reportStatus(platform, reloadRom(state, platform));
 
     EXPECT_EQ(state.rom[0], 0x42);
     EXPECT_EQ(state.charTables.slots[8][0], 0x88);
@@ -149,7 +150,7 @@ TEST(RomFile, AFileWithACopierHeaderLoadsLikeTheHeaderlessImage) {
     ASSERT_TRUE(openRom(plain, platform, dir / "headered.smc"));
     writeDemoImage(dir / "plain.smc");
     platform.answer(dir / "plain.smc");
-    reloadRom(plain, platform);
+    reportStatus(platform, reloadRom(plain, platform));
     EXPECT_FALSE(plain.copierHeaderSkipped) << "a reload of a headerless image clears the mark";
 }
 

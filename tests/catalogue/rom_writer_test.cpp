@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "commands/category_commands.h"
 #include "support/scripted_platform.h"
 #include "catalogue/header_checksum.h"
 #include "base/lorom.h"
@@ -527,7 +528,7 @@ TEST_P(RefusalTest, IsCheckedBeforeAnythingIsWritten) {
     ScriptedPlatform platform;
     platform.setMemoryOnly(true);
     platform.answer(dir / "out.smc");
-    saveRom(state, platform);
+    reportStatus(platform, saveRom(state, platform));
     EXPECT_EQ(platform.messages(), std::vector<std::string>{laidOut.message()}) << c.what;
     EXPECT_EQ(platform.file(dir / "out.smc"), nullptr) << c.what;
     EXPECT_TRUE(state.rom == before.rom) << c.what;
@@ -600,7 +601,7 @@ TEST(SaveRom, ThePatchTypesOfTheFilterWriteAPatchOfTheSave) {
     platform.answer(dir / "out.any", 3);  // "全て(*.*)" writes the image
     for (int i = 0; i < 3; ++i) {
         EditorState state = syntheticState();
-        saveRom(state, platform);
+        reportStatus(platform, saveRom(state, platform));
     }
     EXPECT_TRUE(platform.messages().empty());
     const auto* bps = platform.file(dir / "out.bps");
@@ -626,8 +627,8 @@ TEST(SaveRom, WritesTheWholeLaidOutImageToTheChosenFile) {
     platform.setMemoryOnly(true);
     platform.answer(dir / "first.smc");
     platform.answer(dir / "second.smc");
-    saveRom(state, platform);
-    saveRom(state, platform);
+    reportStatus(platform, saveRom(state, platform));
+    reportStatus(platform, saveRom(state, platform));
     EXPECT_TRUE(platform.messages().empty());
     ASSERT_EQ(platform.saveRequests().size(), 2U);
     EXPECT_EQ(platform.saveRequests()[0].filter, romSaveRequest().filter);
@@ -646,7 +647,7 @@ TEST(SaveRom, WritesTheFileOnDisk) {
     test::TempDir dir;
     ScriptedPlatform platform;
     platform.answer(dir / "saved.smc");
-    saveRom(state, platform);
+    reportStatus(platform, saveRom(state, platform));
     ASSERT_TRUE(platform.messages().empty());
     const auto written = readWholeFile(platform, dir / "saved.smc");
     ASSERT_TRUE(written.has_value());
@@ -672,7 +673,7 @@ TEST(SaveRom, TheSavedFileCarriesTheHeaderChecksumOfItsBytes) {
         ScriptedPlatform platform;
         platform.setMemoryOnly(true);
         platform.answer(dir / "saved.smc");
-        saveRom(state, platform);
+        reportStatus(platform, saveRom(state, platform));
         ASSERT_TRUE(platform.messages().empty());
         const auto* saved = platform.file(dir / "saved.smc");
         ASSERT_NE(saved, nullptr);
@@ -696,7 +697,7 @@ TEST(SaveRom, CancellingChangesNothing) {
     ScriptedPlatform platform;
     platform.setMemoryOnly(true);
     platform.cancelNext();
-    saveRom(state, platform);
+    reportStatus(platform, saveRom(state, platform));
     EXPECT_TRUE(state.rom == before.rom);
     EXPECT_EQ(state.catalogue, before.catalogue);
     EXPECT_TRUE(platform.messages().empty());
@@ -712,7 +713,7 @@ TEST(SaveRom, ReportsAFileThatCannotBeWrittenByItsName) {
     platform.putFile(dir / "locked.smc", earlier);  // the image saved before
     platform.failCreating(dir / "locked.smc");
     platform.answer(dir / "locked.smc");
-    saveRom(state, platform);
+    reportStatus(platform, saveRom(state, platform));
     EXPECT_EQ(platform.messages(), std::vector<std::string>{cannotWriteMessage("locked.smc")});
     ASSERT_NE(platform.file(dir / "locked.smc"), nullptr);
     EXPECT_EQ(*platform.file(dir / "locked.smc"), earlier);

@@ -173,9 +173,9 @@ private:
     template <class Command>
     void runCommand(Command command, const fs::path& answer) {
         platform_.answer(answer);
-        const std::size_t before = platform_.messages().size();
-        command(state_, platform_);
-        commandFailed_ = platform_.messages().size() != before;
+        const Status status = command(state_, platform_);
+        reportStatus(platform_, status);
+        commandFailed_ = !status;
     }
 
     // ---- edits -------------------------------------------------------------

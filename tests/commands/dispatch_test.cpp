@@ -33,10 +33,10 @@ TEST(Dispatch, RelabellingTable) {
     const std::string save = test::sjis("保存"), reload = test::sjis("再読込");
     const std::string out = test::sjis("抜き出し"), in = test::sjis("書き込み");
     struct Row {
-        bool show1005;
-        std::string text1005;
-        bool show1006;
-        std::string text1006;
+        bool showFirst;
+        std::string textFirst;
+        bool showSecond;
+        std::string textSecond;
     };
     const Row rows[] = {{true, save, true, reload}, {true, out, true, in},  {true, out, false, ""},
                         {true, out, true, in},      {true, out, true, in},  {true, out, true, in},
@@ -45,13 +45,13 @@ TEST(Dispatch, RelabellingTable) {
         auto relabel = relabelFor(category);
         ASSERT_TRUE(relabel) << category;
         const Row& row = rows[category];
-        EXPECT_EQ(relabel->button1005.visible, row.show1005) << category;
-        EXPECT_EQ(relabel->button1006.visible, row.show1006) << category;
-        if (row.show1005) {
-            EXPECT_EQ(relabel->button1005.text, row.text1005) << category;
+        EXPECT_EQ(relabel->firstButton.visible, row.showFirst) << category;
+        EXPECT_EQ(relabel->secondButton.visible, row.showSecond) << category;
+        if (row.showFirst) {
+            EXPECT_EQ(relabel->firstButton.text, row.textFirst) << category;
         }
-        if (row.show1006) {
-            EXPECT_EQ(relabel->button1006.text, row.text1006) << category;
+        if (row.showSecond) {
+            EXPECT_EQ(relabel->secondButton.text, row.textSecond) << category;
         }
     }
     EXPECT_FALSE(relabelFor(-1));

@@ -68,7 +68,7 @@ protected:
     }
     void exportAs(const char* name) {
         platform.answer(folder / name);
-        exportEvents(*state, platform);
+        reportStatus(platform, exportEvents(*state, platform));
     }
 };
 
@@ -141,7 +141,7 @@ TEST_F(EventExport, ABrokenEventIsReportedAndStopsTheExport) {
         ScriptedPlatform local;
         local.setMemoryOnly(true);
         local.answer(folder / "ev.vev");
-        exportEvents(*broken, local);
+        reportStatus(local, exportEvents(*broken, local));
         ASSERT_EQ(local.messages().size(), 1u) << c.event;
         const std::string expectedStart = formatText(sjis("イベント %d のデータが壊れています（"), c.event);
         EXPECT_EQ(local.messages()[0].rfind(expectedStart, 0), 0u) << utf8FromCp932(local.messages()[0]);
@@ -152,7 +152,7 @@ TEST_F(EventExport, ABrokenEventIsReportedAndStopsTheExport) {
 
 TEST_F(EventExport, CancelWritesNothing) {
     platform.cancelNext();
-    exportEvents(*state, platform);
+    reportStatus(platform, exportEvents(*state, platform));
     EXPECT_EQ(eventFile(0), nullptr);
     EXPECT_TRUE(platform.messages().empty());
 }
@@ -162,7 +162,7 @@ TEST(EventExportOnDisk, WritesIntoTheChosenFilesFolder) {
     test::TempDir dir;
     ScriptedPlatform platform;
     platform.answer(dir / "ev.vev");
-    exportEvents(*state, platform);
+    reportStatus(platform, exportEvents(*state, platform));
     EXPECT_TRUE(platform.messages().empty());
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {

@@ -141,7 +141,7 @@ TEST_F(FaceBitmap, ReadsBackInAnIndependentReader) {
 TEST_F(FaceBitmap, ExportWritesTheFileOrReportsIt) {
     test::MemoryPlatform out;
     out.platform.answer(out / "faces.bmp");
-    exportFaceBitmap(*state, out.platform);
+    reportStatus(out.platform, exportFaceBitmap(*state, out.platform));
     ASSERT_EQ(out.platform.saveRequests().size(), 1u);
     const auto& request = out.platform.saveRequests()[0];
     EXPECT_EQ(request.defaultExtension, "bmp");
@@ -154,13 +154,13 @@ TEST_F(FaceBitmap, ExportWritesTheFileOrReportsIt) {
 
     out.platform.failCreating(out / "locked.bmp");
     out.platform.answer(out / "locked.bmp");
-    exportFaceBitmap(*state, out.platform);
+    reportStatus(out.platform, exportFaceBitmap(*state, out.platform));
     ASSERT_EQ(out.platform.messages().size(), 1u);
     EXPECT_EQ(out.platform.messages()[0], sjis("locked.bmpに書き込めませんでした"));
     EXPECT_EQ(out.file("locked.bmp"), nullptr);
 
     out.platform.cancelNext();
-    exportFaceBitmap(*state, out.platform);
+    reportStatus(out.platform, exportFaceBitmap(*state, out.platform));
     EXPECT_EQ(out.platform.messages().size(), 1u);
 }
 

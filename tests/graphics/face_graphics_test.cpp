@@ -29,7 +29,7 @@ protected:
 
     void exportTo(const char* name) {
         out.platform.answer(out / name);
-        exportFaceGraphics(*state, out.platform);
+        reportStatus(out.platform, exportFaceGraphics(*state, out.platform));
     }
 };
 
@@ -46,7 +46,7 @@ TEST(FaceLayout, OffsetsAndPaletteNames) {
 
 TEST_F(FaceExport, AsksWithTheCategorysSaveDialog) {
     out.platform.cancelNext();
-    exportFaceGraphics(*state, out.platform);
+    reportStatus(out.platform, exportFaceGraphics(*state, out.platform));
     ASSERT_EQ(out.platform.saveRequests().size(), 1u);
     const auto& request = out.platform.saveRequests()[0];
     EXPECT_EQ(request.defaultExtension, "fig");

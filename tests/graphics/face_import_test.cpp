@@ -39,7 +39,7 @@ protected:
                                                          .unpacked[static_cast<std::size_t>(k % 30)];
         }
         files.platform.answer(files / "faces.fig");
-        exportFaceGraphics(*state, files.platform);
+        reportStatus(files.platform, exportFaceGraphics(*state, files.platform));
     }
 
     std::vector<std::uint8_t>& file(const char* name) {
@@ -49,7 +49,7 @@ protected:
     RomBlock& palette(int j) { return state->catalogue.paletteBlocks[static_cast<std::size_t>(j)]; }
     void importFrom(const char* name) {
         files.platform.answer(files / name);
-        importFaceGraphics(*state, files.platform);
+        reportStatus(files.platform, importFaceGraphics(*state, files.platform));
     }
     void expectEveryRecordPacked() {
         for (int i = 0; i < kFaceCount; ++i) {
@@ -64,7 +64,7 @@ protected:
 TEST_F(FaceImport, AsksWithTheCategorysOpenDialog) {
     files.platform.cancelNext();
     const BlockCatalogue before = state->catalogue;
-    importFaceGraphics(*state, files.platform);
+    reportStatus(files.platform, importFaceGraphics(*state, files.platform));
     ASSERT_EQ(files.platform.openRequests().size(), 1u);
     const auto& request = files.platform.openRequests()[0];
     EXPECT_EQ(request.defaultExtension, "fig");
@@ -133,7 +133,7 @@ TEST_F(FaceImport, AMissingPaletteFileKeepsEveryPaletteAndNamesTheFile) {
     const std::uint8_t firstByte = face(0).unpacked[0];
 
     without.platform.answer(without / "faces.fig");
-    importFaceGraphics(*state, without.platform);
+    reportStatus(without.platform, importFaceGraphics(*state, without.platform));
     ASSERT_EQ(without.platform.messages().size(), 1u);
     EXPECT_EQ(without.platform.messages()[0], sjis("faces57.palが読み込めません"));
     EXPECT_EQ(face(0).unpacked[0], firstByte ^ 0xFF) << "the faces are replaced";

@@ -19,7 +19,7 @@ protected:
 
     void exportTo(const char* name) {
         out.platform.answer(out / name);
-        exportUnitGraphics(*state, out.platform);
+        reportStatus(out.platform, exportUnitGraphics(*state, out.platform));
     }
 };
 
@@ -88,7 +88,7 @@ TEST_F(UnitExport, UncreatableFilesAreReportedByName) {
         test::MemoryPlatform fresh;
         fresh.platform.failCreating(fresh / c.failing);
         fresh.platform.answer(fresh / "units.fig");
-        exportUnitGraphics(*state, fresh.platform);
+        reportStatus(fresh.platform, exportUnitGraphics(*state, fresh.platform));
         ASSERT_EQ(fresh.platform.messages().size(), 1u) << c.failing;
         EXPECT_EQ(fresh.platform.messages()[0], sjis(c.message));
         EXPECT_EQ(fresh.file("units.fig") != nullptr, c.figWritten) << c.failing;
@@ -99,7 +99,7 @@ TEST_F(UnitExport, UncreatableFilesAreReportedByName) {
 
 TEST_F(UnitExport, CancelWritesNothing) {
     out.platform.cancelNext();
-    exportUnitGraphics(*state, out.platform);
+    reportStatus(out.platform, exportUnitGraphics(*state, out.platform));
     EXPECT_EQ(out.file("units.fig"), nullptr);
     EXPECT_TRUE(out.platform.messages().empty());
 }

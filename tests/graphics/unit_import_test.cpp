@@ -21,14 +21,14 @@ protected:
         // A dictionary the unit graphics partly repeat.
         for (int k = 0; k < 4096; ++k) state->rom[kUnitDictionaryBase + k] = test::unitByte(k / 128, k % 128);
         files.platform.answer(files / "units.fig");
-        exportUnitGraphics(*state, files.platform);
+        reportStatus(files.platform, exportUnitGraphics(*state, files.platform));
     }
 
     std::vector<std::uint8_t>& file() { return const_cast<std::vector<std::uint8_t>&>(*files.file("units.fig")); }
     RomBlock& unit(int k) { return state->catalogue.unitBlocks()[static_cast<std::size_t>(k)]; }
     void importIt() {
         files.platform.answer(files / "units.fig");
-        importUnitGraphics(*state, files.platform);
+        reportStatus(files.platform, importUnitGraphics(*state, files.platform));
     }
     void expectEveryUnitPacked() {
         for (int k = 0; k < kUnitCount; ++k) {
@@ -43,7 +43,7 @@ protected:
 TEST_F(UnitImport, AsksWithTheCategorysOpenDialog) {
     files.platform.cancelNext();
     const BlockCatalogue before = state->catalogue;
-    importUnitGraphics(*state, files.platform);
+    reportStatus(files.platform, importUnitGraphics(*state, files.platform));
     ASSERT_EQ(files.platform.openRequests().size(), 1u);
     const auto& request = files.platform.openRequests()[0];
     EXPECT_EQ(request.defaultExtension, "fig");
@@ -102,7 +102,7 @@ TEST_F(UnitImport, AnUnreadableFileChangesNothing) {
     const RomImage romBefore = state->rom;
     const BlockCatalogue before = state->catalogue;
     files.platform.answer(files / "absent.fig");
-    importUnitGraphics(*state, files.platform);
+    reportStatus(files.platform, importUnitGraphics(*state, files.platform));
     ASSERT_EQ(files.platform.messages().size(), 1u);
     EXPECT_EQ(files.platform.messages()[0], sjis("absent.figが読み込めません"));
     EXPECT_TRUE(state->rom == romBefore);

@@ -57,9 +57,9 @@ TEST(WholeFileWrite, TargetsThatAreNoRegularFilesAreRefusedAndLeftAlone) {
     EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"device", "fifo", "folder", "to-folder"}));
     EXPECT_TRUE(fs::is_empty(dir / "folder"));
 
-    EXPECT_FALSE(writeFileReported(platform, dir / "fifo", bytesOf("x")));
-    ASSERT_EQ(platform.messages().size(), 1u);
-    EXPECT_EQ(platform.messages()[0], test::sjis("fifoはファイルではありません"));
+    const Status status = writeWholeFile(platform, dir / "fifo", bytesOf("x"));
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.message(), test::sjis("fifoはファイルではありません"));
 }
 
 TEST(WholeFileWrite, ASymbolicLinkIsWrittenThroughAndStaysALink) {

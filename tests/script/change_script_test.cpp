@@ -1,6 +1,7 @@
 // The interpreter: keywords, sections, the end of a run, file names. The IPS
 // command serves as the observable command; its own cases are at the end.
 
+#include "commands/category_commands.h"
 #include "script/change_script.h"
 
 #include <gtest/gtest.h>
@@ -195,7 +196,7 @@ class ChangeScriptCommand : public test::ScriptTest {};
 TEST_F(ChangeScriptCommand, AsksForATextFile) {
     platform.cancelNext();
     const EditorState before = state;
-    runChangeScript(state, platform);
+    reportStatus(platform, runChangeScript(state, platform));
     ASSERT_EQ(platform.openRequests().size(), 1u);
     const FileDialogRequest& request = platform.openRequests()[0];
     EXPECT_EQ(request.defaultExtension, "txt");
@@ -209,7 +210,7 @@ TEST_F(ChangeScriptCommand, AsksForATextFile) {
 
 TEST_F(ChangeScriptCommand, UnreadableScriptIsReportedByItsName) {
     platform.answer("/scripts/none.txt");
-    runChangeScript(state, platform);
+    reportStatus(platform, runChangeScript(state, platform));
     EXPECT_EQ(platform.messages(), std::vector<std::string>{sjis("none.txtが読み込めません")});
 }
 
@@ -217,7 +218,7 @@ TEST_F(ChangeScriptCommand, FailureIsShownOnceAndEarlierCommandsStay) {
     putFile("a.ips", ipsPatch({{0x10, {0xAB, 0xCD}}}));
     putFile("run.txt", bytesOf(sjis(";;IPSパッチ @@a.ips ;;IPSパッチ @@gone.ips ;;終了")));
     platform.answer("/scripts/run.txt");
-    runChangeScript(state, platform);
+    reportStatus(platform, runChangeScript(state, platform));
     EXPECT_EQ(platform.messages(), std::vector<std::string>{sjis("gone.ipsが読み込めません")});
     EXPECT_EQ(state.rom[0x10], 0xAB);
     EXPECT_EQ(state.rom[0x11], 0xCD);
@@ -230,7 +231,7 @@ TEST_F(ChangeScriptCommand, ScriptsLongerThanTwoMegabytesAreReadWhole) {
     std::copy(command.begin(), command.end(), script.end() - static_cast<std::ptrdiff_t>(command.size()));
     putFile("long.txt", script);
     platform.answer("/scripts/long.txt");
-    runChangeScript(state, platform);
+    reportStatus(platform, runChangeScript(state, platform));
     EXPECT_TRUE(platform.messages().empty());
     EXPECT_EQ(state.rom[0x10], 0x5A);
 }
@@ -244,14 +245,14 @@ TEST_F(ChangeScriptCommand, ShiftJisNameInTheScriptOpensTheFileOfTheSameName) {
     const auto script = bytesOf(sjis(";;IPSパッチ @@" + utf8Name + " ;;終了"));
     ASSERT_TRUE(platform.Platform::writeFileAtomically(dir / "script.txt", script));
     platform.answer(dir / "script.txt");
-    runChangeScript(state, platform);
+    reportStatus(platform, runChangeScript(state, platform));
     EXPECT_TRUE(platform.messages().empty()) << utf8FromCp932(platform.messages().front());
     EXPECT_EQ(state.rom[0x20], 0x42);
 }
 
 TEST_F(ChangeScriptCommand, IsWiredToTheSecondButtonOfCategorySix) {
     EXPECT_EQ(operationFor(6, CommandButton::Second), Operation::RunChangeScript);
-    EXPECT_TRUE(isBuilt(Operation::RunChangeScript));
+    EXPECT_NE(commandFor(Operation::RunChangeScript), nullptr);
     putFile("a.ips", ipsPatch({{0x30, {0x07}}}));
     putFile("run.txt", bytesOf(sjis(";;IPSパッチ @@a.ips ;;終了")));
     platform.answer("/scripts/run.txt");

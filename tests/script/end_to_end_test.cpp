@@ -10,6 +10,7 @@
 #include "base/lorom.h"
 #include "catalogue/rom_file.h"
 #include "catalogue/rom_writer.h"
+#include "commands/category_commands.h"
 #include "script_fixture.h"
 #include "support/demo_image.h"
 #include "base/cp932.h"
@@ -79,7 +80,7 @@ TEST_F(EndToEnd, EveryCommandsChangeReachesTheSavedImage) {
     const EditorState demo = test::loadedDemoState();
     EditorState state = demo;
     platform.answer("/e2e/changes.txt");
-    runChangeScript(state, platform);
+    reportStatus(platform, runChangeScript(state, platform));
     ASSERT_TRUE(platform.messages().empty()) << utf8FromCp932(platform.messages().front());
 
     // The script changed what it says, and those are real changes.
@@ -100,7 +101,7 @@ TEST_F(EndToEnd, EveryCommandsChangeReachesTheSavedImage) {
 
     // Save, then load the saved file as the program would.
     platform.answer("/e2e/saved.smc");
-    saveRom(state, platform);
+    reportStatus(platform, saveRom(state, platform));
     ASSERT_TRUE(platform.messages().empty()) << utf8FromCp932(platform.messages().front());
     ASSERT_NE(platform.file("/e2e/saved.smc"), nullptr);
     EditorState reloaded;

@@ -182,8 +182,8 @@ protected:
 TEST_F(MessageFileCommands, DialogsAskForATextFileAndTheImportsFilterDiffers) {
     platform.cancelNext();
     platform.cancelNext();
-    exportMessageTexts(state, platform);
-    importMessageTexts(state, platform);
+    reportStatus(platform, exportMessageTexts(state, platform));
+    reportStatus(platform, importMessageTexts(state, platform));
     ASSERT_EQ(platform.saveRequests().size(), 1u);
     ASSERT_EQ(platform.openRequests().size(), 1u);
     const FileDialogRequest& save = platform.saveRequests()[0];
@@ -204,14 +204,14 @@ TEST_F(MessageFileCommands, DialogsAskForATextFileAndTheImportsFilterDiffers) {
 TEST_F(MessageFileCommands, ExportWritesTheFileAndImportReadsItBack) {
     texts()[5].unpacked = {0x2B, 0x2D};
     platform.answer("/texts/all.txt");
-    exportMessageTexts(state, platform);
+    reportStatus(platform, exportMessageTexts(state, platform));
     const auto* file = platform.file("/texts/all.txt");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(*file, exported());
 
     platform.putFile("/texts/edited.txt", bytesOf("##No.00 00\n(旗)か//\r\n\r"));
     platform.answer("/texts/edited.txt");
-    importMessageTexts(state, platform);
+    reportStatus(platform, importMessageTexts(state, platform));
     EXPECT_TRUE(platform.messages().empty());
     EXPECT_EQ(codes(0), (Codes{0x01, 0x1E, 0x2B}));
     EXPECT_GE(texts()[0].packed.size(), 2u) << "the message was re-packed";
@@ -224,7 +224,7 @@ TEST_F(MessageFileCommands, AMessageTooLongToShowIsReportedAndNoFileIsWritten) {
     ASSERT_FALSE(shown);
     platform.putFile("/texts/old.txt", {'o', 'l', 'd'});
     platform.answer("/texts/old.txt");
-    exportMessageTexts(state, platform);
+    reportStatus(platform, exportMessageTexts(state, platform));
     EXPECT_EQ(platform.messages(), std::vector<std::string>{shown.message()});
     EXPECT_EQ(*platform.file("/texts/old.txt"), (Codes{'o', 'l', 'd'})) << "an existing file is left as it was";
 }
@@ -232,12 +232,12 @@ TEST_F(MessageFileCommands, AMessageTooLongToShowIsReportedAndNoFileIsWritten) {
 TEST_F(MessageFileCommands, FailuresAreReportedOnceWithTheFilesName) {
     platform.failCreating("/texts/locked.txt");
     platform.answer("/texts/locked.txt");
-    exportMessageTexts(state, platform);
+    reportStatus(platform, exportMessageTexts(state, platform));
     platform.answer("/texts/missing.txt");
-    importMessageTexts(state, platform);
+    reportStatus(platform, importMessageTexts(state, platform));
     platform.putFile("/texts/bad.txt", bytesOf("##No.00 00\nあ//\r\n\r##No.00 01\n(王)//\r\n\r"));
     platform.answer("/texts/bad.txt");
-    importMessageTexts(state, platform);
+    reportStatus(platform, importMessageTexts(state, platform));
 
     const std::vector<std::string> expected = {test::sjis("locked.txtに書き込めませんでした"),
                                                test::sjis("missing.txtが読み込めません"),

@@ -215,8 +215,8 @@ protected:
 TEST_F(NameListCommands, DialogsAskForATextFileOfNames) {
     platform.cancelNext();
     platform.cancelNext();
-    exportNameList(state, platform);
-    importNameList(state, platform);
+    reportStatus(platform, exportNameList(state, platform));
+    reportStatus(platform, importNameList(state, platform));
     ASSERT_EQ(platform.saveRequests().size(), 1u);
     ASSERT_EQ(platform.openRequests().size(), 1u);
     // The export offers the CP932 type first, then the two UTF-8 ones.
@@ -236,14 +236,14 @@ TEST_F(NameListCommands, DialogsAskForATextFileOfNames) {
 
 TEST_F(NameListCommands, ExportWritesTheFileAndImportReadsItBack) {
     platform.answer("/names/list.txt");
-    exportNameList(state, platform);
+    reportStatus(platform, exportNameList(state, platform));
     const auto* file = platform.file("/names/list.txt");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(*file, nameListBytes(state.catalogue.nameBlocks));
 
     platform.putFile("/names/edited.txt", bytesOf("[F0 00] (騎士団)\r\n[F0 01] ほし\r\n"));
     platform.answer("/names/edited.txt");
-    importNameList(state, platform);
+    reportStatus(platform, importNameList(state, platform));
     EXPECT_TRUE(platform.messages().empty());
     EXPECT_EQ(state.catalogue.nameBlocks[0].packed, (std::vector<std::uint8_t>{0x18, 0x0E}));
     EXPECT_EQ(state.catalogue.nameBlocks[1].packed, (std::vector<std::uint8_t>{0x5B, 0x37}));
@@ -253,13 +253,13 @@ TEST_F(NameListCommands, ExportWritesTheFileAndImportReadsItBack) {
 TEST_F(NameListCommands, FailuresAreReportedOnceWithTheFilesName) {
     platform.failCreating("/names/locked.txt");
     platform.answer("/names/locked.txt");
-    exportNameList(state, platform);
+    reportStatus(platform, exportNameList(state, platform));
     platform.answer("/names/missing.txt");
     const auto before = state.catalogue.nameBlocks;
-    importNameList(state, platform);
+    reportStatus(platform, importNameList(state, platform));
     platform.putFile("/names/bad.txt", bytesOf("[F0 00] あ\r\n[F0 01] (王)\r\n"));
     platform.answer("/names/bad.txt");
-    importNameList(state, platform);
+    reportStatus(platform, importNameList(state, platform));
 
     const std::vector<std::string> expected = {test::sjis("locked.txtに書き込めませんでした"),
                                                test::sjis("missing.txtが読み込めません"),
