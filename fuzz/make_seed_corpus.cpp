@@ -24,6 +24,7 @@
 #include "sample/sample_image.h"
 #include "text/message_file.h"
 #include "text/name_list.h"
+#include "text/text_encoding.h"
 #include "text/text_codec.h"
 
 namespace {
@@ -188,6 +189,17 @@ void exchangeFileSeeds(const fs::path& root, const Demo& demo) {
     }
     const auto few = messageFileBytes(demo.tables, texts.subspan(100, 3), demo.catalogue.nameBlocks);
     if (few) messages.add("few", *few);
+
+    // The same files as a UTF-8 editor saves them, with and without the mark.
+    CorpusWriter utf8(root, "utf8_exchange");
+    const Bytes someNames = nameListBytes(allNames.subspan(0, 32));
+    utf8.add("names-utf8", nameListInEncoding(demo.tables, someNames, TextEncoding::Utf8));
+    utf8.add("names-bom", nameListInEncoding(demo.tables, someNames, TextEncoding::Utf8WithBom));
+    utf8.add("names-cp932", someNames);
+    if (const auto someTexts = messageFileBytes(demo.tables, texts.subspan(0, 16), demo.catalogue.nameBlocks)) {
+        utf8.add("messages-utf8", messageFileInEncoding(demo.tables, *someTexts, TextEncoding::Utf8));
+        utf8.add("messages-bom", messageFileInEncoding(demo.tables, *someTexts, TextEncoding::Utf8WithBom));
+    }
 }
 
 std::string cp932(const std::string& utf8) { return cp932FromUtf8(utf8); }

@@ -133,6 +133,8 @@ constexpr MessageEntry kMessageTable[] = {
     {MessageId::NoDesktopDialogBuilt,
      "zelm: この版にはダイアログがありません。バッチコマンドを使ってください（一覧は zelm --help）",
      "zelm: this build has no desktop dialog; use a batch subcommand (zelm --help)"},
+    {MessageId::DesktopDialogMissing, "zelm: ダイアログ %s を起動できません",
+     "zelm: the desktop dialog %s cannot be started"},
 };
 
 constexpr std::size_t kMessageCount = static_cast<std::size_t>(MessageId::Count_);

@@ -122,6 +122,7 @@ enum class MessageId {
     // Starting the desktop dialog.
     NoDisplay,
     NoDesktopDialogBuilt,
+    DesktopDialogMissing,
     Count_
 };
 

@@ -4,16 +4,46 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace zelm {
+
+// Hands out zeroed memory and leaves elements that are not given a value
+// alone: a large zero buffer then costs no page until it is written.
+template <typename T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <typename U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) {}
+    T* allocate(std::size_t count) {
+        if (void* memory = std::calloc(count, sizeof(T))) return static_cast<T*>(memory);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* memory, std::size_t) { std::free(memory); }
+    template <typename U>
+    void construct(U* place) {
+        ::new (static_cast<void*>(place)) U;  // already zero
+    }
+    template <typename U, typename... Args>
+    void construct(U* place, Args&&... args) {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+    template <typename U>
+    bool operator==(const ZeroedAllocator<U>&) const {
+        return true;
+    }
+};
 
 inline constexpr std::int32_t kRomSize = 0x400000;  // 4,194,304 bytes
 
 class RomImage {
 public:
-    RomImage() : bytes_(kRomSize, 0) {}
+    RomImage() : bytes_(kRomSize) {}  // zero
 
     std::uint8_t* data() { return bytes_.data(); }
     const std::uint8_t* data() const { return bytes_.data(); }
@@ -32,7 +62,7 @@ public:
     bool operator==(const RomImage&) const = default;
 
 private:
-    std::vector<std::uint8_t> bytes_;
+    std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>> bytes_;
 };
 
 }  // namespace zelm

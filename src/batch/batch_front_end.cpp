@@ -14,6 +14,7 @@
 #include "catalogue/rom_file.h"
 #include "catalogue/rom_writer.h"
 #include "base/cp932.h"
+#include "text/text_encoding.h"
 
 namespace zelm {
 namespace {
@@ -30,7 +31,8 @@ const std::map<std::string, Operation>& exportKinds() {
     static const std::map<std::string, Operation> kinds = {
         {"faces", Operation::ExportFaceGraphics}, {"face-bmp", Operation::ExportFaceBitmap},
         {"units", Operation::ExportUnitGraphics}, {"names", Operation::ExportNameList},
-        {"texts", Operation::ExportMessageTexts}, {"events", Operation::ExportEvents}};
+        {"texts", Operation::ExportMessageTexts}, {"events", Operation::ExportEvents},
+        {"table", Operation::ExportCharTable}};
     return kinds;
 }
 
@@ -45,14 +47,32 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The spellings of --encoding; it applies to the text exports after it.
+const std::map<std::string, TextEncoding>& encodingNames() {
+    static const std::map<std::string, TextEncoding> names = {
+        {"cp932", TextEncoding::Cp932}, {"utf-8", TextEncoding::Utf8}, {"utf-8-bom", TextEncoding::Utf8WithBom}};
+    return names;
+}
+
+bool isTextExport(Operation operation) {
+    return operation == Operation::ExportNameList || operation == Operation::ExportMessageTexts;
+}
+
 // Puts the steps back in the order they were typed.
 std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Option* importOption,
                                CLI::Option* scriptOption, CLI::Option* saveOption, CLI::Option* reloadOption,
                                CLI::Option* savePatchOption, CLI::Option* infoOption) {
     std::vector<Step> steps;
     std::map<const CLI::Option*, std::size_t> used;
+    const CLI::Option* encodingOption = run.get_option("--encoding");
+    TextEncoding encoding = TextEncoding::Cp932;
     for (const CLI::Option* option : run.parse_order()) {
         const auto& results = option->results();
+        if (option == encodingOption) {
+            const std::size_t at = used[option]++;
+            if (at < results.size()) encoding = encodingNames().at(results.at(at));
+            continue;
+        }
         // CLI11 lists an option once for each value it took; a step is taken
         // when its first value comes up, so that steps keep the order typed.
         const bool twoValues = option == exportOption || option == importOption;
@@ -67,7 +87,8 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
             if (found == kinds.end()) {
                 throw UsageError("unknown KIND for " + option->get_name() + ": " + kind);
             }
-            steps.push_back({found->second, path, option->get_name() + " " + kind});
+            const int filterIndex = isTextExport(found->second) ? filterIndexOf(encoding) : 0;
+            steps.push_back({found->second, path, option->get_name() + " " + kind, filterIndex});
         } else {
             if (option == infoOption) {
                 steps.push_back({Operation::None, "", option->get_name(), 0, true});
@@ -133,10 +154,16 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     CLI::App* run = app.add_subcommand("run", "Load IMAGE, then run the steps in the order given");
     std::string image;
     run->add_option("IMAGE", image, "the ROM image to load")->required();
-    auto* exportOption = run->add_option("--export", "export KIND (faces|face-bmp|units|names|texts|events) to PATH")
+    auto* exportOption = run->add_option("--export",
+                                         "export KIND (faces|face-bmp|units|names|texts|events|table) to PATH")
                              ->type_name("KIND PATH")
                              ->expected(2)
                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    run->add_option("--encoding", "write the names and texts exports after it in ENCODING "
+                                  "(cp932|utf-8|utf-8-bom; cp932 until given)")
+        ->type_name("ENCODING")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(CLI::IsMember({"cp932", "utf-8", "utf-8-bom"}));
     auto* importOption = run->add_option("--import", "import KIND (faces|units|names|texts) from PATH")
                              ->type_name("KIND PATH")
                              ->expected(2)

@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
-#include "base/cp932.h"
 #include "base/messages.h"
 #include "catalogue/catalogue_loader.h"
 #include "platform/native_files.h"
+#include "base/cp932.h"
 
 namespace zelm {
-
-std::string wrongImageSizeMessage(const std::string& nativeName, std::int64_t size) {
-    return messageText(MessageId::ImageWrongSize, fileNameText(nativeName).c_str(), static_cast<long long>(size));
-}
 
 FileDialogRequest romOpenRequest() {
     FileDialogRequest request = fileDialogRequest("smc", "ヴォルナ　ROM(*.smc)|*.smc|全て(*.*)|*.*||");
@@ -21,7 +17,16 @@ FileDialogRequest romOpenRequest() {
 
 std::optional<ChosenFile> chooseRomFile(Platform& platform) { return platform.openFileDialog(romOpenRequest()); }
 
-Status readRomFile(Platform& platform, const std::filesystem::path& path, RomImage& rom, bool* copierHeaderSkipped) {
+std::string wrongImageSizeMessage(const std::string& nativeName, std::int64_t size) {
+    return messageText(MessageId::ImageWrongSize, fileNameText(nativeName).c_str(), static_cast<long long>(size));
+}
+
+namespace {
+
+// readRomFile's reading, straight into `rom`: the whole image, or a failure
+// that names the file.
+Status readImageBytes(Platform& platform, const std::filesystem::path& path, RomImage& rom,
+                      bool* copierHeaderSkipped) {
     const std::string name = nameForMessages(path);
     auto file = platform.openForReading(path);
     if (!file) return Failure{fileErrorMessage(file.error(), name)};
@@ -34,13 +39,20 @@ Status readRomFile(Platform& platform, const std::filesystem::path& path, RomIma
     }
     const bool headered = length == kRomSize + kCopierHeaderSize;
     if (headered && !file->seekForward(kCopierHeaderSize)) return Failure{cannotReadMessage(name)};
-    // Read into a copy first, so that a failing read leaves the image alone.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kRomSize));
-    const std::size_t count = file->read(bytes);
+    const std::size_t count = file->read(rom.bytes());
     file->close();
-    if (count != bytes.size()) return Failure{cannotReadMessage(name)};
+    if (count != rom.bytes().size()) return Failure{cannotReadMessage(name)};
     if (copierHeaderSkipped) *copierHeaderSkipped = headered;
-    std::copy(bytes.begin(), bytes.end(), rom.data());
+    return Status::success();
+}
+
+}  // namespace
+
+Status readRomFile(Platform& platform, const std::filesystem::path& path, RomImage& rom, bool* copierHeaderSkipped) {
+    // Read aside, so that a refused file leaves the image as it was.
+    RomImage read;
+    if (Status status = readImageBytes(platform, path, read, copierHeaderSkipped); !status) return status;
+    rom = std::move(read);
     return Status::success();
 }
 
@@ -48,9 +60,10 @@ namespace {
 
 // Everything that a load replaces, built aside and swapped in only whole.
 Status loadInto(EditorState& state, Platform& platform, const std::filesystem::path& path, bool startUp) {
-    RomImage rom = state.rom;
+    // A fresh image rather than a copy of the old one: the file fills it whole.
+    RomImage rom;
     bool headered = false;
-    if (Status read = readRomFile(platform, path, rom, &headered); !read) return read;
+    if (Status read = readImageBytes(platform, path, rom, &headered); !read) return read;
     CharTables tables = state.charTables;
     if (startUp) {
         initCharTables(tables);

@@ -3,6 +3,7 @@
 // reads against the image and the working limit, the copy of a dictionary
 // reference, and the search an encoder uses (reference finder or index).
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -14,39 +15,76 @@
 
 namespace zelm::codec_detail {
 
-// Reads a packed stream from the image, keeping every byte it consumed.
+// Reads a packed stream from the image and hands out the bytes it consumed.
 class StreamReader {
 public:
-    StreamReader(const RomImage& rom, std::int32_t start) : rom_(rom), start_(start) {}
+    // A stream may use the bytes up to the image's end or the working limit,
+    // whichever comes first; the first byte past them is the error.
+    StreamReader(const RomImage& rom, std::int32_t start) : rom_(rom), start_(start) {
+        const std::int64_t room = RomImage::contains(start) ? std::int64_t{kRomSize} - start : 0;
+        limit_ = static_cast<std::int32_t>(std::min<std::int64_t>(room, kWorkingLimit));
+        limitError_ = room < kWorkingLimit ? CodecError::StreamOutsideImage : CodecError::PackedTooLarge;
+    }
 
     // Reads the next byte, or says why it cannot: the stream would run off the
     // image, or past the working limit.
     CodecError next(std::uint8_t& byte) {
-        if (consumed_.size() >= static_cast<std::size_t>(kWorkingLimit)) return CodecError::PackedTooLarge;
-        const std::int64_t at = std::int64_t{start_} + static_cast<std::int64_t>(consumed_.size());
-        if (!RomImage::contains(at)) return CodecError::StreamOutsideImage;
-        byte = rom_[static_cast<std::int32_t>(at)];
-        consumed_.push_back(byte);
+        if (consumedCount_ >= limit_) return limitError_;
+        byte = rom_.data()[start_ + consumedCount_];
+        ++consumedCount_;
         return CodecError::None;
     }
 
-    std::vector<std::uint8_t>& consumed() { return consumed_; }
+    // The bytes read so far, in one buffer of their size.
+    std::vector<std::uint8_t> consumed() const {
+        if (consumedCount_ == 0) return {};
+        const std::uint8_t* from = rom_.data() + start_;
+        return {from, from + consumedCount_};
+    }
 
 private:
     const RomImage& rom_;
     std::int32_t start_;
-    std::vector<std::uint8_t> consumed_;
+    std::int32_t limit_ = 0;
+    CodecError limitError_ = CodecError::None;
+    std::int32_t consumedCount_ = 0;
 };
 
-// Appends `length` dictionary bytes from `dictionaryBase` + `offset`, if they lie in the image.
-inline CodecError appendReference(const RomImage& rom, std::int32_t dictionaryBase, std::int32_t offset,
-                                  std::int32_t length, std::vector<std::uint8_t>& out) {
-    const std::int64_t from = std::int64_t{dictionaryBase} + offset;
-    if (!RomImage::contains(from, length)) return CodecError::ReferenceOutsideImage;
-    const std::uint8_t* bytes = rom.data() + from;
-    out.insert(out.end(), bytes, bytes + length);
-    return CodecError::None;
-}
+// The unpacked bytes as a decoder writes them: room for `size` bytes and for
+// the longest step a decoder may take past them, written by position.
+class UnpackedWriter {
+public:
+    UnpackedWriter(std::int32_t size, std::int32_t longestStep)
+        : size_(std::max(size, 0)), bytes_(static_cast<std::size_t>(size_ + longestStep)) {}
+
+    // True while the size is not reached: the decoder may take another step.
+    bool wantsMore() const { return produced_ < size_; }
+
+    void put(std::uint8_t byte) { bytes_[static_cast<std::size_t>(produced_++)] = byte; }
+
+    // Appends `length` dictionary bytes from `dictionaryBase` + `offset`, if they lie in the image.
+    CodecError putReference(const RomImage& rom, std::int32_t dictionaryBase, std::int32_t offset,
+                            std::int32_t length) {
+        const std::int64_t from = std::int64_t{dictionaryBase} + offset;
+        if (!RomImage::contains(from, length)) return CodecError::ReferenceOutsideImage;
+        const std::uint8_t* source = rom.data() + from;
+        std::uint8_t* target = bytes_.data() + produced_;
+        for (std::int32_t k = 0; k < length; ++k) target[k] = source[k];
+        produced_ += length;
+        return CodecError::None;
+    }
+
+    // The first `size` bytes; a last step past them is cut off.
+    std::vector<std::uint8_t> take() {
+        bytes_.resize(static_cast<std::size_t>(size_));
+        return std::move(bytes_);
+    }
+
+private:
+    std::int32_t size_;
+    std::vector<std::uint8_t> bytes_;
+    std::int32_t produced_ = 0;
+};
 
 // The search of one encoding: the reference finder, or the cache's index of
 // the window taken once (the image does not change while one item is packed).
@@ -58,6 +96,10 @@ public:
           dictionaryBase_(dictionaryBase),
           windowLength_(windowLength),
           index_(cache != nullptr ? &cache->indexFor(rom, dictionaryBase, windowLength) : nullptr) {}
+    // With an index taken beforehand (null: the reference finder); only reads it.
+    DictionarySearch(const RomImage& rom, std::int32_t dictionaryBase, std::int32_t windowLength,
+                     const MatchIndex* index)
+        : rom_(rom), dictionaryBase_(dictionaryBase), windowLength_(windowLength), index_(index) {}
 
     // The length of the match for `source` (2 when none) and its offset.
     std::int32_t find(const std::uint8_t* source, std::int32_t maxLength, std::int32_t& matchOffset) const {

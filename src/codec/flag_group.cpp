@@ -9,9 +9,9 @@
 
 namespace zelm {
 
-using codec_detail::appendReference;
 using codec_detail::DictionarySearch;
 using codec_detail::StreamReader;
+using codec_detail::UnpackedWriter;
 
 namespace {
 
@@ -35,44 +35,53 @@ CodecError unpackFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t di
 
     const int offsetBits = 8 - lengthBits;
     const int offsetMask = (1 << offsetBits) - 1;
-    std::vector<std::uint8_t> unpacked;
+    UnpackedWriter unpacked(size, flagGroupLongestReference(lengthBits));
     // The size is tested after every item, so decoding may stop mid-group and a
     // last reference may run past it.
-    while (static_cast<std::int32_t>(unpacked.size()) < size) {
+    while (unpacked.wantsMore()) {
         std::uint8_t flags = 0;
         if (const CodecError error = stream.next(flags); error != CodecError::None) return error;
-        for (int bit = 7; bit >= 0 && static_cast<std::int32_t>(unpacked.size()) < size; --bit) {
+        for (int bit = 7; bit >= 0 && unpacked.wantsMore(); --bit) {
             std::uint8_t first = 0;
             if (const CodecError error = stream.next(first); error != CodecError::None) return error;
             if ((flags >> bit) & 1) {
-                unpacked.push_back(first);
+                unpacked.put(first);
                 continue;
             }
             std::uint8_t second = 0;
             if (const CodecError error = stream.next(second); error != CodecError::None) return error;
             const std::int32_t length = (first >> offsetBits) + 3;
             const std::int32_t offset = ((first & offsetMask) << 8) + second;
-            if (const CodecError error = appendReference(rom, dictionaryBase, offset, length, unpacked);
+            if (const CodecError error = unpacked.putReference(rom, dictionaryBase, offset, length);
                 error != CodecError::None) {
                 return error;
             }
         }
     }
-    unpacked.resize(static_cast<std::size_t>(std::max(size, 0)));
-    block.packed = std::move(stream.consumed());
-    block.unpacked = std::move(unpacked);
+    block.packed = stream.consumed();
+    block.unpacked = unpacked.take();
     return CodecError::None;
 }
 
-CodecError packFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
-                         int lengthBits, bool withHeader, MatchIndexCache* cache) {
+std::int32_t flagGroupWindowLength(std::int32_t dictionaryBase, int lengthBits) {
+    return dictionaryWindowLength(dictionaryBase, flagGroupOffsetRange(lengthBits));
+}
+
+const MatchIndex* flagGroupIndex(MatchIndexCache* cache, const RomImage& rom, std::int32_t dictionaryBase,
+                                 int lengthBits) {
+    if (cache == nullptr) return nullptr;
+    return &cache->indexFor(rom, dictionaryBase, flagGroupWindowLength(dictionaryBase, lengthBits));
+}
+
+namespace {
+
+CodecError packFlagGroupThrough(const DictionarySearch& search, RomBlock& block, std::int32_t size, int lengthBits,
+                                bool withHeader) {
     assert(supportedLengthBits(lengthBits));
     if (size < 0 || size > kWorkingLimit || size > block.unpackedSize()) return CodecError::InputTooLarge;
     const std::uint8_t* input = block.unpacked.data();
     const std::int32_t longestReference = flagGroupLongestReference(lengthBits);
     const int offsetBits = 8 - lengthBits;
-    const DictionarySearch search(rom, dictionaryBase,
-                                  dictionaryWindowLength(dictionaryBase, flagGroupOffsetRange(lengthBits)), cache);
 
     std::vector<std::uint8_t> out;
     if (withHeader) {
@@ -102,6 +111,22 @@ CodecError packFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t dict
     if (static_cast<std::int32_t>(out.size()) > kWorkingLimit) return CodecError::PackedTooLarge;
     block.packed = std::move(out);
     return CodecError::None;
+}
+
+}  // namespace
+
+CodecError packFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
+                         int lengthBits, bool withHeader, MatchIndexCache* cache) {
+    const DictionarySearch search(rom, dictionaryBase, flagGroupWindowLength(dictionaryBase, lengthBits), cache);
+    return packFlagGroupThrough(search, block, size, lengthBits, withHeader);
+}
+
+CodecError packFlagGroupWithIndex(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase,
+                                  std::int32_t size, int lengthBits, bool withHeader, const MatchIndex* index) {
+    const std::int32_t windowLength = flagGroupWindowLength(dictionaryBase, lengthBits);
+    assert(index == nullptr || index->covers(dictionaryBase, windowLength));
+    const DictionarySearch search(rom, dictionaryBase, windowLength, index);
+    return packFlagGroupThrough(search, block, size, lengthBits, withHeader);
 }
 
 }  // namespace zelm

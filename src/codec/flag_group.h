@@ -30,4 +30,15 @@ CodecError unpackFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t di
 CodecError packFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
                          int lengthBits, bool withHeader, MatchIndexCache* cache = nullptr);
 
+// The window a flag-group stream of `lengthBits` can reach from `dictionaryBase`.
+std::int32_t flagGroupWindowLength(std::int32_t dictionaryBase, int lengthBits);
+// The cache's index of that window as the image holds it now, or null without a cache.
+const MatchIndex* flagGroupIndex(MatchIndexCache* cache, const RomImage& rom, std::int32_t dictionaryBase,
+                                 int lengthBits);
+// packFlagGroup through an index taken beforehand (flagGroupIndex; null: the
+// reference finder), which it only reads: items of one image may be packed
+// side by side while the image does not change. The bytes are the same.
+CodecError packFlagGroupWithIndex(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase,
+                                  std::int32_t size, int lengthBits, bool withHeader, const MatchIndex* index);
+
 }  // namespace zelm

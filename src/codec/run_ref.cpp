@@ -1,6 +1,7 @@
 #include "codec/run_ref.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 #include <vector>
 
@@ -8,16 +9,16 @@
 
 namespace zelm {
 
-using codec_detail::appendReference;
 using codec_detail::DictionarySearch;
 using codec_detail::StreamReader;
+using codec_detail::UnpackedWriter;
 
 CodecError unpackRunRef(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size) {
     if (size > kWorkingLimit) return CodecError::UnpackedTooLarge;
     StreamReader stream(rom, block.romOffset);
-    std::vector<std::uint8_t> unpacked;
+    UnpackedWriter unpacked(size, std::max(kRunRefLongestRun, kRunRefLongestReference));
     // The whole-token test lets a last token run past `size`.
-    while (static_cast<std::int32_t>(unpacked.size()) < size) {
+    while (unpacked.wantsMore()) {
         std::uint8_t token = 0;
         if (const CodecError error = stream.next(token); error != CodecError::None) return error;
         if (token >= 0x80) {
@@ -25,31 +26,38 @@ CodecError unpackRunRef(const RomImage& rom, RomBlock& block, std::int32_t dicti
             for (int i = 0; i < runLength; ++i) {
                 std::uint8_t literal = 0;
                 if (const CodecError error = stream.next(literal); error != CodecError::None) return error;
-                unpacked.push_back(literal);
+                unpacked.put(literal);
             }
         } else {
             std::uint8_t low = 0;
             if (const CodecError error = stream.next(low); error != CodecError::None) return error;
             const std::int32_t length = (token >> 4) + 3;
             const std::int32_t offset = ((token & 0x0F) << 8) + low;
-            if (const CodecError error = appendReference(rom, dictionaryBase, offset, length, unpacked);
+            if (const CodecError error = unpacked.putReference(rom, dictionaryBase, offset, length);
                 error != CodecError::None) {
                 return error;
             }
         }
     }
-    unpacked.resize(static_cast<std::size_t>(std::max(size, 0)));
-    block.packed = std::move(stream.consumed());
-    block.unpacked = std::move(unpacked);
+    block.packed = stream.consumed();
+    block.unpacked = unpacked.take();
     return CodecError::None;
 }
 
-CodecError packRunRef(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
-                      MatchIndexCache* cache) {
+std::int32_t runRefWindowLength(std::int32_t dictionaryBase) {
+    return dictionaryWindowLength(dictionaryBase, kRunRefOffsetRange);
+}
+
+const MatchIndex* runRefIndex(MatchIndexCache* cache, const RomImage& rom, std::int32_t dictionaryBase) {
+    if (cache == nullptr) return nullptr;
+    return &cache->indexFor(rom, dictionaryBase, runRefWindowLength(dictionaryBase));
+}
+
+namespace {
+
+CodecError packRunRefThrough(const DictionarySearch& search, RomBlock& block, std::int32_t size) {
     if (size < 0 || size > kWorkingLimit || size > block.unpackedSize()) return CodecError::InputTooLarge;
     const std::uint8_t* input = block.unpacked.data();
-    const DictionarySearch search(rom, dictionaryBase, dictionaryWindowLength(dictionaryBase, kRunRefOffsetRange),
-                                  cache);
 
     std::vector<std::uint8_t> out;
     // Bytes [start, start + pending) are set aside as a literal run; the
@@ -82,6 +90,22 @@ CodecError packRunRef(const RomImage& rom, RomBlock& block, std::int32_t diction
     if (static_cast<std::int32_t>(out.size()) > kWorkingLimit) return CodecError::PackedTooLarge;
     block.packed = std::move(out);
     return CodecError::None;
+}
+
+}  // namespace
+
+CodecError packRunRef(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
+                      MatchIndexCache* cache) {
+    const DictionarySearch search(rom, dictionaryBase, runRefWindowLength(dictionaryBase), cache);
+    return packRunRefThrough(search, block, size);
+}
+
+CodecError packRunRefWithIndex(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
+                               const MatchIndex* index) {
+    const std::int32_t windowLength = runRefWindowLength(dictionaryBase);
+    assert(index == nullptr || index->covers(dictionaryBase, windowLength));
+    const DictionarySearch search(rom, dictionaryBase, windowLength, index);
+    return packRunRefThrough(search, block, size);
 }
 
 }  // namespace zelm

@@ -28,4 +28,14 @@ CodecError unpackRunRef(const RomImage& rom, RomBlock& block, std::int32_t dicti
 CodecError packRunRef(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
                       MatchIndexCache* cache = nullptr);
 
+// The window a run-and-reference stream can reach from `dictionaryBase`.
+std::int32_t runRefWindowLength(std::int32_t dictionaryBase);
+// The cache's index of that window as the image holds it now, or null without a cache.
+const MatchIndex* runRefIndex(MatchIndexCache* cache, const RomImage& rom, std::int32_t dictionaryBase);
+// packRunRef through an index taken beforehand (runRefIndex; null: the
+// reference finder), which it only reads: items of one image may be packed
+// side by side while the image does not change. The bytes are the same.
+CodecError packRunRefWithIndex(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
+                               const MatchIndex* index);
+
 }  // namespace zelm

@@ -40,6 +40,10 @@ Status exportFaceBitmap(EditorState& state, Platform& platform);
 // commands before a failing one keep their changes.
 Status runChangeScript(EditorState& state, Platform& platform);
 
+// The character tables as a table file for other tools (slot 8 as loaded or
+// as "文字追加" filled it); no category has a button for it.
+Status exportCharTable(EditorState& state, Platform& platform);
+
 // The only command of the event category. The chosen file itself is never
 // written; it names the numbered files.
 Status exportEvents(EditorState& state, Platform& platform);

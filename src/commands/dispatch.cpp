@@ -51,6 +51,11 @@ constexpr std::array<CategoryEntry, kCategoryCount> kCategories = {{
     {"イベント", {"抜き出し", Operation::ExportEvents, exportEvents, "event export"}, kHidden},
 }};
 
+// Operations that no button runs: the batch front end's alone.
+constexpr std::array<ButtonEntry, 1> kWithoutButton = {{
+    {nullptr, Operation::ExportCharTable, exportCharTable, "character table file export (charTables)"},
+}};
+
 const CategoryEntry* categoryEntry(int category) {
     if (category < 0 || category >= kCategoryCount) return nullptr;
     return &kCategories[static_cast<std::size_t>(category)];
@@ -62,6 +67,9 @@ const ButtonEntry& buttonEntry(Operation operation) {
         for (const ButtonEntry* button : {&category.first, &category.second}) {
             if (button->operation == operation && operation != Operation::None) return *button;
         }
+    }
+    for (const ButtonEntry& entry : kWithoutButton) {
+        if (entry.operation == operation) return entry;
     }
     return kHidden;
 }

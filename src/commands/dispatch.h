@@ -31,6 +31,7 @@ enum class Operation {
     ImportMessageTexts,
     RunChangeScript,
     ExportEvents,
+    ExportCharTable,  // no button: the batch front end's "--export table"
 };
 
 // A function a button runs; its failure is for the front end to report.

@@ -1,11 +1,14 @@
 #include "commands/category_commands.h"
 
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "base/messages.h"
 #include "codec/dictionaries.h"
 #include "codec/run_ref.h"
+#include "codec/side_by_side.h"
 #include "graphics/face_graphics.h"
 #include "graphics/repack_failure.h"
 
@@ -16,17 +19,32 @@ FileDialogRequest faceFileRequest() {
     return fileDialogRequest("fig", "顔グラフィック(*.fig)|*.fig|全て(*.*)|*.*||");
 }
 
-// Gives `block` the unpacked bytes `bytes` and their packed form, or leaves it
-// untouched when the codec refuses them, so a record's two forms always agree.
-CodecError replaceAndPack(EditorState& state, RomBlock& block, std::vector<std::uint8_t> bytes,
-                          std::int32_t dictionaryBase) {
-    RomBlock candidate = block;
-    candidate.unpacked = std::move(bytes);
-    candidate.packed.clear();
-    const CodecError error =
-        packRunRef(state.rom, candidate, dictionaryBase, candidate.unpackedSize(), &state.matchIndex);
-    if (error == CodecError::None) block = std::move(candidate);
-    return error;
+struct Refusal {
+    int item;
+    CodecError error;
+};
+
+// Gives records[i] the unpacked bytes contents[i] and their packed form, all
+// packed side by side against the unchanging dictionary and taken in order up
+// to the first that the codec refuses; that one and the rest stay untouched,
+// so a record's two forms always agree.
+std::optional<Refusal> replaceAndPack(EditorState& state, std::span<RomBlock> records,
+                                      std::vector<std::vector<std::uint8_t>> contents, std::int32_t dictionaryBase) {
+    const MatchIndex* index = runRefIndex(&state.matchIndex, state.rom, dictionaryBase);
+    std::vector<RomBlock> candidates(contents.size());
+    std::vector<CodecError> errors(contents.size(), CodecError::None);
+    forEachSideBySide(contents.size(), [&](std::size_t i) {
+        RomBlock& candidate = candidates[i];
+        candidate = records[i];
+        candidate.unpacked = std::move(contents[i]);
+        candidate.packed.clear();
+        errors[i] = packRunRefWithIndex(state.rom, candidate, dictionaryBase, candidate.unpackedSize(), index);
+    });
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (errors[i] != CodecError::None) return Refusal{static_cast<int>(i), errors[i]};
+        records[i] = std::move(candidates[i]);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -67,13 +85,14 @@ Status importFaceGraphics(EditorState& state, Platform& platform) {
     std::vector<std::uint8_t> tiles = faceGraphicsFileImage(faces);
     file->read(tiles);
     file->close();
+    std::vector<std::vector<std::uint8_t>> pictures;
+    pictures.reserve(kFaceCount);
     for (int i = 0; i < kFaceCount; ++i) {
         const auto start = tiles.begin() + faceFileOffset(i);
-        const CodecError error = replaceAndPack(state, faces[static_cast<std::size_t>(i)],
-                                                std::vector<std::uint8_t>(start, start + kFaceBytes), kFaceDictionaryBase);
-        if (error != CodecError::None) {
-            return Failure{repackFailureMessage("顔グラフィック", i, error)};
-        }
+        pictures.emplace_back(start, start + kFaceBytes);
+    }
+    if (const auto refusal = replaceAndPack(state, faces.first(kFaceCount), std::move(pictures), kFaceDictionaryBase)) {
+        return Failure{repackFailureMessage("顔グラフィック", refusal->item, refusal->error)};
     }
 
     // Every palette file is read before any palette changes: a missing one
@@ -93,16 +112,16 @@ Status importFaceGraphics(EditorState& state, Platform& platform) {
         paletteFile->close();
         paletteFiles.push_back(image);
     }
+    std::vector<std::vector<std::uint8_t>> colours;
+    colours.reserve(static_cast<std::size_t>(kPalettesPerFace * kFaceCount));
     for (int i = 0; i < kFaceCount; ++i) {
-        auto colours = palettesFromFile(paletteFiles[static_cast<std::size_t>(i)]);
-        for (int r = 0; r < kPalettesPerFace; ++r) {
-            const int j = kPalettesPerFace * i + r;
-            const CodecError error = replaceAndPack(state, palettes[static_cast<std::size_t>(j)],
-                                                    std::move(colours[static_cast<std::size_t>(r)]), kPaletteDictionaryBase);
-            if (error != CodecError::None) {
-                return Failure{repackFailureMessage("パレット", j, error)};
-            }
+        for (auto& palette : palettesFromFile(paletteFiles[static_cast<std::size_t>(i)])) {
+            colours.push_back(std::move(palette));
         }
+    }
+    const auto facePalettes = std::span(palettes).first(colours.size());
+    if (const auto refusal = replaceAndPack(state, facePalettes, std::move(colours), kPaletteDictionaryBase)) {
+        return Failure{repackFailureMessage("パレット", refusal->item, refusal->error)};
     }
     return Status::success();
 }

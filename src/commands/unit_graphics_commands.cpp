@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
+#include "codec/side_by_side.h"
 #include "graphics/repack_failure.h"
 #include "graphics/unit_graphics.h"
 
@@ -48,19 +49,27 @@ Status importUnitGraphics(EditorState& state, Platform& platform) {
     file->close();
 
     std::copy_n(image.begin(), kUncompressedRegionBytes, state.rom.bytes().begin() + kUncompressedRegionOffset);
-    for (int slot = 0; slot < kUnitCount; ++slot) {
-        const int block = unitBlockForSlot(slot);
-        RomBlock candidate = units[static_cast<std::size_t>(block)];
-        const auto start = image.begin() + unitSlotOffset(slot);
+    // Every slot is packed side by side against the unchanging dictionary,
+    // then taken in slot order up to the first refusal.
+    const MatchIndex* index = flagGroupIndex(&state.matchIndex, state.rom, kUnitDictionaryBase, kUnitLengthBits);
+    std::vector<RomBlock> candidates(kUnitCount);
+    std::vector<CodecError> errors(kUnitCount, CodecError::None);
+    forEachSideBySide(kUnitCount, [&](std::size_t slot) {
+        RomBlock& candidate = candidates[slot];
+        candidate = units[static_cast<std::size_t>(unitBlockForSlot(static_cast<int>(slot)))];
+        const auto start = image.begin() + unitSlotOffset(static_cast<int>(slot));
         candidate.unpacked.assign(start, start + kUnitBytes);
         candidate.packed.clear();
-        const CodecError error = packFlagGroup(state.rom, candidate, kUnitDictionaryBase, kUnitBytes, kUnitLengthBits,
-                                               false, &state.matchIndex);
-        if (error != CodecError::None) {
+        errors[slot] = packFlagGroupWithIndex(state.rom, candidate, kUnitDictionaryBase, kUnitBytes, kUnitLengthBits,
+                                              false, index);
+    });
+    for (int slot = 0; slot < kUnitCount; ++slot) {
+        const int block = unitBlockForSlot(slot);
+        if (const CodecError error = errors[static_cast<std::size_t>(slot)]; error != CodecError::None) {
             // The record keeps both its forms, so they still agree.
             return Failure{repackFailureMessage("ユニットグラフィック", block, error)};
         }
-        units[static_cast<std::size_t>(block)] = std::move(candidate);
+        units[static_cast<std::size_t>(block)] = std::move(candidates[static_cast<std::size_t>(slot)]);
     }
     return Status::success();
 }

@@ -62,9 +62,9 @@ bool isEndKeyword(std::string_view keyword) {
 
 Status runScript(EditorState& state, Platform& platform, ScriptBytes file, const std::filesystem::path& folder) {
     // Keywords, markers and entries are read in CP932; a UTF-8 script is
-    // converted first, with the characters the tables hold as the run starts.
-    const ExchangeText converted = exchangeTextOf(state.charTables, file);
-    const ScriptBytes script = converted.cp932;
+    // converted first, with the characters the tables hold.
+    ExchangeText converted = exchangeTextOf(state.charTables, file);
+    ScriptBytes script = converted.cp932;
     ScriptRun run{state, platform, script, folder, file, &converted};
     std::size_t p = 0;
     while (p + 1 < script.size()) {
@@ -86,6 +86,17 @@ Status runScript(EditorState& state, Platform& platform, ScriptBytes file, const
         SectionEnd end = handler(run, p);
         if (!end) return end.failure();
         p = *end;
+        if (handler == addCharacters && converted.fromUtf8) {
+            // Added characters may hold the code of a character that several
+            // codes share: the rest of the script is read with them. Every
+            // such character has two bytes whichever code it takes, so the
+            // positions stay.
+            ExchangeText again = exchangeTextOf(state.charTables, file);
+            if (again.cp932.size() == converted.cp932.size()) {
+                converted = std::move(again);
+                script = run.script = converted.cp932;
+            }
+        }
     }
     return Status::success();
 }

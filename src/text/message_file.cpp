@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <vector>
+
+#include "codec/side_by_side.h"
 
 #include "base/cp932.h"
 #include "text/text_codec.h"
@@ -57,21 +61,42 @@ Result<std::vector<std::uint8_t>> messageFileBytes(const CharTables& tables, std
 
 ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tables, std::span<RomBlock> texts,
                                      std::span<const std::uint8_t> data, MatchIndexCache* cache) {
+    // The entries are read in turn (each starts where the last one ended),
+    // packed side by side (each against the unchanging dictionary alone), and
+    // taken in order up to the first refusal of either step.
     ImportOutcome outcome;
     const CharCodeIndex characters(tables);
+    std::vector<std::vector<std::uint8_t>> codes;
+    codes.reserve(texts.size());
+    Status readRefusal;
     std::size_t position = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         position = findEntryStart(data, position);
         if (position == data.size()) break;  // no further entry
-        auto consumed = encodeMessageText(rom, tables, texts, static_cast<int>(i), data.subspan(position), cache,
-                                          &characters);
-        if (!consumed) {
-            outcome.status = consumed.status();
+        auto encoded = encodeMessageCodes(tables, static_cast<int>(i), data.subspan(position), &characters);
+        if (!encoded) {
+            readRefusal = encoded.status();
+            break;
+        }
+        codes.push_back(std::move(encoded->codes));
+        position = std::min(data.size(), position + static_cast<std::size_t>(std::max(encoded->consumed, 0)));
+    }
+
+    const MatchIndex* index = messageDictionaryIndex(cache, rom);
+    std::vector<std::optional<Result<RomBlock>>> packed(codes.size());
+    forEachSideBySide(codes.size(), [&](std::size_t i) {
+        packed[i].emplace(packMessageCodes(rom, texts[i], static_cast<int>(i), std::move(codes[i]), index));
+    });
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+        Result<RomBlock>& record = *packed[i];
+        if (!record) {
+            outcome.status = record.status();
             return outcome;
         }
+        texts[i] = std::move(*record);
         ++outcome.itemsImported;
-        position = std::min(data.size(), position + static_cast<std::size_t>(std::max(*consumed, 0)));
     }
+    outcome.status = readRefusal;
     return outcome;
 }
 

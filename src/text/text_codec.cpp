@@ -274,6 +274,12 @@ std::optional<Failure> unstorableName(std::span<const std::uint8_t> codes, int i
 
 }  // namespace
 
+std::optional<std::string> namedCodeWord(std::uint8_t first, std::uint8_t second) {
+    const auto named = namedCodeIndex(first, second);
+    if (!named) return std::nullopt;
+    return namedWords()[*named];
+}
+
 Result<std::string> nameDisplayText(const CharTables& tables, std::span<const std::uint8_t> codes) {
     auto text = displayText(tables, codes, false, {});
     if (!text) return Failure{formatText(cp932FromUtf8("名前の文字列が%dバイトを超えています"), kTextWorkingLimit)};
@@ -422,6 +428,7 @@ Status decodeNameString(const RomImage& rom, const CharTables& tables, RomBlock&
                                   cp932FromUtf8(whatUtf8).c_str())};
     };
     std::vector<std::uint8_t> codes;
+    codes.reserve(32);  // most names are shorter
     std::int64_t pos = block.romOffset;
     for (;;) {
         if (!RomImage::contains(pos)) return failure("がROMの外にはみ出しています");
@@ -440,6 +447,7 @@ Status decodeNameString(const RomImage& rom, const CharTables& tables, RomBlock&
     if (!text) return failure(("の文字列が" + std::to_string(kTextWorkingLimit) + "バイトを超えています").c_str());
 
     block.packed = std::move(codes);
+    block.unpacked.reserve(text->size() + 1);
     block.unpacked.assign(text->begin(), text->end());
     block.unpacked.push_back(0);
     return {};
@@ -468,6 +476,23 @@ Result<std::string> decodeMessageText(const CharTables& tables, std::span<const 
     return messageDisplayText(tables, records[static_cast<std::size_t>(item)].unpacked, names, item);
 }
 
+Result<RomBlock> packMessageCodes(const RomImage& rom, const RomBlock& record, int item,
+                                  std::vector<std::uint8_t> codes, const MatchIndex* index) {
+    RomBlock updated = record;
+    updated.unpacked = std::move(codes);
+    updated.packed.clear();
+    const CodecError error = packFlagGroupWithIndex(rom, updated, kTextDictionaryBase, updated.unpackedSize(),
+                                                    kTextLengthBits, true, index);
+    if (error != CodecError::None) {
+        return Failure{formatText(cp932FromUtf8("テキスト%dを圧縮できません(%s)"), item, codecErrorText(error).c_str())};
+    }
+    return updated;
+}
+
+const MatchIndex* messageDictionaryIndex(MatchIndexCache* cache, const RomImage& rom) {
+    return flagGroupIndex(cache, rom, kTextDictionaryBase, kTextLengthBits);
+}
+
 Result<int> encodeMessageText(const RomImage& rom, const CharTables& tables, std::span<RomBlock> records, int item,
                               std::span<const std::uint8_t> text, MatchIndexCache* cache,
                               const CharCodeIndex* index) {
@@ -477,15 +502,10 @@ Result<int> encodeMessageText(const RomImage& rom, const CharTables& tables, std
     auto encoded = encodeMessageCodes(tables, item, text, index);
     if (!encoded) return encoded.failure();
     // Packed on a copy, so that a refusal leaves the record as it was.
-    RomBlock updated = records[static_cast<std::size_t>(item)];
-    updated.unpacked = std::move(encoded->codes);
-    updated.packed.clear();
-    const CodecError error = packFlagGroup(rom, updated, kTextDictionaryBase, updated.unpackedSize(),
-                                           kTextLengthBits, true, cache);
-    if (error != CodecError::None) {
-        return Failure{formatText(cp932FromUtf8("テキスト%dを圧縮できません(%s)"), item, codecErrorText(error).c_str())};
-    }
-    records[static_cast<std::size_t>(item)] = std::move(updated);
+    RomBlock& record = records[static_cast<std::size_t>(item)];
+    auto updated = packMessageCodes(rom, record, item, std::move(encoded->codes), messageDictionaryIndex(cache, rom));
+    if (!updated) return updated.failure();
+    record = std::move(*updated);
     return encoded->consumed;
 }
 

@@ -32,6 +32,10 @@ namespace zelm {
 // code sequence.
 inline constexpr int kTextWorkingLimit = 4096;
 
+// The word that a named code shows in parentheses (CP932, "主人公" for 18 0D),
+// or nothing when the two bytes are no named code.
+std::optional<std::string> namedCodeWord(std::uint8_t first, std::uint8_t second);
+
 // ---- Code level -----------------------------------------------------------
 
 // Display text (CP932, no NUL) of a name's codes; a 0x00 at a code boundary
@@ -90,5 +94,14 @@ Result<std::string> decodeMessageText(const CharTables& tables, std::span<const 
 Result<int> encodeMessageText(const RomImage& rom, const CharTables& tables, std::span<RomBlock> records, int item,
                               std::span<const std::uint8_t> text, MatchIndexCache* cache = nullptr,
                               const CharCodeIndex* index = nullptr);
+
+// The record with `codes` as its unpacked bytes, packed against the text
+// dictionary through `index` (messageDictionaryIndex; null: the reference
+// finder), or the refusal that names message `item`. It only reads the image
+// and the index, so messages may be packed side by side.
+Result<RomBlock> packMessageCodes(const RomImage& rom, const RomBlock& record, int item,
+                                  std::vector<std::uint8_t> codes, const MatchIndex* index);
+// The cache's index of the text dictionary as the image holds it now, or null without a cache.
+const MatchIndex* messageDictionaryIndex(MatchIndexCache* cache, const RomImage& rom);
 
 }  // namespace zelm

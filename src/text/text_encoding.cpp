@@ -77,8 +77,8 @@ const std::map<std::string, std::vector<std::string>>& sharedPoints() {
 
 // Where a character stands first in the tables, in the order the encoders
 // search them.
-std::optional<int> firstPlace(const CharTables& tables, std::string_view code) {
-    const auto found = findCharCode(tables, static_cast<std::uint8_t>(code[0]), static_cast<std::uint8_t>(code[1]));
+std::optional<int> firstPlace(const CharCodeIndex& index, std::string_view code) {
+    const auto found = index.find(static_cast<std::uint8_t>(code[0]), static_cast<std::uint8_t>(code[1]));
     if (!found) return std::nullopt;
     return found->length == 1 ? found->bytes[0] : found->bytes[0] * 256 + found->bytes[1];
 }
@@ -87,7 +87,7 @@ std::optional<int> firstPlace(const CharTables& tables, std::string_view code) {
 // worked out: a file holds few distinct characters.
 class CharacterMapper {
 public:
-    explicit CharacterMapper(const CharTables& tables) : tables_(tables) {}
+    explicit CharacterMapper(const CharTables& tables) : index_(tables) {}
 
     // The CP932 bytes of one UTF-8 character.
     const std::string& cp932Of(const std::string& utf8) {
@@ -132,7 +132,7 @@ public:
         return out;
     }
 
-    const CharTables& tables() const { return tables_; }
+    const CharCodeIndex& index() const { return index_; }
 
 private:
     std::string workOutCp932(const std::string& utf8) const {
@@ -143,7 +143,7 @@ private:
             // The code the tables hold, the first of them when they hold several.
             std::optional<std::pair<int, std::string>> best;
             for (const std::string& code : codes->second) {
-                const auto place = firstPlace(tables_, code);
+                const auto place = firstPlace(index_, code);
                 if (place && (!best || *place < best->first)) best = std::pair{*place, code};
             }
             if (best) return best->second;
@@ -151,7 +151,7 @@ private:
         return converts ? preferred : std::string(kNoCp932Form);
     }
 
-    const CharTables& tables_;
+    CharCodeIndex index_;
     std::unordered_map<std::string, std::string> toCp932_;
     std::unordered_map<std::string, std::optional<std::string>> toUtf8_;
 };
@@ -179,8 +179,8 @@ std::string utf8OfText(CharacterMapper& mapper, std::string_view cp932) {
         at += length;
         if (const auto& exact = mapper.exactUtf8Of(character)) {
             out += *exact;
-        } else if (const auto code = length == 2 ? findCharCode(mapper.tables(), static_cast<std::uint8_t>(character[0]),
-                                                                static_cast<std::uint8_t>(character[1]))
+        } else if (const auto code = length == 2 ? mapper.index().find(static_cast<std::uint8_t>(character[0]),
+                                                                        static_cast<std::uint8_t>(character[1]))
                                                  : std::nullopt) {
             out += escapeOf(*code);
         } else {
@@ -221,7 +221,11 @@ void append(std::vector<std::uint8_t>& out, std::string_view text) { out.insert(
 // What lies between the items (prefixes, headers, end marks, notes) needs no
 // escapes: the readers do not encode it.
 void appendPlain(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> cp932) {
-    append(out, utf8FromCp932(textOf(cp932)));
+    if (std::all_of(cp932.begin(), cp932.end(), [](std::uint8_t byte) { return byte < 0x80; })) {
+        append(out, textOf(cp932));
+    } else {
+        append(out, utf8FromCp932(textOf(cp932)));
+    }
 }
 
 std::vector<std::uint8_t> startOfFile(TextEncoding encoding) {
@@ -235,6 +239,26 @@ std::vector<std::uint8_t> startOfFile(TextEncoding encoding) {
 std::size_t ExchangeText::sourceOffset(std::size_t at) const {
     if (sourceOffsets.empty()) return at;
     return sourceOffsets[std::min(at, sourceOffsets.size() - 1)];
+}
+
+FilePosition positionInFile(const ExchangeText& text, std::span<const std::uint8_t> file, std::size_t at) {
+    const std::size_t offset = std::min(text.sourceOffset(at), file.size());
+    FilePosition position;
+    std::size_t lineStart = text.fromUtf8 && startsWithMark(file) ? kByteOrderMark.size() : 0;
+    for (std::size_t i = lineStart; i < offset; ++i) {
+        if (file[i] == '\n') {
+            ++position.line;
+            lineStart = i + 1;
+        }
+    }
+    for (std::size_t i = lineStart; i < offset; ++position.column) {
+        if (text.fromUtf8) {
+            i += std::max<std::size_t>(utf8SequenceLength(file, i), 1);
+        } else {
+            i += isCp932LeadByte(file[i]) && i + 1 < offset ? 2 : 1;
+        }
+    }
+    return position;
 }
 
 bool readsAsUtf8(std::span<const std::uint8_t> bytes) {
@@ -276,12 +300,12 @@ std::vector<std::uint8_t> nameListInEncoding(const CharTables& tables, std::span
         const std::size_t textStart = lineStart + kPrefixBytes;
         if (textStart > cp932File.size()) break;
         const auto rest = cp932File.subspan(textStart);
-        const auto encoded = encodeNameCodes(tables, n, rest);
+        const auto encoded = encodeNameCodes(tables, n, rest, &mapper.index());
         if (!encoded || encoded->consumed == 0) break;
         const auto nameText = textOf(rest.first(static_cast<std::size_t>(encoded->textLength)));
         appendPlain(out, cp932File.subspan(lineStart, kPrefixBytes));
         append(out, utf8OfItem(mapper, nameText, [&](std::span<const std::uint8_t> text) {
-                   auto codes = encodeNameCodes(tables, n, text);
+                   auto codes = encodeNameCodes(tables, n, text, &mapper.index());
                    return codes ? std::optional(std::move(codes->codes)) : std::nullopt;
                }));
         appendPlain(out, rest.subspan(static_cast<std::size_t>(encoded->textLength),
@@ -304,7 +328,7 @@ std::vector<std::uint8_t> messageFileInEncoding(const CharTables& tables, std::s
     for (int i = 0; i < kTextCount; ++i) {
         const std::size_t start = file.find("##", position);
         if (start == std::string_view::npos) break;
-        const auto encoded = encodeMessageCodes(tables, i, cp932File.subspan(start));
+        const auto encoded = encodeMessageCodes(tables, i, cp932File.subspan(start), &mapper.index());
         if (!encoded || encoded->consumed == 0) break;
         std::size_t textStart = file.find_first_of("\r\n", start);
         textStart = textStart == std::string_view::npos ? file.size()
@@ -318,7 +342,7 @@ std::vector<std::uint8_t> messageFileInEncoding(const CharTables& tables, std::s
                                    std::vector<std::uint8_t> entry{'\n'};
                                    entry.insert(entry.end(), text.begin(), text.end());
                                    append(entry, "//");
-                                   auto codes = encodeMessageCodes(tables, i, entry);
+                                   auto codes = encodeMessageCodes(tables, i, entry, &mapper.index());
                                    return codes ? std::optional(std::move(codes->codes)) : std::nullopt;
                                }));
         appendPlain(out, cp932File.subspan(textEnd, entryEnd - textEnd));

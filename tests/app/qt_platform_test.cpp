@@ -17,6 +17,8 @@
 #include "catalogue/rom_writer.h"
 #include "catalogue/rom_file.h"
 #include "support/test_support.h"
+#include "text/name_list.h"
+#include "text/text_encoding.h"
 
 namespace zelm {
 namespace {
@@ -154,6 +156,25 @@ TEST(QtPlatform, AfterAnImageNamedOnTheCommandLineTheFirstDialogStartsInItsFolde
     QtPlatform relative(QStringLiteral("zelm"));
     relative.fileChosenElsewhere("game.smc");
     EXPECT_EQ(relative.startingFolder(romOpenRequest()), std::filesystem::current_path());
+}
+
+TEST(QtPlatform, TheNameListExportOffersTheUtf8TypesAndReportsTheOneChosen) {
+    test::TempDir dir;
+    QtPlatform platform(QStringLiteral("zelm"));
+    test::whenModalOpens([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->nameFilters(), (QStringList{screen("名前リスト(*.txt)"), screen("名前リスト(UTF-8)(*.txt)"),
+                                                      screen("名前リスト(UTF-8 BOM付き)(*.txt)"), screen("全て(*)")}));
+        EXPECT_EQ(dialog->selectedNameFilter(), screen("名前リスト(*.txt)")) << "CP932 unless chosen";
+        dialog->setDirectory(qStringFromPath(dir.path()));
+        dialog->selectNameFilter(screen("名前リスト(UTF-8)(*.txt)"));
+        dialog->selectFile(QStringLiteral("names.txt"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    std::optional<ChosenFile> chosen = platform.saveFileDialog(nameListSaveRequest());
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(textEncodingForFilter(chosen->filterIndex), TextEncoding::Utf8);
 }
 
 TEST(QtPlatform, TheOpenDialogTakesOnlyExistingFilesAndStartsInTheLastFolder) {

@@ -83,5 +83,18 @@ TEST_F(Utf8Script, AFileNameIsTakenAsItsUtf8) {
     EXPECT_EQ(state.rom[0x3F8001], 0xEF);
 }
 
+TEST_F(Utf8Script, EntriesAfterTheAddedCharactersUseTheirCodes) {
+    // The list adds the IBM form of ∵ (FA 5B); the UTF-8 script's ∵ is that
+    // character, which CP932 writes as 81 E6 where no table says otherwise.
+    put("字形.bin", pattern(8192, 1));
+    put("追加文字.txt", Bytes{0xFA, 0x5B, '\r', '\n'});
+    EditorState state = test::loadedDemoState();
+    const Status status = runScript(
+        state, platform, bytesOf(";;文字追加\r\n@@字形.bin @@追加文字.txt\r\n;;単語リスト\r\n[F0 05] ∵な\r\n;;終了\r\n"),
+        "/s");
+    ASSERT_TRUE(status.ok()) << utf8FromCp932(status.message());
+    EXPECT_EQ(state.catalogue.nameBlocks[5].packed, (Bytes{0x08, 0x00, 0x4A}));
+}
+
 }  // namespace
 }  // namespace zelm

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "codec/codec_error.h"
 #include "commands/category_commands.h"
 #include "support/scripted_platform.h"
 #include "support/test_support.h"
@@ -153,6 +154,23 @@ TEST_F(MessageFile, AnEncoderFailureEndsTheImportAtThatEntry) {
     EXPECT_EQ(codes(0), Codes{0x22});
     EXPECT_EQ(texts()[1], before);
     EXPECT_EQ(codes(2), Codes{0x70});
+}
+
+TEST_F(MessageFile, APackingRefusalEndsTheImportAtThatEntryThoughLaterOnesPacked) {
+    // 2047 kanji of two-byte codes that no stretch of the dictionary matches
+    // pack to more than the working limit; the entries around it pack well.
+    std::string longText;
+    for (int k = 0; k < 2047; ++k) longText += "候";
+    const auto before = texts()[1];
+    const ImportOutcome outcome =
+        import("##No.00 00\nあ//\r\n\r##No.00 01\n" + longText + "//\r\n\r##No.00 02\nい//\r\n\r");
+    ASSERT_FALSE(outcome.status);
+    EXPECT_NE(outcome.status.message().find(codecErrorText(CodecError::PackedTooLarge)), std::string::npos)
+        << outcome.status.message();
+    EXPECT_EQ(outcome.itemsImported, 1);
+    EXPECT_EQ(codes(0), Codes{0x22});
+    EXPECT_EQ(texts()[1], before);
+    EXPECT_EQ(codes(2), Codes{0x70}) << "an entry after the refused one is not taken";
 }
 
 TEST_F(MessageFile, EntriesFarIntoALongFileAreImported) {

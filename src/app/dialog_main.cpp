@@ -1,0 +1,20 @@
+// zelm-dialog: the desktop dialog, started by zelm (zelm [IMAGE]).
+
+#include <QCoreApplication>
+
+#include <iostream>
+
+#include "app/display_check.h"
+#include "app/editor_app.h"
+#include "base/messages.h"
+
+int main(int argc, char** argv) {
+    // Without a display the toolkit would abort the process.
+    if (!zelm::displayAvailable()) {
+        std::cerr << zelm::utf8FromCp932(zelm::messageText(zelm::MessageId::NoDisplay)) << '\n';
+        return 1;
+    }
+    // The program's name in captions is the command users type.
+    QCoreApplication::setApplicationName(QStringLiteral("zelm"));
+    return zelm::runEditorApp(argc, argv);
+}
