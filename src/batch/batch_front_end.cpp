@@ -3,11 +3,13 @@
 #include <CLI/CLI.hpp>
 
 #include <map>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "commands/dispatch.h"
+#include "commands/image_diff.h"
 #include "commands/info_command.h"
 #include "sample/sample_command.h"
 #include "platform/batch_platform.h"
@@ -142,7 +144,8 @@ int runSteps(const std::string& image, const std::vector<Step>& steps, std::ostr
 bool isBatchInvocation(int argc, const char* const* argv) {
     if (argc < 2) return false;
     const std::string first = argv[1];
-    return first == "run" || first == "sample" || first == "info" || first == "-h" || first == "--help";
+    return first == "run" || first == "sample" || first == "info" || first == "diff" || first == "-h" ||
+           first == "--help";
 }
 
 int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream& errors) {
@@ -198,6 +201,17 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     std::string infoImage;
     info->add_option("IMAGE", infoImage, "the ROM image")->required();
 
+    CLI::App* diff = app.add_subcommand("diff", "List every item that differs between images A and B; exit 1 when "
+                                                "their catalogues differ");
+    std::string diffBefore, diffAfter;
+    std::vector<std::string> diffKindWords;
+    diff->add_option("A", diffBefore, "the first ROM image")->required();
+    diff->add_option("B", diffAfter, "the second ROM image")->required();
+    diff->add_option("--kind", diffKindWords, "only these kinds: names, texts, faces, palettes, units, bytes")
+        ->type_name("KIND")
+        ->delimiter(',')
+        ->check(CLI::IsMember({"names", "texts", "faces", "palettes", "units", "bytes"}));
+
     std::vector<Step> steps;
     try {
         std::vector<std::string> arguments;
@@ -224,6 +238,19 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         return runSample(samplePath, seed, layout, errors);
     }
     if (info->parsed()) return runInfo(infoImage, out, errors);
+    if (diff->parsed()) {
+        std::set<DiffKind> kinds(allDiffKinds().begin(), allDiffKinds().end());
+        if (!diffKindWords.empty()) {
+            kinds.clear();
+            for (const std::string& word : diffKindWords) {
+                DiffKind kind{};
+                if (diffKindFromWord(word, kind)) kinds.insert(kind);
+            }
+        }
+        // Bytes outside the catalogue decide the status only when asked for.
+        const bool bytesCount = !diffKindWords.empty();
+        return runDiff(diffBefore, diffAfter, kinds, bytesCount, out, errors);
+    }
     return 2;
 }
 

@@ -30,6 +30,11 @@ std::size_t findEntryStart(std::span<const std::uint8_t> data, std::size_t from)
 
 }  // namespace
 
+std::string messageNumberLabel(int number) {
+    const auto i = static_cast<unsigned>(number);
+    return formatText(std::string("##No.%X%X %X%X"), i >> 12 & 0xF, i >> 8 & 0xF, i >> 4 & 0xF, i & 0xF);
+}
+
 FileDialogRequest messageFileSaveRequest() {
     FileDialogRequest request = messageFileRequest(textExportFilterUtf8("テキスト集"));
     request.askBeforeOverwrite = true;
@@ -48,10 +53,7 @@ Result<std::vector<std::uint8_t>> messageFileBytes(const CharTables& tables, std
     for (std::size_t i = 0; i < texts.size(); ++i) {
         auto text = decodeMessageText(tables, texts, static_cast<int>(i), names);
         if (!text) return text.failure();
-        const std::string header =
-            formatText(std::string("##No.%X%X %X%X\n"), static_cast<unsigned>(i >> 12 & 0xF),
-                       static_cast<unsigned>(i >> 8 & 0xF), static_cast<unsigned>(i >> 4 & 0xF),
-                       static_cast<unsigned>(i & 0xF));
+        const std::string header = messageNumberLabel(static_cast<int>(i)) + "\n";
         bytes.insert(bytes.end(), header.begin(), header.end());
         bytes.insert(bytes.end(), text->begin(), text->end());
         bytes.insert(bytes.end(), kEntryEndMark.begin(), kEntryEndMark.end());

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "codec/match_index.h"
@@ -17,6 +18,10 @@
 #include "text/exchange_file.h"
 
 namespace zelm {
+
+// Message `number`'s header as the message file writes it, without the line
+// end: "##No.01 2A".
+std::string messageNumberLabel(int number);
 
 FileDialogRequest messageFileSaveRequest();
 FileDialogRequest messageFileOpenRequest();

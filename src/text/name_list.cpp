@@ -20,6 +20,11 @@ std::span<const std::uint8_t> displayText(const RomBlock& name) {
 
 }  // namespace
 
+std::string nameNumberLabel(int number) {
+    const auto n = static_cast<unsigned>(number);
+    return formatText(std::string("[%X %X%X]"), 0xF0 + n / 256, n % 256 / 16, n % 16);
+}
+
 FileDialogRequest nameListSaveRequest() {
     FileDialogRequest request = fileDialogRequest("txt", textExportFilterUtf8("名前リスト"));
     request.askBeforeOverwrite = true;
@@ -36,8 +41,7 @@ std::vector<std::uint8_t> nameListBytes(std::span<const RomBlock> names) {
     std::vector<std::uint8_t> bytes;
     for (std::size_t n = 0; n < names.size(); ++n) {
         // The prefix is the name's reference code as messages show it.
-        const std::string prefix = formatText(std::string("[%X %X%X] "), static_cast<unsigned>(0xF0 + n / 256),
-                                              static_cast<unsigned>(n % 256 / 16), static_cast<unsigned>(n % 16));
+        const std::string prefix = nameNumberLabel(static_cast<int>(n)) + " ";
         bytes.insert(bytes.end(), prefix.begin(), prefix.end());
         const auto text = displayText(names[n]);
         bytes.insert(bytes.end(), text.begin(), text.end());

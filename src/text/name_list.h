@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -15,6 +16,10 @@
 namespace zelm {
 
 inline constexpr int kNameLinePrefixBytes = 8;
+
+// Name `number`'s prefix as the name list and message references write it,
+// without the space: "[F1 A3]".
+std::string nameNumberLabel(int number);
 
 FileDialogRequest nameListSaveRequest();
 FileDialogRequest nameListOpenRequest();

@@ -1,0 +1,222 @@
+#include "commands/image_diff.h"
+
+#include <algorithm>
+#include <ostream>
+#include <sstream>
+
+#include "base/cp932.h"
+#include "base/game_layout.h"
+#include "base/save_layout.h"
+#include "catalogue/catalogue_loader.h"
+#include "catalogue/rom_file.h"
+#include "platform/batch_platform.h"
+#include "text/message_file.h"
+#include "text/name_list.h"
+#include "text/text_codec.h"
+
+namespace zelm {
+namespace {
+
+struct KindWords {
+    DiffKind kind;
+    const char* word;      // on the command line and before each entry
+    const char* counted;   // in the total
+};
+
+constexpr KindWords kKindWords[] = {
+    {DiffKind::Names, "names", "names"},          {DiffKind::Texts, "texts", "messages"},
+    {DiffKind::Faces, "faces", "faces"},          {DiffKind::Palettes, "palettes", "palettes"},
+    {DiffKind::Units, "units", "unit graphics"}, {DiffKind::Bytes, "bytes", "byte ranges"},
+};
+
+const KindWords& wordsOf(DiffKind kind) {
+    return *std::find_if(std::begin(kKindWords), std::end(kKindWords),
+                         [kind](const KindWords& words) { return words.kind == kind; });
+}
+
+// A name's display text as the name list writes it, in UTF-8.
+std::string nameText(const RomBlock& name) {
+    const auto end = std::find(name.unpacked.begin(), name.unpacked.end(), std::uint8_t{0});
+    return utf8FromCp932(std::string(name.unpacked.begin(), end));
+}
+
+// A message's display text as the message file writes it, in UTF-8; a text
+// that cannot be shown stands as an empty one, which still differs from any other.
+std::string messageText(const EditorState& state, int number) {
+    auto text = decodeMessageText(state.charTables, state.catalogue.textBlocks(), number,
+                                  state.catalogue.nameBlocks);
+    return text ? utf8FromCp932(*text) : std::string();
+}
+
+void compareUnpacked(DiffKind kind, std::span<const RomBlock> before, std::span<const RomBlock> after,
+                     std::vector<ItemDifference>& items) {
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
+        if (before[i].unpacked != after[i].unpacked) items.push_back({kind, static_cast<int>(i), {}, {}});
+    }
+}
+
+// Marks the bytes that `state`'s catalogue reads through: pointer tables,
+// number tables and every item's stream.
+void markCatalogueBytes(const EditorState& state, std::vector<bool>& inCatalogue) {
+    auto mark = [&inCatalogue](std::int64_t start, std::int64_t length) {
+        const std::int64_t end = std::min<std::int64_t>(start + length, static_cast<std::int64_t>(inCatalogue.size()));
+        for (std::int64_t at = std::max<std::int64_t>(start, 0); at < end; ++at) {
+            inCatalogue[static_cast<std::size_t>(at)] = true;
+        }
+    };
+    mark(kNamePointerTable, 2 * kNameCount);
+    mark(kFacePointerTable, 3 * kFaceNumberCount);
+    mark(kUnitPointerTable, 3 * kUnitCount);
+    mark(kTextPointerTable, 3 * kTextCount);
+    for (int j = 0; j < kFaceCount; ++j) mark(kFaceNumberBytes + kFaceNumberStride * j, 1);
+    if (paletteLayoutOf(state.rom) == PaletteLayout::Direct) {
+        mark(kDirectPaletteTable, 2 * kPaletteCount);
+    } else {
+        mark(kPaletteNumberBytes, kPaletteCount);
+        mark(kSharedPaletteTable, 2 * 256);
+    }
+    const BlockCatalogue& catalogue = state.catalogue;
+    for (const RomBlock& name : catalogue.nameBlocks) mark(name.romOffset, name.packedSize() + 1);  // and its zero
+    for (const RomBlock& palette : catalogue.paletteBlocks) mark(palette.romOffset, palette.packedSize());
+    for (const RomBlock& item : catalogue.catalogueRun2) mark(item.romOffset, item.packedSize());
+}
+
+// Changed bytes at most this far apart are reported as one range.
+constexpr std::int32_t kRangeJoinGap = 8;
+
+std::string hexOffset(std::int32_t offset) { return formatText(std::string("0x%06X"), static_cast<unsigned>(offset)); }
+
+// "- " and "+ " lines of a display text, one for each of its lines.
+void writeTextLines(std::ostringstream& out, const char* mark, const std::string& text) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out << "  " << mark << ' ' << line << '\n';
+    }
+}
+
+}  // namespace
+
+const std::vector<DiffKind>& allDiffKinds() {
+    static const std::vector<DiffKind> kinds = {DiffKind::Names,    DiffKind::Texts, DiffKind::Faces,
+                                                DiffKind::Palettes, DiffKind::Units, DiffKind::Bytes};
+    return kinds;
+}
+
+std::string diffKindWord(DiffKind kind) { return wordsOf(kind).word; }
+
+bool diffKindFromWord(const std::string& word, DiffKind& kind) {
+    for (const KindWords& words : kKindWords) {
+        if (word == words.word) {
+            kind = words.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ImageDifference::differsIn(const std::set<DiffKind>& kinds, bool bytesCount) const {
+    if (bytesCount && kinds.count(DiffKind::Bytes) && !byteRanges.empty()) return true;
+    return std::any_of(items.begin(), items.end(), [&kinds](const ItemDifference& item) { return kinds.count(item.kind); });
+}
+
+ImageDifference compareImages(const EditorState& before, const EditorState& after) {
+    ImageDifference difference;
+    const BlockCatalogue& a = before.catalogue;
+    const BlockCatalogue& b = after.catalogue;
+    for (int n = 0; n < kNameCount; ++n) {
+        std::string was = nameText(a.nameBlocks[static_cast<std::size_t>(n)]);
+        std::string is = nameText(b.nameBlocks[static_cast<std::size_t>(n)]);
+        if (was != is) difference.items.push_back({DiffKind::Names, n, std::move(was), std::move(is)});
+    }
+    // A message is compared by its codes: one that shows a renamed name is unchanged.
+    for (int n = 0; n < kTextCount; ++n) {
+        const auto at = static_cast<std::size_t>(n);
+        if (a.textBlocks()[at].unpacked == b.textBlocks()[at].unpacked) continue;
+        difference.items.push_back({DiffKind::Texts, n, messageText(before, n), messageText(after, n)});
+    }
+    compareUnpacked(DiffKind::Faces, a.faceBlocks(), b.faceBlocks(), difference.items);
+    compareUnpacked(DiffKind::Palettes, a.paletteBlocks, b.paletteBlocks, difference.items);
+    compareUnpacked(DiffKind::Units, a.unitBlocks(), b.unitBlocks(), difference.items);
+
+    std::vector<bool> inCatalogue(kRomSize, false);
+    markCatalogueBytes(before, inCatalogue);
+    markCatalogueBytes(after, inCatalogue);
+    auto differs = [&](std::int32_t at) {
+        return !inCatalogue[static_cast<std::size_t>(at)] && before.rom[at] != after.rom[at];
+    };
+    for (std::int32_t at = 0; at < kRomSize; ++at) {
+        if (!differs(at)) continue;
+        ByteRange range{at, at + 1, 0};
+        // A few equal bytes inside a changed stretch do not split it.
+        for (std::int32_t next = at; next < kRomSize && next < range.end + kRangeJoinGap; ++next) {
+            if (!differs(next)) continue;
+            range.end = next + 1;
+            ++range.differing;
+        }
+        at = range.end;
+        difference.byteRanges.push_back(range);
+    }
+    return difference;
+}
+
+std::string formatImageDifference(const ImageDifference& difference, const std::set<DiffKind>& kinds) {
+    std::ostringstream out;
+    std::vector<std::string> counts;
+    for (DiffKind kind : allDiffKinds()) {
+        if (!kinds.count(kind)) continue;
+        const char* word = wordsOf(kind).word;
+        int count = 0;
+        if (kind == DiffKind::Bytes) {
+            long long bytes = 0;
+            for (const ByteRange& range : difference.byteRanges) {
+                out << word << ' ' << hexOffset(range.start) << '-' << hexOffset(range.end - 1) << " ("
+                    << range.differing << " of " << range.end - range.start << " bytes differ)\n";
+                bytes += range.differing;
+                ++count;
+            }
+            counts.push_back(std::to_string(count) + " " + wordsOf(kind).counted + " (" + std::to_string(bytes) +
+                             " bytes differ)");
+            continue;
+        }
+        for (const ItemDifference& item : difference.items) {
+            if (item.kind != kind) continue;
+            ++count;
+            if (kind == DiffKind::Names) {
+                out << word << ' ' << nameNumberLabel(item.number) << ": " << item.before << " -> " << item.after
+                    << '\n';
+            } else if (kind == DiffKind::Texts) {
+                out << word << ' ' << messageNumberLabel(item.number) << '\n';
+                writeTextLines(out, "-", item.before);
+                writeTextLines(out, "+", item.after);
+            } else {
+                out << word << ' ' << item.number << '\n';
+            }
+        }
+        counts.push_back(std::to_string(count) + " " + wordsOf(kind).counted);
+    }
+    std::string report = out.str();
+    if (report.empty()) return report;
+    std::string total = "differ: ";
+    for (std::size_t i = 0; i < counts.size(); ++i) total += (i ? ", " : "") + counts[i];
+    return report + total + "\n";
+}
+
+int runDiff(const std::string& before, const std::string& after, const std::set<DiffKind>& kinds, bool bytesCount,
+            std::ostream& out, std::ostream& errors) {
+    BatchPlatform platform(errors);
+    EditorState first;
+    EditorState second;
+    for (auto [state, image] : {std::pair{&first, &before}, std::pair{&second, &after}}) {
+        if (Status opened = openRom(*state, platform, *image); !opened) {
+            platform.messageBox(opened.message());
+            return 1;
+        }
+    }
+    const ImageDifference difference = compareImages(first, second);
+    out << formatImageDifference(difference, kinds);
+    out.flush();
+    return difference.differsIn(kinds, bytesCount) ? 1 : 0;
+}
+
+}  // namespace zelm

@@ -1,0 +1,71 @@
+#pragma once
+// `zelm diff A B`: what two images hold differently, item by item. Names and
+// messages are compared by their display texts, faces, palettes and unit
+// graphics by their unpacked bytes, and the rest of the image byte by byte,
+// leaving out every byte that the catalogue reads through (its pointer tables
+// and the items' streams, in either image): a save re-lays those.
+
+#include <cstdint>
+#include <iosfwd>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "catalogue/editor_state.h"
+
+namespace zelm {
+
+enum class DiffKind { Names, Texts, Faces, Palettes, Units, Bytes };
+
+// Every kind, in the order a difference report lists them.
+const std::vector<DiffKind>& allDiffKinds();
+// The word of the command line for `kind` ("names", "texts", ...), and back.
+std::string diffKindWord(DiffKind kind);
+bool diffKindFromWord(const std::string& word, DiffKind& kind);
+
+struct ItemDifference {
+    DiffKind kind = DiffKind::Names;
+    int number = 0;
+    // Names and messages: both display texts (UTF-8); empty for the others.
+    std::string before;
+    std::string after;
+
+    bool operator==(const ItemDifference&) const = default;
+};
+
+// A stretch of changed bytes: its first and last byte differ, and so do
+// `differing` of its bytes; a few equal bytes between changed ones do not
+// split a stretch.
+struct ByteRange {
+    std::int32_t start = 0;
+    std::int32_t end = 0;  // exclusive
+    std::int32_t differing = 0;
+
+    bool operator==(const ByteRange&) const = default;
+};
+
+struct ImageDifference {
+    std::vector<ItemDifference> items;  // by kind, then number
+    std::vector<ByteRange> byteRanges;  // outside the catalogue, ascending
+
+    // Whether an item of `kinds`, or with `bytesCount` a byte range, differs.
+    bool differsIn(const std::set<DiffKind>& kinds, bool bytesCount) const;
+};
+
+// Both states hold a loaded catalogue.
+ImageDifference compareImages(const EditorState& before, const EditorState& after);
+
+// The report of the differences of `kinds` (UTF-8): an entry per item and
+// range, then a one-line total; empty when nothing of `kinds` differs.
+std::string formatImageDifference(const ImageDifference& difference, const std::set<DiffKind>& kinds);
+
+// Loads both images and prints the report of `kinds` to `out`. Exit status 0
+// when the two hold the same catalogue, 1 when an item of `kinds` differs or
+// an image cannot be loaded (its message on `errors`). Bytes outside the
+// catalogue are reported but decide the status only when `bytesCount`: a
+// save always changes some (the layout, the header checksum), and the
+// question is mostly whether it kept every item.
+int runDiff(const std::string& before, const std::string& after, const std::set<DiffKind>& kinds, bool bytesCount,
+            std::ostream& out, std::ostream& errors);
+
+}  // namespace zelm
