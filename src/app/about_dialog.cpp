@@ -1,5 +1,6 @@
 #include "app/about_dialog.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -36,7 +37,7 @@ void place(QLabel* label, QRect rect) {
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(uiLiteral("ZELMのﾊﾞｰｼﾞｮﾝ情報"));
+    setWindowTitle(QCoreApplication::translate("AboutDialog", "ZELMのﾊﾞｰｼﾞｮﾝ情報"));
     setFont(dialogFont());
     const DialogUnits units(font());
     setFixedSize(units.size(203, 57));
@@ -54,7 +55,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
         this);
     place(buildLabel_, units.rect(40, 25, 102, 8));
 
-    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_ = new QPushButton(QCoreApplication::translate("AboutDialog", "OK"), this);
     okButton_->setGeometry(units.rect(151, 17, 38, 15));
     okButton_->setDefault(true);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);

@@ -13,6 +13,7 @@
 
 #include "app/dialog_units.h"
 #include "app/program_icon.h"
+#include "app/program_translations.h"
 #include "app/qt_platform.h"
 
 namespace zelm {
@@ -68,12 +69,7 @@ private:
 
 int runEditorApp(int argc, char** argv) {
     QApplication application(argc, argv);
-    // Every text of the program is Japanese; so are Qt's own dialog texts.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtTexts);
-    }
+    const ProgramTranslations translations(chosenLanguage());
     // File dialogs and message boxes show Japanese file names and messages in
     // the dialogs' Japanese face rather than in whatever face has the glyphs.
     QApplication::setFont(dialogFont());
@@ -81,7 +77,7 @@ int runEditorApp(int argc, char** argv) {
 
     const QStringList arguments = QApplication::arguments();  // without Qt's own options
     if (arguments.size() > 2) {
-        std::cerr << "usage: zelm [IMAGE]   (zelm --help lists the batch subcommands)\n";
+        std::cerr << utf8FromCp932(messageText(MessageId::DialogUsage)) << '\n';
         return 2;
     }
     std::optional<std::filesystem::path> image;

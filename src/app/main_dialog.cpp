@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "app/dialog_units.h"
 #include "app/program_icon.h"
 #include "app/ui_text.h"
+#include "base/messages.h"
 #include "catalogue/rom_file.h"
 
 namespace zelm {
@@ -33,7 +35,7 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-QString aboutItemText() { return uiLiteral("ZELM のﾊﾞｰｼﾞｮﾝ情報(&A)..."); }
+QString aboutItemText() { return QCoreApplication::translate("MainDialog", "ZELM のﾊﾞｰｼﾞｮﾝ情報(&A)..."); }
 
 void applyLook(QPushButton& button, const ButtonLook& look) {
     if (!look.visible) {
@@ -78,9 +80,9 @@ void MainDialog::buildLayout() {
                                             2 * categoryCombo_->view()->frameWidth() + units.x(4));
     connect(categoryCombo_, &QComboBox::activated, this, &MainDialog::relabel);
 
-    firstButton_ = new QPushButton(uiLiteral("保存"), this);
+    firstButton_ = new QPushButton(uiText(messageText(MessageId::ButtonSave)), this);
     firstButton_->setGeometry(units.rect(16, 45, 33, 15));
-    secondButton_ = new QPushButton(uiLiteral("再読込"), this);
+    secondButton_ = new QPushButton(uiText(messageText(MessageId::ButtonReload)), this);
     secondButton_->setGeometry(units.rect(61, 45, 35, 15));
     for (QPushButton* button : {firstButton_, secondButton_}) {
         button->setAutoDefault(false);
@@ -95,8 +97,8 @@ void MainDialog::buildSystemMenu() {
     // Linux window managers own the system menu, so the right-click menu
     // stands in for it: the usual window commands, a separator, About.
     systemMenu_ = new QMenu(this);
-    systemMenu_->addAction(uiLiteral("最小化(&N)"), this, &QWidget::showMinimized);
-    systemMenu_->addAction(uiLiteral("閉じる(&C)"), this, &QDialog::reject);
+    systemMenu_->addAction(QCoreApplication::translate("MainDialog", "最小化(&N)"), this, &QWidget::showMinimized);
+    systemMenu_->addAction(QCoreApplication::translate("MainDialog", "閉じる(&C)"), this, &QDialog::reject);
     const QString about = aboutItemText();
     if (about.isEmpty()) return;
     systemMenu_->addSeparator();

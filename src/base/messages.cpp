@@ -1,5 +1,6 @@
 #include "base/messages.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -133,6 +134,78 @@ constexpr MessageEntry kMessageTable[] = {
     {MessageId::NoDesktopDialogBuilt,
      "zelm: この版にはダイアログがありません。バッチコマンドを使ってください（一覧は zelm --help）",
      "zelm: this build has no desktop dialog; use a batch subcommand (zelm --help)"},
+
+    {MessageId::DialogUsage, "使い方: zelm [IMAGE]   (バッチのサブコマンドは zelm --help)",
+     "usage: zelm [IMAGE]   (zelm --help lists the batch subcommands)"},
+    {MessageId::HelpProgram,
+     "ZELM: あるスーパーファミコンのゲームの 4 MB LoROM イメージのデータを編集します。\n"
+     "サブコマンドがなければダイアログを開きます (zelm [IMAGE])。",
+     "ZELM: an editor for the data of one Super Famicom game's 4 MB LoROM image.\n"
+     "Without a subcommand it opens the desktop dialog (zelm [IMAGE])."},
+    {MessageId::HelpRun, "IMAGE を読み込み、手順を書かれた順に実行します", "Load IMAGE, then run the steps in the order given"},
+    {MessageId::HelpRunImage, "読み込む ROM イメージ", "the ROM image to load"},
+    {MessageId::HelpExport, "KIND (faces|face-bmp|units|names|texts|events|table) を PATH に抜き出します",
+     "export KIND (faces|face-bmp|units|names|texts|events|table) to PATH"},
+    {MessageId::HelpEncoding,
+     "この後の名前リストとテキストの抜き出しを ENCODING (cp932|utf-8|utf-8-bom) で書きます。指定までは cp932",
+     "write the names and texts exports after it in ENCODING (cp932|utf-8|utf-8-bom; cp932 until given)"},
+    {MessageId::HelpImport, "KIND (faces|units|names|texts) を PATH から書き込みます",
+     "import KIND (faces|units|names|texts) from PATH"},
+    {MessageId::HelpScript, "変更点スクリプト PATH を実行します", "run the change script PATH"},
+    {MessageId::HelpSavePatch,
+     "--save と同じく保存し、読み込んだときのイメージからの BPS か IPS のパッチ (PATH の拡張子で決まります) を書きます",
+     "save as --save does, but write a BPS or IPS patch (by PATH's extension) from the image as loaded"},
+    {MessageId::HelpSave, "イメージを PATH に保存します", "save the image to PATH"},
+    {MessageId::HelpReload, "イメージを PATH から再読込します", "reload the image from PATH"},
+    {MessageId::HelpInfoStep, "この手順の時点で保存したときの容量を表示します (zelm info と同じ)。保存はしません",
+     "print how full a save would leave the image at this step (as zelm info does), without saving"},
+    {MessageId::HelpSample, "組み込みのデモイメージを PATH に書きます", "Write the built-in demo image to PATH"},
+    {MessageId::HelpSamplePath, "イメージを書く場所", "where to write the image"},
+    {MessageId::HelpSampleSeed, "作る内容の種", "the seed of the made-up content"},
+    {MessageId::HelpSamplePalettes, "パレットの配置", "palette layout"},
+    {MessageId::HelpInfo, "イメージのデータ領域の容量を表示します", "Report how full the image's data areas are"},
+    {MessageId::HelpInfoImage, "ROM イメージ", "the ROM image"},
+    {MessageId::HelpDiff, "イメージ A と B で違う項目をすべて挙げます。カタログが違えば終了コードは 1",
+     "List every item that differs between images A and B; exit 1 when their catalogues differ"},
+    {MessageId::HelpDiffFirst, "一つ目の ROM イメージ", "the first ROM image"},
+    {MessageId::HelpDiffSecond, "二つ目の ROM イメージ", "the second ROM image"},
+    {MessageId::HelpDiffKind, "この種類だけ: names, texts, faces, palettes, units, bytes",
+     "only these kinds: names, texts, faces, palettes, units, bytes"},
+    {MessageId::HelpHelpFlag, "このヘルプを表示して終わります", "Print this help message and exit"},
+    {MessageId::HelpUsageLabel, "使い方", "Usage"},
+    {MessageId::HelpOptionsLabel, "オプション", "OPTIONS"},
+    {MessageId::HelpSubcommandLabel, "サブコマンド", "SUBCOMMAND"},
+    {MessageId::HelpRequiredLabel, "必須", "REQUIRED"},
+    {MessageId::HelpPositionalsLabel, "位置引数", "Positionals"},
+    {MessageId::BatchNeedsKindAndPath, "%s には KIND と PATH が要ります", "%s needs KIND and PATH"},
+    {MessageId::BatchUnknownKind, "%s の KIND が違います: %s", "unknown KIND for %s: %s"},
+    {MessageId::BatchPatchExtension, "--save-patch の PATH は .bps か .ips で終わります: %s",
+     "--save-patch PATH must end in .bps or .ips: %s"},
+    {MessageId::BatchNotBuilt, "%s はまだ作られていません", "%s is not built yet"},
+
+    {MessageId::InfoArea, "領域", "area"},
+    {MessageId::InfoNeeded, "必要", "needed"},
+    {MessageId::InfoRoom, "容量", "room"},
+    {MessageId::InfoLeft, "残り", "left"},
+    {MessageId::InfoSave, "保存", "save"},
+    {MessageId::InfoNames, "名前", "names"},
+    {MessageId::InfoPalettes, "パレット", "palettes"},
+    {MessageId::InfoFaces, "顔グラフィック", "faces"},
+    {MessageId::InfoUnitGraphics, "ユニットグラフィック", "unit graphics"},
+    {MessageId::InfoMessages, "テキスト", "messages"},
+    {MessageId::InfoAllThree, "  三つの合計", "  all three"},
+    {MessageId::InfoFits, "入ります", "fits"},
+    {MessageId::InfoDoesNotFit, "入りません", "does not fit"},
+    {MessageId::InfoNotes, "顔グラフィック %d 個はそのままです。空き領域に入らないブロックは %d 個です",
+     "%d faces stay where they are; %d blocks fit no free region"},
+    {MessageId::InfoCopierHeader, "イメージの前の 512 バイトのコピー機ヘッダを飛ばしました",
+     "a 512-byte copier header in front of the image was skipped"},
+    {MessageId::InfoChecksum, "ヘッダのチェックサム", "header checksum"},
+    {MessageId::InfoChecksumState, "%04X、補数 %04X: %s (バイトの合計は %04X)",
+     "%04X, complement %04X: %s (the bytes sum to %04X)"},
+    {MessageId::InfoHolds, "正しい", "holds"},
+    {MessageId::InfoDoesNotHold, "正しくない", "does not hold"},
+    {MessageId::InfoRefused, "保存は断られます: %s", "a save would be refused: %s"},
     {MessageId::DesktopDialogMissing, "zelm: ダイアログ %s を起動できません",
      "zelm: the desktop dialog %s cannot be started"},
 };
@@ -173,6 +246,44 @@ Language chosenLanguage() {
 std::string messageFormat(MessageId id, Language language) {
     const MessageEntry& entry = kMessageTable[static_cast<std::size_t>(id)];
     return cp932FromUtf8(language == Language::Japanese ? entry.japanese : entry.english);
+}
+
+TextPlace placeInText(std::span<const std::uint8_t> cp932, std::size_t offset, bool fromUtf8) {
+    TextPlace place;
+    const std::size_t end = std::min(offset, cp932.size());
+    std::size_t at = 0;
+    while (at < end) {
+        const std::uint8_t byte = cp932[at];
+        if (byte == '\r' || byte == '\n') {
+            ++place.line;
+            place.column = 1;
+            at += byte == '\r' && at + 1 < end && cp932[at + 1] == '\n' ? 2 : 1;
+            continue;
+        }
+        const bool leadByte = (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC) ||
+                              (fromUtf8 && byte == 0xFF);
+        at += leadByte && at + 1 < end ? 2 : 1;
+        ++place.column;
+    }
+    return place;
+}
+
+std::string locatedMessage(std::string_view fileName, std::span<const std::uint8_t> text, const Failure& failure,
+                           bool fromUtf8) {
+    if (!failure.at) return failure.message;
+    const TextPlace place = placeInText(text, *failure.at, fromUtf8);
+    std::string located = fileNameText(fileName) + ":" + std::to_string(place.line) + ":" +
+                          std::to_string(place.column) + ": ";
+    if (!failure.entry.empty()) located += failure.entry + ": ";
+    return located + failure.message;
+}
+
+Failure locatedFailure(std::string_view fileName, std::span<const std::uint8_t> text, const Failure& failure,
+                       bool fromUtf8) {
+    Failure located = failure;
+    located.message = locatedMessage(fileName, text, failure, fromUtf8);
+    located.at.reset();
+    return located;
 }
 
 std::string fileNameText(std::string_view nativeName) { return cp932FromUtf8(nativeName); }

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "base/cp932.h"
+#include "base/status.h"
 
 namespace zelm {
 
@@ -122,6 +123,60 @@ enum class MessageId {
     // Starting the desktop dialog.
     NoDisplay,
     NoDesktopDialogBuilt,
+    DialogUsage,
+    // The batch front end's help and usage errors.
+    HelpProgram,
+    HelpRun,
+    HelpRunImage,
+    HelpExport,
+    HelpEncoding,
+    HelpImport,
+    HelpScript,
+    HelpSavePatch,
+    HelpSave,
+    HelpReload,
+    HelpInfoStep,
+    HelpSample,
+    HelpSamplePath,
+    HelpSampleSeed,
+    HelpSamplePalettes,
+    HelpInfo,
+    HelpInfoImage,
+    HelpDiff,
+    HelpDiffFirst,
+    HelpDiffSecond,
+    HelpDiffKind,
+    HelpHelpFlag,
+    HelpUsageLabel,
+    HelpOptionsLabel,
+    HelpSubcommandLabel,
+    HelpRequiredLabel,
+    HelpPositionalsLabel,
+    BatchNeedsKindAndPath,  // option
+    BatchUnknownKind,       // option, kind
+    BatchPatchExtension,    // path
+    BatchNotBuilt,          // step as typed
+    // The fill report of `zelm info` and `--info`.
+    InfoArea,
+    InfoNeeded,
+    InfoRoom,
+    InfoLeft,
+    InfoSave,
+    InfoNames,
+    InfoPalettes,
+    InfoFaces,
+    InfoUnitGraphics,
+    InfoMessages,
+    InfoAllThree,
+    InfoFits,
+    InfoDoesNotFit,
+    InfoNotes,           // kept faces, blocks that fit no region
+    InfoCopierHeader,
+    InfoChecksum,
+    InfoChecksumState,   // stored, complement, holds or not, computed
+    InfoHolds,
+    InfoDoesNotHold,
+    InfoRefused,         // the refusal
     DesktopDialogMissing,
     Count_
 };
@@ -139,6 +194,26 @@ std::string messageText(MessageId id, Args... args) {
         return formatText(messageFormat(id), args...);
     }
 }
+
+// Where byte `offset` of a text stands as the user's editor shows it: line
+// and column from 1, columns counted in characters. CR LF, a lone CR and a
+// lone LF each end a line. `fromUtf8` marks the CP932 text of a UTF-8 file,
+// in which FF FF stands for one character that CP932 lacks.
+struct TextPlace {
+    int line = 1;
+    int column = 1;
+};
+TextPlace placeInText(std::span<const std::uint8_t> cp932, std::size_t offset, bool fromUtf8 = false);
+
+// The one way a failure of a user's file is reported: with an offset, its
+// message gets "file:line:column: " and its entry ("entry: ") in front,
+// as in "texts.txt:976:12: ##No.01 2A: Ｈは使用できません..."; without one it
+// stands as it is. `text` is the file's text as the parser read it.
+std::string locatedMessage(std::string_view fileName, std::span<const std::uint8_t> text, const Failure& failure,
+                           bool fromUtf8 = false);
+// The same as a failure to hand on: its message located, its offset spent.
+Failure locatedFailure(std::string_view fileName, std::span<const std::uint8_t> text, const Failure& failure,
+                       bool fromUtf8 = false);
 
 // A file name as the program's text shows it.
 std::string fileNameText(std::string_view nativeName);

@@ -3,6 +3,7 @@
 // already in the program's own text (CP932). The command that started the work
 // shows it once through the platform's message box; the core never prints.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,7 +13,23 @@ namespace zelm {
 
 struct Failure {
     std::string message;  // CP932
+    // For a fault in a text the user wrote: the byte offset of the fault in
+    // the text that the failing routine was given (callers that hand on a
+    // part of a larger text move it to their own offsets), and the entry it
+    // belongs to as written ("##No.01 2A", "[F1 A3]"; CP932). The command
+    // that reports the failure turns them into the file, line and column.
+    std::optional<std::size_t> at = std::nullopt;
+    std::string entry = {};
 };
+
+// The failure of a routine that was given the part of a text that starts at
+// `base`, in the offsets of the whole text; the entry is set when the failure
+// has none yet. A failure without an offset is placed at `base`.
+inline Failure placedAt(Failure failure, std::size_t base, std::string entry = {}) {
+    failure.at = base + failure.at.value_or(0);
+    if (failure.entry.empty()) failure.entry = std::move(entry);
+    return failure;
+}
 
 class [[nodiscard]] Status {
 public:

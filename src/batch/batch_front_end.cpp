@@ -3,19 +3,20 @@
 #include <CLI/CLI.hpp>
 
 #include <map>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "base/cp932.h"
+#include "base/messages.h"
+#include "catalogue/rom_file.h"
+#include "catalogue/rom_writer.h"
 #include "commands/dispatch.h"
 #include "commands/image_diff.h"
 #include "commands/info_command.h"
-#include "sample/sample_command.h"
 #include "platform/batch_platform.h"
-#include "catalogue/rom_file.h"
-#include "catalogue/rom_writer.h"
-#include "base/cp932.h"
+#include "sample/sample_command.h"
 #include "text/text_encoding.h"
 
 namespace zelm {
@@ -43,6 +44,15 @@ const std::map<std::string, Operation>& importKinds() {
         {"faces", Operation::ImportFaceGraphics}, {"units", Operation::ImportUnitGraphics},
         {"names", Operation::ImportNameList}, {"texts", Operation::ImportMessageTexts}};
     return kinds;
+}
+
+// A text of the batch front end: the terminal takes UTF-8.
+std::string batchText(MessageId id) { return utf8FromCp932(messageText(id)); }
+std::string batchText(MessageId id, const std::string& value) {
+    return utf8FromCp932(messageText(id, cp932FromUtf8(value).c_str()));
+}
+std::string batchText(MessageId id, const std::string& first, const std::string& second) {
+    return utf8FromCp932(messageText(id, cp932FromUtf8(first).c_str(), cp932FromUtf8(second).c_str()));
 }
 
 class UsageError : public std::runtime_error {
@@ -81,13 +91,13 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
         const std::size_t at = used[option]++;
         if (at >= results.size() || (twoValues && at % 2 != 0)) continue;
         if (twoValues) {
-            if (at + 1 >= results.size()) throw UsageError(option->get_name() + " needs KIND and PATH");
+            if (at + 1 >= results.size()) throw UsageError(batchText(MessageId::BatchNeedsKindAndPath, option->get_name()));
             const std::string kind = results.at(at);
             const std::string path = results.at(at + 1);
             const auto& kinds = option == exportOption ? exportKinds() : importKinds();
             auto found = kinds.find(kind);
             if (found == kinds.end()) {
-                throw UsageError("unknown KIND for " + option->get_name() + ": " + kind);
+                throw UsageError(batchText(MessageId::BatchUnknownKind, option->get_name(), kind));
             }
             const int filterIndex = isTextExport(found->second) ? filterIndexOf(encoding) : 0;
             steps.push_back({found->second, path, option->get_name() + " " + kind, filterIndex});
@@ -100,7 +110,7 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
             if (option == savePatchOption) {
                 // The save of --save, written as the patch its file name asks for.
                 const auto form = patchFormForPath(path);
-                if (!form) throw UsageError("--save-patch PATH must end in .bps or .ips: " + path);
+                if (!form) throw UsageError(batchText(MessageId::BatchPatchExtension, path));
                 steps.push_back({Operation::SaveRom, path, option->get_name(), filterIndexOf(*form)});
                 continue;
             }
@@ -149,65 +159,85 @@ bool isBatchInvocation(int argc, const char* const* argv) {
 }
 
 int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream& errors) {
-    CLI::App app{"ZELM: an editor for the data of one Super Famicom game's 4 MB LoROM image.\n"
-                 "Without a subcommand it opens the desktop dialog (zelm [IMAGE])."};
+    CLI::App app{batchText(MessageId::HelpProgram)};
     app.name("zelm");
+    if (chosenLanguage() == Language::Japanese) {
+        // CLI11's own words of the help; subcommands take the formatter and
+        // the option group as they are made.
+        auto formatter = std::make_shared<CLI::Formatter>();
+        formatter->label("Usage", batchText(MessageId::HelpUsageLabel));
+        formatter->label("OPTIONS", batchText(MessageId::HelpOptionsLabel));
+        formatter->label("SUBCOMMAND", batchText(MessageId::HelpSubcommandLabel));
+        formatter->label("SUBCOMMANDS", batchText(MessageId::HelpSubcommandLabel));
+        formatter->label("REQUIRED", batchText(MessageId::HelpRequiredLabel));
+        formatter->label("Positionals", batchText(MessageId::HelpPositionalsLabel));
+        app.formatter(formatter);
+        app.option_defaults()->group(batchText(MessageId::HelpOptionsLabel));
+    }
+    app.set_help_flag("-h,--help", batchText(MessageId::HelpHelpFlag));
+    // Each subcommand in the translated group, with its own help flag in the
+    // translated option group.
+    const std::string subcommandGroup = chosenLanguage() == Language::Japanese
+                                            ? batchText(MessageId::HelpSubcommandLabel)
+                                            : std::string("Subcommands");
+    auto subcommand = [&](const char* name, MessageId description) {
+        CLI::App* added = app.add_subcommand(name, batchText(description));
+        added->group(subcommandGroup);
+        added->set_help_flag("-h,--help", batchText(MessageId::HelpHelpFlag));
+        return added;
+    };
     app.require_subcommand(1);
 
-    CLI::App* run = app.add_subcommand("run", "Load IMAGE, then run the steps in the order given");
+    CLI::App* run = subcommand("run", MessageId::HelpRun);
     std::string image;
-    run->add_option("IMAGE", image, "the ROM image to load")->required();
-    auto* exportOption = run->add_option("--export",
-                                         "export KIND (faces|face-bmp|units|names|texts|events|table) to PATH")
+    run->add_option("IMAGE", image, batchText(MessageId::HelpRunImage))->required();
+    auto* exportOption = run->add_option("--export")->description(batchText(MessageId::HelpExport))
                              ->type_name("KIND PATH")
                              ->expected(2)
                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    run->add_option("--encoding", "write the names and texts exports after it in ENCODING "
-                                  "(cp932|utf-8|utf-8-bom; cp932 until given)")
+    run->add_option("--encoding")
+        ->description(batchText(MessageId::HelpEncoding))
         ->type_name("ENCODING")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(CLI::IsMember({"cp932", "utf-8", "utf-8-bom"}));
-    auto* importOption = run->add_option("--import", "import KIND (faces|units|names|texts) from PATH")
+    auto* importOption = run->add_option("--import")->description(batchText(MessageId::HelpImport))
                              ->type_name("KIND PATH")
                              ->expected(2)
                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    auto* scriptOption = run->add_option("--script", "run the change script PATH")
+    auto* scriptOption = run->add_option("--script")->description(batchText(MessageId::HelpScript))
                              ->type_name("PATH")
                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    auto* savePatchOption = run->add_option("--save-patch", "save as --save does, but write a BPS or IPS patch "
-                                                            "(by PATH's extension) from the image as loaded")
+    auto* savePatchOption = run->add_option("--save-patch")->description(batchText(MessageId::HelpSavePatch))
                                 ->type_name("PATH")
                                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    auto* saveOption = run->add_option("--save", "save the image to PATH")
+    auto* saveOption = run->add_option("--save")->description(batchText(MessageId::HelpSave))
                            ->type_name("PATH")
                            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    auto* reloadOption = run->add_option("--reload", "reload the image from PATH")
+    auto* reloadOption = run->add_option("--reload")->description(batchText(MessageId::HelpReload))
                              ->type_name("PATH")
                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    const std::string infoHelp =
-        "print how full a save would leave the image at this step (as zelm info does), without saving";
-    auto* infoOption = run->add_flag("--info", infoHelp)
+    auto* infoOption = run->add_flag("--info")
+                           ->description(batchText(MessageId::HelpInfoStep))
                            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 
-    CLI::App* sample = app.add_subcommand("sample", "Write the built-in demo image to PATH");
+    CLI::App* sample = subcommand("sample", MessageId::HelpSample);
     std::string samplePath;
     unsigned long long seed = 1;
     std::string paletteLayout = "shared";
-    sample->add_option("PATH", samplePath, "where to write the image")->required();
-    sample->add_option("--seed", seed, "the seed of the made-up content");
-    sample->add_option("--palettes", paletteLayout, "palette layout")->check(CLI::IsMember({"shared", "direct"}));
+    sample->add_option("PATH", samplePath, batchText(MessageId::HelpSamplePath))->required();
+    sample->add_option("--seed", seed, batchText(MessageId::HelpSampleSeed));
+    sample->add_option("--palettes", paletteLayout, batchText(MessageId::HelpSamplePalettes))->check(CLI::IsMember({"shared", "direct"}));
 
-    CLI::App* info = app.add_subcommand("info", "Report how full the image's data areas are");
+    CLI::App* info = subcommand("info", MessageId::HelpInfo);
     std::string infoImage;
-    info->add_option("IMAGE", infoImage, "the ROM image")->required();
+    info->add_option("IMAGE", infoImage, batchText(MessageId::HelpInfoImage))->required();
 
-    CLI::App* diff = app.add_subcommand("diff", "List every item that differs between images A and B; exit 1 when "
-                                                "their catalogues differ");
+    CLI::App* diff = subcommand("diff", MessageId::HelpDiff);
     std::string diffBefore, diffAfter;
     std::vector<std::string> diffKindWords;
-    diff->add_option("A", diffBefore, "the first ROM image")->required();
-    diff->add_option("B", diffAfter, "the second ROM image")->required();
-    diff->add_option("--kind", diffKindWords, "only these kinds: names, texts, faces, palettes, units, bytes")
+    diff->add_option("A", diffBefore, batchText(MessageId::HelpDiffFirst))->required();
+    diff->add_option("B", diffAfter, batchText(MessageId::HelpDiffSecond))->required();
+    diff->add_option("--kind", diffKindWords, batchText(MessageId::HelpDiffKind))
         ->type_name("KIND")
         ->delimiter(',')
         ->check(CLI::IsMember({"names", "texts", "faces", "palettes", "units", "bytes"}));

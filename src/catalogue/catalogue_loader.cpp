@@ -6,8 +6,9 @@
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
 #include "codec/run_ref.h"
-#include "base/lorom.h"
 #include "base/cp932.h"
+#include "base/lorom.h"
+#include "base/messages.h"
 #include "text/text_codec.h"
 
 namespace zelm {
@@ -15,19 +16,18 @@ namespace {
 
 constexpr std::int32_t kSizeFromHeader = 0;
 
-// The messages name the category (a UTF-8 word of the source) and the item.
-Failure pointerOutsideImage(const char* category, int item, LoromPointer pointer) {
-    return Failure{formatText(cp932FromUtf8("%s %d のポインタ %02X %02X %02X はROMの外を指しています"),
-                              cp932FromUtf8(category).c_str(), item, pointer.lo, pointer.hi, pointer.bank)};
+// The messages name the category and the item.
+Failure pointerOutsideImage(MessageId category, int item, LoromPointer pointer) {
+    return Failure{messageText(MessageId::PointerOutsideRom, messageText(category).c_str(), item, pointer.lo,
+                               pointer.hi, pointer.bank)};
 }
 
-Failure damagedData(const char* category, int item, const std::string& why) {
-    return Failure{formatText(cp932FromUtf8("%s %d のデータが壊れています（%s）"), cp932FromUtf8(category).c_str(),
-                              item, why.c_str())};
+Failure damagedData(MessageId category, int item, const std::string& why) {
+    return Failure{messageText(MessageId::DataDamaged, messageText(category).c_str(), item, why.c_str())};
 }
 
 // A 3-byte pointer read from `at`, or a Failure when it leads outside the image.
-Result<std::int32_t> pointedOffset(const RomImage& rom, std::int32_t at, const char* category, int item) {
+Result<std::int32_t> pointedOffset(const RomImage& rom, std::int32_t at, MessageId category, int item) {
     const LoromPointer pointer = readLoromPointer(rom, at);
     const std::int32_t offset = loromToOffset(pointer);
     if (!RomImage::contains(offset)) return pointerOutsideImage(category, item, pointer);
@@ -41,7 +41,7 @@ Status loadNames(const RomImage& rom, const CharTables& tables, BlockCatalogue& 
         block.serial = kFirstNameSerial + i;
         block.index = i;
         if (Status decoded = decodeNameString(rom, tables, block); !decoded) {
-            return damagedData("名前", i, decoded.message());
+            return damagedData(MessageId::WhatName, i, decoded.message());
         }
     }
     return Status::success();
@@ -52,13 +52,13 @@ Status loadFaces(const RomImage& rom, BlockCatalogue& catalogue) {
     for (int j = 0; j < kFaceCount; ++j) {
         RomBlock& block = faces[static_cast<std::size_t>(j)];
         const std::uint8_t faceNumber = rom[kFaceNumberBytes + kFaceNumberStride * j];
-        Result<std::int32_t> offset = pointedOffset(rom, kFacePointerTable + 3 * faceNumber, "顔グラフィック", j);
+        Result<std::int32_t> offset = pointedOffset(rom, kFacePointerTable + 3 * faceNumber, MessageId::WhatFaceGraphic, j);
         if (!offset) return offset.failure();
         block.romOffset = *offset;
         block.serial = kFirstFaceSerial + j;
         block.index = faceNumber;
         if (CodecError error = unpackRunRef(rom, block, kFaceDictionaryBase, kFaceBytes); error != CodecError::None) {
-            return damagedData("顔グラフィック", j, codecErrorText(error));
+            return damagedData(MessageId::WhatFaceGraphic, j, codecErrorText(error));
         }
     }
     return Status::success();
@@ -68,14 +68,14 @@ Status loadUnits(const RomImage& rom, BlockCatalogue& catalogue) {
     auto units = catalogue.unitBlocks();
     for (int k = 0; k < kUnitCount; ++k) {
         RomBlock& block = units[static_cast<std::size_t>(k)];
-        Result<std::int32_t> offset = pointedOffset(rom, kUnitPointerTable + 3 * k, "ユニットグラフィック", k);
+        Result<std::int32_t> offset = pointedOffset(rom, kUnitPointerTable + 3 * k, MessageId::WhatUnitGraphic, k);
         if (!offset) return offset.failure();
         block.romOffset = *offset;
         block.serial = kFirstUnitSerial + k;
         block.index = k;
         if (CodecError error = unpackFlagGroup(rom, block, kUnitDictionaryBase, kUnitBytes, kUnitLengthBits);
             error != CodecError::None) {
-            return damagedData("ユニットグラフィック", k, codecErrorText(error));
+            return damagedData(MessageId::WhatUnitGraphic, k, codecErrorText(error));
         }
     }
     return Status::success();
@@ -85,14 +85,14 @@ Status loadTexts(const RomImage& rom, BlockCatalogue& catalogue) {
     auto texts = catalogue.textBlocks();
     for (int n = 0; n < kTextCount; ++n) {
         RomBlock& block = texts[static_cast<std::size_t>(n)];
-        Result<std::int32_t> offset = pointedOffset(rom, kTextPointerTable + 3 * n, "メッセージ", n);
+        Result<std::int32_t> offset = pointedOffset(rom, kTextPointerTable + 3 * n, MessageId::WhatMessage, n);
         if (!offset) return offset.failure();
         block.romOffset = *offset;
         block.serial = kFirstTextSerial + n;
         block.index = n;
         if (CodecError error = unpackFlagGroup(rom, block, kTextDictionaryBase, kSizeFromHeader, kTextLengthBits);
             error != CodecError::None) {
-            return damagedData("メッセージ", n, codecErrorText(error));
+            return damagedData(MessageId::WhatMessage, n, codecErrorText(error));
         }
     }
     return Status::success();
@@ -113,7 +113,7 @@ Status loadPalettes(const RomImage& rom, BlockCatalogue& catalogue) {
         block.serial = j;
         if (CodecError error = unpackRunRef(rom, block, kPaletteDictionaryBase, kPaletteBytes);
             error != CodecError::None) {
-            return damagedData("顔パレット", j, codecErrorText(error));
+            return damagedData(MessageId::WhatFacePalette, j, codecErrorText(error));
         }
     }
     return Status::success();

@@ -8,6 +8,7 @@
 #include "codec/match_finder.h"
 #include "codec/run_ref.h"
 #include "base/cp932.h"
+#include "base/messages.h"
 
 namespace zelm {
 namespace {
@@ -47,7 +48,8 @@ DictionaryGuard::DictionaryGuard(const RomImage& rom) {
 }
 
 Status DictionaryGuard::repackChanged(EditorState& state) const {
-    static const char* const kWhat[] = {"顔グラフィック", "パレット", "ユニットグラフィック", "メッセージ"};
+    static constexpr MessageId kWhat[] = {MessageId::WhatFaceGraphic, MessageId::WhatPalette,
+                                          MessageId::WhatUnitGraphic, MessageId::WhatMessage};
     for (std::size_t k = 0; k < kWindows.size(); ++k) {
         const Window& window = kWindows[k];
         if (std::equal(windows_[k].begin(), windows_[k].end(), state.rom.data() + window.base)) continue;
@@ -58,8 +60,8 @@ Status DictionaryGuard::repackChanged(EditorState& state) const {
         for (std::size_t i = 0; i < records.size(); ++i) {
             if (const CodecError error = repack(state.rom, records[i], static_cast<int>(k), &state.matchIndex);
                 error != CodecError::None) {
-                return Failure{formatText(cp932FromUtf8("%s %d を圧縮できません（%s）"), cp932FromUtf8(kWhat[k]).c_str(),
-                                          static_cast<int>(i), codecErrorText(error).c_str())};
+                return Failure{messageText(MessageId::CannotBePacked, messageText(kWhat[k]).c_str(),
+                                           static_cast<int>(i), codecErrorText(error).c_str())};
             }
         }
     }

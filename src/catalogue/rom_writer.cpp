@@ -166,7 +166,7 @@ SavePlan planSave(const BlockCatalogue& catalogue) {
     return plan;
 }
 
-Failure brokenCatalogueFailure() { return Failure{cp932FromUtf8("カタログの件数が正しくありません")}; }
+Failure brokenCatalogueFailure() { return Failure{messageText(MessageId::CatalogueCountsWrong)}; }
 
 bool hasItsCounts(const BlockCatalogue& catalogue) {
     return catalogue.paletteBlocks.size() == kPaletteCount && catalogue.nameBlocks.size() == kNameCount &&
@@ -181,7 +181,7 @@ Status checkRun2Slots(const BlockCatalogue& catalogue) {
         const RomBlock& block = catalogue.catalogueRun2[static_cast<std::size_t>(position)];
         const auto slot = slotFor(block);
         if (!slot || block.index < 0 || block.index >= slot->slots) {
-            return Failure{formatText(cp932FromUtf8("ブロック %d（通し番号 %d、表の番号 %d）の書き込み先がありません"),
+            return Failure{messageText(MessageId::BlockHasNoSlot,
                                       position, block.serial, block.index)};
         }
     }
@@ -199,7 +199,7 @@ Status checkSharedFaceNumbers(const BlockCatalogue& catalogue) {
             const RomBlock& first = faces[static_cast<std::size_t>(p)];
             const RomBlock& second = faces[static_cast<std::size_t>(q)];
             if (first.index == second.index && first.packed != second.packed) {
-                return Failure{formatText(cp932FromUtf8("顔グラフィック%dと%dは同じ顔番号%02Xですが内容が違います"), p, q,
+                return Failure{messageText(MessageId::SharedFaceNumberDiffers, p, q,
                                           static_cast<unsigned>(first.index))};
             }
         }
@@ -214,7 +214,7 @@ Result<std::array<std::int32_t, 3>> movedBlockSources(const RomImage& rom) {
     for (std::size_t b = 0; b < movedBlocks.size(); ++b) {
         const std::int32_t source = loromToOffset(readLoromPointer(rom, movedBlocks[b].pointerAt));
         if (!RomImage::contains(source, movedBlocks[b].length)) {
-            return Failure{formatText(cp932FromUtf8("%06X のポインタが画像の外を指しています"), movedBlocks[b].pointerAt)};
+            return Failure{messageText(MessageId::MovedBlockPointerOutside, movedBlocks[b].pointerAt)};
         }
         sources[b] = source;
     }

@@ -1,25 +1,26 @@
 #include "codec/codec_error.h"
 
 #include "base/cp932.h"
+#include "base/messages.h"
 
 namespace zelm {
 
 std::string codecErrorText(CodecError error) {
     switch (error) {
         case CodecError::None:
-            return cp932FromUtf8("エラーはありません");
+            return messageText(MessageId::CodecNoError);
         case CodecError::StreamOutsideImage:
-            return cp932FromUtf8("圧縮データがROMの範囲外にあります");
+            return messageText(MessageId::CodecStreamOutsideRom);
         case CodecError::ReferenceOutsideImage:
-            return cp932FromUtf8("辞書の参照がROMの範囲外を指しています");
+            return messageText(MessageId::CodecReferenceOutsideRom);
         case CodecError::PackedTooLarge:
-            return cp932FromUtf8("圧縮データが4096バイトを超えています");
+            return messageText(MessageId::CodecPackedTooLong);
         case CodecError::UnpackedTooLarge:
-            return cp932FromUtf8("展開後のデータが4096バイトを超えています");
+            return messageText(MessageId::CodecUnpackedTooLong);
         case CodecError::InputTooLarge:
-            return cp932FromUtf8("圧縮する入力の大きさが不正です(上限4096バイト)");
+            return messageText(MessageId::CodecBadInputSize);
     }
-    return cp932FromUtf8("不明なエラーです");
+    return messageText(MessageId::CodecUnknown);
 }
 
 }  // namespace zelm

@@ -10,7 +10,7 @@ Status runChangeScript(EditorState& state, Platform& platform) {
     if (!chosen) return Status::success();
     auto script = readWholeFile(platform, chosen->fullPath);
     if (!script) return Failure{fileErrorMessage(script.error(), chosen->name)};
-    return runScript(state, platform, *script, chosen->fullPath.parent_path());
+    return runScript(state, platform, *script, chosen->fullPath.parent_path(), chosen->name);
 }
 
 }  // namespace zelm

@@ -1,6 +1,9 @@
 #include "commands/dispatch.h"
 
+#include <optional>
+
 #include "base/cp932.h"
+#include "base/messages.h"
 #include "catalogue/rom_file.h"
 #include "catalogue/rom_writer.h"
 #include "commands/category_commands.h"
@@ -9,18 +12,18 @@
 namespace zelm {
 namespace {
 
-// One button of a category: its label (UTF-8 source text), its operation, the
-// function it runs and the operation's name. A button without a label is
-// hidden in its category.
+// One button of a category: its label, its operation, the function it runs
+// and the operation's name. A button without a label is hidden in its
+// category.
 struct ButtonEntry {
-    const char* label = nullptr;
+    std::optional<MessageId> label = std::nullopt;
     Operation operation = Operation::None;
     Command run = nullptr;
     const char* name = "nothing";
 };
 
 struct CategoryEntry {
-    const char* name;  // UTF-8 source text of the list entry
+    MessageId name;  // the list entry
     ButtonEntry first;
     ButtonEntry second;
 };
@@ -29,31 +32,31 @@ constexpr ButtonEntry kHidden{};
 
 // The categories in list order, each with its two buttons.
 constexpr std::array<CategoryEntry, kCategoryCount> kCategories = {{
-    {"ROM", {"保存", Operation::SaveRom, saveRom, "saveRom"},
-     {"再読込", Operation::ReloadRom, reloadRom, "reloadRom"}},
-    {"顔グラフィック",
-     {"抜き出し", Operation::ExportFaceGraphics, exportFaceGraphics, "face graphics export (faceBlocks, paletteBlocks)"},
-     {"書き込み", Operation::ImportFaceGraphics, importFaceGraphics, "face graphics import (faceBlocks, paletteBlocks)"}},
-    {"顔グラBMP",
-     {"抜き出し", Operation::ExportFaceBitmap, exportFaceBitmap, "face bitmap export (faceBlocks, paletteBlocks)"},
+    {MessageId::CategoryRom, {MessageId::ButtonSave, Operation::SaveRom, saveRom, "saveRom"},
+     {MessageId::ButtonReload, Operation::ReloadRom, reloadRom, "reloadRom"}},
+    {MessageId::CategoryFaceGraphics,
+     {MessageId::ButtonExport, Operation::ExportFaceGraphics, exportFaceGraphics, "face graphics export (faceBlocks, paletteBlocks)"},
+     {MessageId::ButtonImport, Operation::ImportFaceGraphics, importFaceGraphics, "face graphics import (faceBlocks, paletteBlocks)"}},
+    {MessageId::CategoryFaceBitmap,
+     {MessageId::ButtonExport, Operation::ExportFaceBitmap, exportFaceBitmap, "face bitmap export (faceBlocks, paletteBlocks)"},
      kHidden},
-    {"ユニットグラフィック等",
-     {"抜き出し", Operation::ExportUnitGraphics, exportUnitGraphics, "unit graphics export (unitBlocks)"},
-     {"書き込み", Operation::ImportUnitGraphics, importUnitGraphics, "unit graphics import (unitBlocks)"}},
-    {"名前リスト", {"抜き出し", Operation::ExportNameList, exportNameList, "name list export (nameBlocks)"},
-     {"書き込み", Operation::ImportNameList, importNameList, "name list import (nameBlocks)"}},
-    {"テキスト",
-     {"抜き出し", Operation::ExportMessageTexts, exportMessageTexts, "message text export (textBlocks, nameBlocks)"},
-     {"書き込み", Operation::ImportMessageTexts, importMessageTexts, "message text import (textBlocks, nameBlocks)"}},
-    {"変更点書き込み", kHidden,
-     {"書き込み", Operation::RunChangeScript, runChangeScript,
+    {MessageId::CategoryUnitGraphics,
+     {MessageId::ButtonExport, Operation::ExportUnitGraphics, exportUnitGraphics, "unit graphics export (unitBlocks)"},
+     {MessageId::ButtonImport, Operation::ImportUnitGraphics, importUnitGraphics, "unit graphics import (unitBlocks)"}},
+    {MessageId::CategoryNameList, {MessageId::ButtonExport, Operation::ExportNameList, exportNameList, "name list export (nameBlocks)"},
+     {MessageId::ButtonImport, Operation::ImportNameList, importNameList, "name list import (nameBlocks)"}},
+    {MessageId::CategoryMessageTexts,
+     {MessageId::ButtonExport, Operation::ExportMessageTexts, exportMessageTexts, "message text export (textBlocks, nameBlocks)"},
+     {MessageId::ButtonImport, Operation::ImportMessageTexts, importMessageTexts, "message text import (textBlocks, nameBlocks)"}},
+    {MessageId::CategoryChangeScript, kHidden,
+     {MessageId::ButtonImport, Operation::RunChangeScript, runChangeScript,
       "runChangeScript (faceBlocks, paletteBlocks, unitBlocks, nameBlocks, textBlocks)"}},
-    {"イベント", {"抜き出し", Operation::ExportEvents, exportEvents, "event export"}, kHidden},
+    {MessageId::CategoryEvents, {MessageId::ButtonExport, Operation::ExportEvents, exportEvents, "event export"}, kHidden},
 }};
 
 // Operations that no button runs: the batch front end's alone.
 constexpr std::array<ButtonEntry, 1> kWithoutButton = {{
-    {nullptr, Operation::ExportCharTable, exportCharTable, "character table file export (charTables)"},
+    {std::nullopt, Operation::ExportCharTable, exportCharTable, "character table file export (charTables)"},
 }};
 
 const CategoryEntry* categoryEntry(int category) {
@@ -76,14 +79,14 @@ const ButtonEntry& buttonEntry(Operation operation) {
 
 ButtonLook lookOf(const ButtonEntry& button) {
     if (!button.label) return ButtonLook{false, {}};
-    return ButtonLook{true, cp932FromUtf8(button.label)};
+    return ButtonLook{true, messageText(*button.label)};
 }
 
 }  // namespace
 
 std::array<std::string, kCategoryCount> categoryNames() {
     std::array<std::string, kCategoryCount> names;
-    for (std::size_t i = 0; i < names.size(); ++i) names[i] = cp932FromUtf8(kCategories[i].name);
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = messageText(kCategories[i].name);
     return names;
 }
 

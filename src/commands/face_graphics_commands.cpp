@@ -92,7 +92,7 @@ Status importFaceGraphics(EditorState& state, Platform& platform) {
         pictures.emplace_back(start, start + kFaceBytes);
     }
     if (const auto refusal = replaceAndPack(state, faces.first(kFaceCount), std::move(pictures), kFaceDictionaryBase)) {
-        return Failure{repackFailureMessage("顔グラフィック", refusal->item, refusal->error)};
+        return Failure{repackFailureMessage(MessageId::WhatFaceGraphic, refusal->item, refusal->error)};
     }
 
     // Every palette file is read before any palette changes: a missing one
@@ -121,7 +121,7 @@ Status importFaceGraphics(EditorState& state, Platform& platform) {
     }
     const auto facePalettes = std::span(palettes).first(colours.size());
     if (const auto refusal = replaceAndPack(state, facePalettes, std::move(colours), kPaletteDictionaryBase)) {
-        return Failure{repackFailureMessage("パレット", refusal->item, refusal->error)};
+        return Failure{repackFailureMessage(MessageId::WhatPalette, refusal->item, refusal->error)};
     }
     return Status::success();
 }

@@ -5,26 +5,58 @@
 #include <array>
 #include <cstdio>
 #include <ostream>
+#include <string_view>
 
 #include "platform/batch_platform.h"
-#include "patch/bps_patch.h"
+#include "base/cp932.h"
+#include "base/messages.h"
 #include "catalogue/header_checksum.h"
 #include "catalogue/rom_file.h"
-#include "base/cp932.h"
+#include "patch/bps_patch.h"
 
 namespace zelm {
 namespace {
 
-const char* verdict(bool fits) { return fits ? "fits" : "does not fit"; }
+// A text of the report: the terminal takes UTF-8.
+std::string reportText(MessageId id) { return utf8FromCp932(messageText(id)); }
+
+// How many terminal columns a UTF-8 text takes: the wide characters of
+// Japanese take two.
+std::size_t columnsOf(std::string_view utf8) {
+    std::size_t columns = 0;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        // Three- and four-byte characters are the wide ones here, but for the
+        // half-width katakana (U+FF61 to U+FF9F).
+        const bool halfWidth = length == 3 && lead == 0xEF && at + 1 < utf8.size() &&
+                               (static_cast<unsigned char>(utf8[at + 1]) == 0xBD ||
+                                static_cast<unsigned char>(utf8[at + 1]) == 0xBE);
+        columns += length >= 3 && !halfWidth ? 2 : 1;
+        at += length;
+    }
+    return columns;
+}
+
+std::string padded(const std::string& text, std::size_t width, bool right = false) {
+    const std::size_t columns = columnsOf(text);
+    const std::string fill(columns < width ? width - columns : 0, ' ');
+    return right ? fill + text : text + fill;
+}
+
+std::string number(long long value) { return std::to_string(value); }
 
 // One line of the table; `left` is shown only for areas that are not shared.
-std::string row(const char* area, const AreaFill& fill, bool showLeft) {
-    char left[32] = "";
-    if (showLeft) std::snprintf(left, sizeof left, "%lld", static_cast<long long>(fill.room - fill.needed));
-    char line[160];
-    std::snprintf(line, sizeof line, "%-24s %9lld %9lld %9s  %s\n", area, static_cast<long long>(fill.needed),
-                  static_cast<long long>(fill.room), left, verdict(fill.fits));
-    return line;
+std::string row(const std::string& area, const std::string& needed, const std::string& room, const std::string& left,
+                const std::string& verdict) {
+    return padded(area, 24) + " " + padded(needed, 9, true) + " " + padded(room, 9, true) + " " +
+           padded(left, 9, true) + "  " + verdict + "\n";
+}
+
+std::string row(MessageId area, const AreaFill& fill, bool showLeft) {
+    return row(reportText(area), number(fill.needed), number(fill.room),
+               showLeft ? number(fill.room - fill.needed) : std::string(),
+               reportText(fill.fits ? MessageId::InfoFits : MessageId::InfoDoesNotFit));
 }
 
 std::string sha1Hex(std::span<const std::uint8_t> bytes) {
@@ -44,41 +76,41 @@ std::string sha1Hex(std::span<const std::uint8_t> bytes) {
 
 std::string formatImageIdentity(const RomImage& rom) {
     const HeaderChecksum header = readHeaderChecksum(rom);
-    char lines[400];
-    std::snprintf(lines, sizeof lines,
-                  "CRC32                    %08x\n"
-                  "SHA-1                    %s\n"
-                  "header checksum          %04X, complement %04X: %s (the bytes sum to %04X)\n",
-                  static_cast<unsigned>(crc32Of(rom.bytes())), sha1Hex(rom.bytes()).c_str(),
-                  static_cast<unsigned>(header.stored), static_cast<unsigned>(header.complement),
-                  header.holds() ? "holds" : "does not hold", static_cast<unsigned>(header.computed));
-    return lines;
+    char crc[16];
+    std::snprintf(crc, sizeof crc, "%08x", static_cast<unsigned>(crc32Of(rom.bytes())));
+    const std::string state = reportText(header.holds() ? MessageId::InfoHolds : MessageId::InfoDoesNotHold);
+    const std::string checksum = utf8FromCp932(messageText(
+        MessageId::InfoChecksumState, static_cast<unsigned>(header.stored), static_cast<unsigned>(header.complement),
+        cp932FromUtf8(state).c_str(), static_cast<unsigned>(header.computed)));
+    return padded("CRC32", 24) + " " + crc + "\n" + padded("SHA-1", 24) + " " + sha1Hex(rom.bytes()) + "\n" +
+           padded(reportText(MessageId::InfoChecksum), 24) + " " + checksum + "\n";
 }
 
 std::string formatStateFill(const EditorState& state) {
     const FillReport report = measureFill(state);
     std::string text = formatFillTable(report);
-    if (report.refusal) text += "a save would be refused: " + utf8FromCp932(report.refusal->message) + "\n";
+    if (report.refusal) {
+        text += utf8FromCp932(messageText(MessageId::InfoRefused, report.refusal->message.c_str())) + "\n";
+    }
     return text;
 }
 
 std::string formatFillTable(const FillReport& report) {
-    char header[160];
-    std::snprintf(header, sizeof header, "%-24s %9s %9s %9s  %s\n", "area", "needed", "room", "left", "save");
-    std::string table = header;
-    table += row("names", report.names, true);
-    table += row("palettes", report.palettes, true);
-    table += row("faces", report.faces, false);
-    table += row("unit graphics", report.unitGraphics, false);
-    table += row("messages", report.messages, false);
+    std::string table = row(reportText(MessageId::InfoArea), reportText(MessageId::InfoNeeded),
+                            reportText(MessageId::InfoRoom), reportText(MessageId::InfoLeft),
+                            reportText(MessageId::InfoSave));
+    table += row(MessageId::InfoNames, report.names, true);
+    table += row(MessageId::InfoPalettes, report.palettes, true);
+    table += row(MessageId::InfoFaces, report.faces, false);
+    table += row(MessageId::InfoUnitGraphics, report.unitGraphics, false);
+    table += row(MessageId::InfoMessages, report.messages, false);
     // Faces, unit graphics and messages share the free regions.
     const AreaFill shared{report.faces.needed + report.unitGraphics.needed + report.messages.needed,
                           report.faces.room, report.unplacedBlocks == 0};
-    table += row("  all three", shared, true);
-    char notes[160];
-    std::snprintf(notes, sizeof notes, "%d faces stay where they are; %d blocks fit no free region\n",
-                  static_cast<int>(report.keptFaces), static_cast<int>(report.unplacedBlocks));
-    table += notes;
+    table += row(MessageId::InfoAllThree, shared, true);
+    table += utf8FromCp932(messageText(MessageId::InfoNotes, static_cast<int>(report.keptFaces),
+                                       static_cast<int>(report.unplacedBlocks))) +
+             "\n";
     return table;
 }
 
@@ -90,7 +122,7 @@ int runInfo(const std::string& image, std::ostream& out, std::ostream& errors) {
         return 1;
     }
     const FillReport report = measureFill(state);
-    if (state.copierHeaderSkipped) out << "a 512-byte copier header in front of the image was skipped\n";
+    if (state.copierHeaderSkipped) out << reportText(MessageId::InfoCopierHeader) << '\n';
     out << formatFillTable(report) << formatImageIdentity(state.rom);
     out.flush();
     if (report.refusal) {

@@ -1,5 +1,6 @@
 #include "commands/category_commands.h"
 
+#include "base/messages.h"
 #include "text/exchange_file.h"
 #include "text/message_file.h"
 
@@ -27,7 +28,8 @@ Status importMessageTexts(EditorState& state, Platform& platform) {
     }
     const ImportOutcome outcome = importMessageFileBytes(state.rom, state.charTables, state.catalogue.textBlocks(),
                                                          data->cp932, &state.matchIndex);
-    return outcome.status;
+    if (!outcome.status) return locatedFailure(chosen->name, data->cp932, outcome.status.failure(), data->fromUtf8);
+    return Status::success();
 }
 
 }  // namespace zelm

@@ -1,5 +1,6 @@
 #include "commands/category_commands.h"
 
+#include "base/messages.h"
 #include "text/exchange_file.h"
 #include "text/name_list.h"
 
@@ -21,7 +22,8 @@ Status importNameList(EditorState& state, Platform& platform) {
         return data.status();
     }
     const ImportOutcome outcome = importNameListBytes(state.charTables, state.catalogue.nameBlocks, data->cp932);
-    return outcome.status;
+    if (!outcome.status) return locatedFailure(chosen->name, data->cp932, outcome.status.failure(), data->fromUtf8);
+    return Status::success();
 }
 
 }  // namespace zelm

@@ -67,7 +67,7 @@ Status importUnitGraphics(EditorState& state, Platform& platform) {
         const int block = unitBlockForSlot(slot);
         if (const CodecError error = errors[static_cast<std::size_t>(slot)]; error != CodecError::None) {
             // The record keeps both its forms, so they still agree.
-            return Failure{repackFailureMessage("ユニットグラフィック", block, error)};
+            return Failure{repackFailureMessage(MessageId::WhatUnitGraphic, block, error)};
         }
         units[static_cast<std::size_t>(block)] = std::move(candidates[static_cast<std::size_t>(slot)]);
     }

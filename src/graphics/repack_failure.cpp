@@ -4,9 +4,8 @@
 
 namespace zelm {
 
-std::string repackFailureMessage(const char* whatUtf8, int item, CodecError error) {
-    return formatText(cp932FromUtf8("%s %d を圧縮できません（%s）"), cp932FromUtf8(whatUtf8).c_str(), item,
-                      codecErrorText(error).c_str());
+std::string repackFailureMessage(MessageId what, int item, CodecError error) {
+    return messageText(MessageId::CannotBePacked, messageText(what).c_str(), item, codecErrorText(error).c_str());
 }
 
 }  // namespace zelm

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "codec/codec_error.h"
+#include "base/messages.h"
 
 namespace zelm {
 
-// "顔グラフィック 12 を圧縮できません（…）" for what (UTF-8), item and the
-// codec's own description; CP932.
-std::string repackFailureMessage(const char* whatUtf8, int item, CodecError error);
+// "顔グラフィック 12 を圧縮できません（…）" for what, item and the codec's own
+// description; CP932.
+std::string repackFailureMessage(MessageId what, int item, CodecError error);
 
 }  // namespace zelm

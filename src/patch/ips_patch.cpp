@@ -14,9 +14,9 @@ std::string ipsErrorText(IpsError error) {
         case IpsError::NotIps:
             return messageText(MessageId::IpsNotIps);
         case IpsError::EndsEarly:
-            return cp932FromUtf8("IPSパッチが途中で終わっています");
+            return messageText(MessageId::IpsCutShort);
         case IpsError::RecordOutsideImage:
-            return cp932FromUtf8("IPSパッチの書き込み先がROMの範囲外です");
+            return messageText(MessageId::IpsTargetOutside);
     }
     return {};
 }

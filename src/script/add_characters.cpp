@@ -30,7 +30,7 @@ SectionEnd addCharacters(ScriptRun& run, std::size_t position) {
         auto glyphName = readFileName(run, p, glyphFile());
         if (!glyphName) return glyphName.failure();
         const auto listMarker = findMarkerInSection(script, p + 1, '@');
-        if (!listMarker) return Failure{fileNameMissingMessage(lineAt(script, p), charListFile())};
+        if (!listMarker) return Failure{fileNameMissingMessage(lineAt(script, p), charListFile()), p};
         auto listName = readFileName(run, *listMarker, charListFile());
         if (!listName) return listName.failure();
 

@@ -60,12 +60,21 @@ bool isEndKeyword(std::string_view keyword) {
     return keyword == end;
 }
 
-Status runScript(EditorState& state, Platform& platform, ScriptBytes file, const std::filesystem::path& folder) {
+Status runScript(EditorState& state, Platform& platform, ScriptBytes file, const std::filesystem::path& folder,
+                 std::string_view fileName) {
     // Keywords, markers and entries are read in CP932; a UTF-8 script is
     // converted first, with the characters the tables hold.
     ExchangeText converted = exchangeTextOf(state.charTables, file);
     ScriptBytes script = converted.cp932;
     ScriptRun run{state, platform, script, folder, file, &converted};
+    const auto located = [&](Failure failure) {
+        if (failure.entry.empty()) failure.entry = lineTextAt(script, *failure.at);
+        if (!fileName.empty()) {
+            failure.message = locatedMessage(fileName, script, failure, converted.fromUtf8);
+            failure.at.reset();
+        }
+        return failure;
+    };
     std::size_t p = 0;
     while (p + 1 < script.size()) {
         if (!sectionEndAt(script, p)) {
@@ -75,7 +84,9 @@ Status runScript(EditorState& state, Platform& platform, ScriptBytes file, const
         p += 2;
         const Token token = readToken(script, p);
         if (token.begin >= script.size()) break;  // nothing but white space up to the end
-        if (token.size() > kMaxTokenBytes) return Failure{keywordTooLongMessage(lineAt(script, token.begin))};
+        if (token.size() > kMaxTokenBytes) {
+            return located(Failure{keywordTooLongMessage(lineAt(script, token.begin)), token.begin});
+        }
         const std::string keyword = tokenText(script, token);
         if (isEndKeyword(keyword)) break;
         CommandHandler handler = token.empty() ? nullptr : handlerFor(keyword);
@@ -84,7 +95,8 @@ Status runScript(EditorState& state, Platform& platform, ScriptBytes file, const
             continue;
         }
         SectionEnd end = handler(run, p);
-        if (!end) return end.failure();
+        // A failure that names no place of its own is the command's, at its ";;".
+        if (!end) return located(end.failure().at ? end.failure() : placedAt(end.failure(), p - 2));
         p = *end;
         if (handler == addCharacters && converted.fromUtf8) {
             // Added characters may hold the code of a character that several

@@ -16,8 +16,11 @@ FileDialogRequest changeScriptOpenRequest();
 
 // Runs script data already read, CP932 or UTF-8 (text/text_encoding.h tells
 // them apart). Relative file names are taken from `folder`.
-// Ends at "終了" or at the end of the data, or with the first failure.
-Status runScript(EditorState& state, Platform& platform, ScriptBytes script, const std::filesystem::path& folder);
+// Ends at "終了" or at the end of the data, or with the first failure. A
+// failure carries its place in the script and the script's line as its entry;
+// given the script's file name, its message is located ("changes.txt:3:5: ...").
+Status runScript(EditorState& state, Platform& platform, ScriptBytes script, const std::filesystem::path& folder,
+                 std::string_view fileName = {});
 
 // The handler of a keyword token (its CP932 bytes), or null for "終了" and
 // for any token that is not a keyword.

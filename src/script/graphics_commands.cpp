@@ -53,13 +53,13 @@ public:
         std::copy(bytes.begin(), bytes.end(), state_.rom.data() + offset);
     }
     Status putFace(int face, Bytes bytes) {
-        return put(state_.catalogue.faceBlocks()[face], std::move(bytes), "顔グラフィック", face, [&](RomBlock& b) {
+        return put(state_.catalogue.faceBlocks()[face], std::move(bytes), MessageId::WhatFaceGraphic, face, [&](RomBlock& b) {
             return packRunRef(state_.rom, b, kFaceDictionaryBase, b.unpackedSize(), &state_.matchIndex);
         });
     }
     Status putPalette(int palette, Bytes bytes) {
         RomBlock& record = state_.catalogue.paletteBlocks[static_cast<std::size_t>(palette)];
-        return put(record, std::move(bytes), "パレット", palette, [&](RomBlock& b) {
+        return put(record, std::move(bytes), MessageId::WhatPalette, palette, [&](RomBlock& b) {
             return packRunRef(state_.rom, b, kPaletteDictionaryBase, b.unpackedSize(), &state_.matchIndex);
         });
     }
@@ -67,7 +67,7 @@ public:
     Status putUnit(std::int64_t unit, std::span<const std::uint8_t> bytes) {
         const int index = static_cast<int>(unit);
         Bytes unpacked(bytes.begin(), bytes.end());
-        return put(state_.catalogue.unitBlocks()[index], std::move(unpacked), "ユニットグラフィック", index,
+        return put(state_.catalogue.unitBlocks()[index], std::move(unpacked), MessageId::WhatUnitGraphic, index,
                    [&](RomBlock& b) {
                        return packFlagGroup(state_.rom, b, kUnitDictionaryBase, b.unpackedSize(), kUnitLengthBits,
                                             false, &state_.matchIndex);
@@ -84,13 +84,13 @@ public:
 
 private:
     // Packs a copy first, so that a refused record stays as it was.
-    Status put(RomBlock& record, Bytes unpacked, const char* whatUtf8, int index,
+    Status put(RomBlock& record, Bytes unpacked, MessageId what, int index,
                const std::function<CodecError(RomBlock&)>& pack) {
         RomBlock candidate = record;
         candidate.unpacked = std::move(unpacked);
         candidate.packed.clear();
         if (const CodecError error = pack(candidate); error != CodecError::None) {
-            return Failure{repackFailureMessage(whatUtf8, index, error)};
+            return Failure{repackFailureMessage(what, index, error)};
         }
         recordUndo_.push_back({&record, std::move(record)});
         record = std::move(candidate);
@@ -122,13 +122,14 @@ struct RangeCheck {
     Status records(const ListedNumber& n, std::int64_t first, std::int64_t last, std::int64_t count,
                    const std::string& what) const {
         if (first < 0 || last >= count) {
-            return Failure{numberOutOfRangeMessage(lineAt(run.script, n.firstDigit), n.written, what)};
+            return Failure{numberOutOfRangeMessage(lineAt(run.script, n.firstDigit), n.written, what), n.firstDigit};
         }
         return Status::success();
     }
     Status rom(const ListedNumber& n, std::int64_t offset, std::int64_t length) const {
         if (!RomImage::contains(offset, length)) {
-            return Failure{numberOutOfRangeMessage(lineAt(run.script, n.firstDigit), n.written, romAreaTarget())};
+            return Failure{numberOutOfRangeMessage(lineAt(run.script, n.firstDigit), n.written, romAreaTarget()),
+                           n.firstDigit};
         }
         return Status::success();
     }
@@ -327,7 +328,7 @@ SectionEnd importSClassGraphics(ScriptRun& run, std::size_t position) {
         auto sheetBytes = readNamedFilePrefix(run, *sheetName, kSheetBytes);
         if (!sheetBytes) return sheetBytes.failure();
         const auto paletteMarker = findMarkerInSection(script, p + 1, '@');
-        if (!paletteMarker) return Failure{fileNameMissingMessage(lineAt(script, p), paletteFile())};
+        if (!paletteMarker) return Failure{fileNameMissingMessage(lineAt(script, p), paletteFile()), p};
         auto paletteName = readFileName(run, *paletteMarker, paletteFile());
         if (!paletteName) return paletteName.failure();
         auto palette = readNamedFilePrefix(run, *paletteName, kPaletteFileBytes);

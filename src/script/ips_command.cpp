@@ -23,9 +23,9 @@ SectionEnd applyIpsPatch(ScriptRun& run, std::size_t position) {
         const IpsParseResult parsed = parseIpsPatch(*bytes);
         const std::string written = tokenText(script, *name);
         if (parsed.error == IpsError::RecordOutsideImage) {
-            return Failure{ipsRecordOutsideMessage(written, parsed.where)};
+            return Failure{ipsRecordOutsideMessage(written, parsed.where), name->begin};
         }
-        if (!parsed.ok()) return Failure{ipsPatchRefusedMessage(written, ipsErrorText(parsed.error))};
+        if (!parsed.ok()) return Failure{ipsPatchRefusedMessage(written, ipsErrorText(parsed.error)), name->begin};
         const DictionaryGuard guard(run.state.rom);
         applyIpsRecords(parsed.patch, run.state.rom);
         if (Status repacked = guard.repackChanged(run.state); !repacked) return repacked.failure();

@@ -1,55 +1,52 @@
 #include "script/script_messages.h"
 
 #include "base/cp932.h"
+#include "base/messages.h"
 
 namespace zelm {
 
 std::string scriptCannotReadMessage(std::string_view nameAsWritten) {
-    return formatText(cp932FromUtf8("%sが読み込めません"), std::string(nameAsWritten).c_str());
+    return messageText(MessageId::CannotRead, std::string(nameAsWritten).c_str());
 }
 
-std::string keywordTooLongMessage(int line) { return formatText(cp932FromUtf8("%d行目の命令が長すぎます"), line); }
+std::string keywordTooLongMessage(int line) { return messageText(MessageId::KeywordTooLong, line); }
 
-std::string fileNameTooLongMessage(int line) {
-    return formatText(cp932FromUtf8("%d行目のファイル名が長すぎます"), line);
-}
+std::string fileNameTooLongMessage(int line) { return messageText(MessageId::FileNameTooLong, line); }
 
 std::string fileNameMissingMessage(int line, std::string_view whatFile) {
-    return formatText(cp932FromUtf8("%d行目の%sのファイル名がありません"), line, std::string(whatFile).c_str());
+    return messageText(MessageId::FileNameMissing, line, std::string(whatFile).c_str());
 }
 
-std::string numbersMissingMessage(int line) { return formatText(cp932FromUtf8("%d行目の番号が足りません"), line); }
+std::string numbersMissingMessage(int line) { return messageText(MessageId::NumbersMissing, line); }
 
-std::string numberWithoutDigitsMessage(int line) { return formatText(cp932FromUtf8("%d行目の番号が読めません"), line); }
+std::string numberWithoutDigitsMessage(int line) { return messageText(MessageId::NumberWithoutDigits, line); }
 
 std::string numberOutOfRangeMessage(int line, std::string_view numberAsWritten, std::string_view what) {
-    return formatText(cp932FromUtf8("%d行目の番号%s(%s)は範囲外です"), line, std::string(numberAsWritten).c_str(),
-                      std::string(what).c_str());
+    return messageText(MessageId::NumberOutOfRange, line, std::string(numberAsWritten).c_str(),
+                       std::string(what).c_str());
 }
 
-std::string entryCutShortMessage(int line) {
-    return formatText(cp932FromUtf8("%d行目の項目が途中で終わっています"), line);
-}
+std::string entryCutShortMessage(int line) { return messageText(MessageId::EntryCutShort, line); }
 
 std::string ipsPatchRefusedMessage(std::string_view nameAsWritten, const std::string& reason) {
-    return formatText(cp932FromUtf8("%s: %s"), std::string(nameAsWritten).c_str(), reason.c_str());
+    return messageText(MessageId::IpsPatchRefused, std::string(nameAsWritten).c_str(), reason.c_str());
 }
 
 std::string ipsRecordOutsideMessage(std::string_view nameAsWritten, std::int64_t target) {
-    return formatText(cp932FromUtf8("%s: IPSパッチの書き込み先%06llXはROMの範囲外です"),
-                      std::string(nameAsWritten).c_str(), static_cast<long long>(target));
+    return messageText(MessageId::IpsRecordOutside, std::string(nameAsWritten).c_str(),
+                       static_cast<long long>(target));
 }
 
-std::string faceTarget() { return cp932FromUtf8("顔グラフィック"); }
-std::string paletteTarget() { return cp932FromUtf8("パレット"); }
-std::string unitTarget() { return cp932FromUtf8("ユニットグラフィック"); }
-std::string nameTarget() { return cp932FromUtf8("名前"); }
-std::string textTarget() { return cp932FromUtf8("テキスト"); }
-std::string romAreaTarget() { return cp932FromUtf8("ROMの書き込み先"); }
-std::string charListFile() { return cp932FromUtf8("文字リスト"); }
-std::string paletteFile() { return cp932FromUtf8("パレット"); }
-std::string glyphFile() { return cp932FromUtf8("フォント"); }
-std::string tileSheetFile() { return cp932FromUtf8("画像"); }
-std::string ipsPatchFile() { return cp932FromUtf8("IPSパッチ"); }
+std::string faceTarget() { return messageText(MessageId::WhatFaceGraphic); }
+std::string paletteTarget() { return messageText(MessageId::WhatPalette); }
+std::string unitTarget() { return messageText(MessageId::WhatUnitGraphic); }
+std::string nameTarget() { return messageText(MessageId::WhatName); }
+std::string textTarget() { return messageText(MessageId::WhatText); }
+std::string romAreaTarget() { return messageText(MessageId::WhatRomArea); }
+std::string charListFile() { return messageText(MessageId::WhatCharacterList); }
+std::string paletteFile() { return messageText(MessageId::WhatPaletteFile); }
+std::string glyphFile() { return messageText(MessageId::WhatGlyphFile); }
+std::string tileSheetFile() { return messageText(MessageId::WhatTileSheet); }
+std::string ipsPatchFile() { return messageText(MessageId::WhatIpsPatch); }
 
 }  // namespace zelm

@@ -7,8 +7,10 @@ namespace zelm {
 
 Result<Token> readFileName(const ScriptRun& run, std::size_t marker, const std::string& whatFile) {
     const Token name = readToken(run.script, marker + 2);
-    if (name.empty()) return Failure{fileNameMissingMessage(lineAt(run.script, marker), whatFile)};
-    if (name.size() > kMaxTokenBytes) return Failure{fileNameTooLongMessage(lineAt(run.script, name.begin))};
+    if (name.empty()) return Failure{fileNameMissingMessage(lineAt(run.script, marker), whatFile), marker};
+    if (name.size() > kMaxTokenBytes) {
+        return Failure{fileNameTooLongMessage(lineAt(run.script, name.begin)), name.begin};
+    }
     return name;
 }
 
@@ -34,9 +36,9 @@ std::optional<std::filesystem::path> pathOf(const ScriptRun& run, Token name) {
 Result<std::unique_ptr<BinaryFile>> openNamedFile(const ScriptRun& run, Token name) {
     const std::string written = tokenText(run.script, name);
     const auto path = pathOf(run, name);
-    if (!path) return Failure{scriptCannotReadMessage(written)};
+    if (!path) return Failure{scriptCannotReadMessage(written), name.begin};
     OpenedFile file = run.platform.openForReading(*path);
-    if (!file) return Failure{fileErrorText(file.error(), written)};
+    if (!file) return Failure{fileErrorText(file.error(), written), name.begin};
     return std::move(*file);
 }
 
@@ -53,9 +55,9 @@ Result<std::vector<std::uint8_t>> readNamedFilePrefix(const ScriptRun& run, Toke
 Result<std::vector<std::uint8_t>> readWholeNamedFile(const ScriptRun& run, Token name) {
     const std::string written = tokenText(run.script, name);
     const auto path = pathOf(run, name);
-    if (!path) return Failure{scriptCannotReadMessage(written)};
+    if (!path) return Failure{scriptCannotReadMessage(written), name.begin};
     auto bytes = readWholeFile(run.platform, *path);
-    if (!bytes) return Failure{fileErrorText(bytes.error(), written)};
+    if (!bytes) return Failure{fileErrorText(bytes.error(), written), name.begin};
     return std::move(*bytes);
 }
 
@@ -63,8 +65,9 @@ Result<ListedNumber> readEntryNumber(const ScriptRun& run, std::size_t position)
     const HexRead read = readHexNumber(run.script, position);
     if (!read.number) {
         const int line = lineAt(run.script, position);
-        return Failure{read.error == HexError::EndOfData ? numbersMissingMessage(line)
-                                                         : numberWithoutDigitsMessage(line)};
+        return Failure{
+            read.error == HexError::EndOfData ? numbersMissingMessage(line) : numberWithoutDigitsMessage(line),
+            position};
     }
     const HexNumber& number = *read.number;
     ListedNumber listed{number.firstDigit, number.end, number.value, {}};
@@ -75,12 +78,12 @@ Result<ListedNumber> readEntryNumber(const ScriptRun& run, std::size_t position)
 
 Result<std::vector<ListedNumber>> readNumberList(const ScriptRun& run, std::size_t from, int count, std::size_t entry) {
     const auto hash = findInSection(run.script, from, '#');
-    if (!hash) return Failure{numbersMissingMessage(lineAt(run.script, entry))};
+    if (!hash) return Failure{numbersMissingMessage(lineAt(run.script, entry)), entry};
     std::vector<ListedNumber> numbers;
     std::size_t after = *hash;
     for (int i = 0; i < count; ++i) {
         const auto dot = findInSection(run.script, after + 1, '.');
-        if (!dot) return Failure{numbersMissingMessage(lineAt(run.script, entry))};
+        if (!dot) return Failure{numbersMissingMessage(lineAt(run.script, entry)), entry};
         auto number = readEntryNumber(run, *dot + 1);
         if (!number) return number.failure();
         after = number->firstDigit;

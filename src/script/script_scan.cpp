@@ -62,6 +62,17 @@ HexRead readHexNumber(ScriptBytes script, std::size_t position) {
     return HexRead{number, HexError::NoDigits};
 }
 
+std::string lineTextAt(ScriptBytes script, std::size_t position) {
+    const std::size_t at = std::min(position, script.size());
+    std::size_t start = at;
+    while (start > 0 && script[start - 1] != '\n' && script[start - 1] != '\r') --start;
+    std::size_t end = at;
+    while (end < script.size() && script[end] != '\n' && script[end] != '\r') ++end;
+    while (start < end && (script[start] == ' ' || script[start] == '\t')) ++start;
+    while (end > start && (script[end - 1] == ' ' || script[end - 1] == '\t')) --end;
+    return std::string(reinterpret_cast<const char*>(script.data()) + start, end - start);
+}
+
 int lineAt(ScriptBytes script, std::size_t position) {
     const auto end = script.begin() + static_cast<std::ptrdiff_t>(std::min(position, script.size()));
     return 1 + static_cast<int>(std::count(script.begin(), end, std::uint8_t{'\n'}));

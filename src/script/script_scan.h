@@ -62,4 +62,8 @@ HexRead readHexNumber(ScriptBytes script, std::size_t position);
 // The script's line (counting from 1) that holds `position`, for messages.
 int lineAt(ScriptBytes script, std::size_t position);
 
+// The line that holds `position` as written, without its line end and the
+// white space around it: the entry of a message about that place.
+std::string lineTextAt(ScriptBytes script, std::size_t position);
+
 }  // namespace zelm

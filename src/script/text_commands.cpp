@@ -15,6 +15,13 @@ constexpr std::size_t kNamePrefixBytes = 8;
 // A message entry's numbers start after "##No.".
 constexpr std::size_t kMessageNumberOffset = 5;
 
+// A name entry's prefix as written, through the "]" after its numbers ("[F1 A3]").
+std::string entryAsWritten(ScriptBytes script, std::size_t start, std::size_t afterNumbers) {
+    std::size_t end = std::min(afterNumbers, script.size());
+    if (end < script.size() && script[end] == ']') ++end;
+    return std::string(reinterpret_cast<const char*>(script.data()) + start, end - start);
+}
+
 }  // namespace
 
 SectionEnd importWordList(ScriptRun& run, std::size_t position) {
@@ -35,12 +42,12 @@ SectionEnd importWordList(ScriptRun& run, std::size_t position) {
         const std::int64_t item = (high->value - 0xF0) * 256 + low->value;
         if (item < 0 || item >= kNameCount) {
             return Failure{
-                numberOutOfRangeMessage(lineAt(script, p), high->written + " " + low->written, nameTarget())};
+                numberOutOfRangeMessage(lineAt(script, p), high->written + " " + low->written, nameTarget()), p};
         }
-        if (p + kNamePrefixBytes > script.size()) return Failure{entryCutShortMessage(lineAt(script, p))};
+        if (p + kNamePrefixBytes > script.size()) return Failure{entryCutShortMessage(lineAt(script, p)), p};
         auto consumed = encodeNameString(run.state.charTables, run.state.catalogue.nameBlocks, static_cast<int>(item),
                                          script.subspan(p + kNamePrefixBytes), &characters);
-        if (!consumed) return consumed.failure();
+        if (!consumed) return placedAt(consumed.failure(), p + kNamePrefixBytes, entryAsWritten(script, p, low->end));
         p += kNamePrefixBytes + static_cast<std::size_t>(*consumed);
     }
     return script.size();
@@ -63,12 +70,12 @@ SectionEnd importTexts(ScriptRun& run, std::size_t position) {
         const std::int64_t item = high->value * 256 + low->value;
         if (item >= kTextCount) {
             return Failure{
-                numberOutOfRangeMessage(lineAt(script, p), high->written + " " + low->written, textTarget())};
+                numberOutOfRangeMessage(lineAt(script, p), high->written + " " + low->written, textTarget()), p};
         }
         auto consumed = encodeMessageText(run.state.rom, run.state.charTables, run.state.catalogue.textBlocks(),
                                           static_cast<int>(item), script.subspan(p), &run.state.matchIndex,
                                           &characters);
-        if (!consumed) return consumed.failure();
+        if (!consumed) return placedAt(consumed.failure(), p, lineTextAt(script, p));
         // Never stand still, even on an encoder that consumed nothing.
         p += std::max<std::size_t>(static_cast<std::size_t>(*consumed), 1);
     }

@@ -8,6 +8,7 @@
 #include "codec/side_by_side.h"
 
 #include "base/cp932.h"
+#include "base/messages.h"
 #include "text/text_codec.h"
 
 namespace zelm {
@@ -26,6 +27,14 @@ std::size_t findEntryStart(std::span<const std::uint8_t> data, std::size_t from)
         if (data[at] == '#' && data[at + 1] == '#') return at;
     }
     return data.size();
+}
+
+// The header line of the entry at `start`, as written ("##No.01 2A").
+std::string headerLine(std::span<const std::uint8_t> data, std::size_t start) {
+    std::size_t end = start;
+    while (end < data.size() && data[end] != '\r' && data[end] != '\n') ++end;
+    while (end > start && data[end - 1] == ' ') --end;
+    return std::string(reinterpret_cast<const char*>(data.data()) + start, end - start);
 }
 
 }  // namespace
@@ -77,7 +86,7 @@ ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tabl
         if (position == data.size()) break;  // no further entry
         auto encoded = encodeMessageCodes(tables, static_cast<int>(i), data.subspan(position), &characters);
         if (!encoded) {
-            readRefusal = encoded.status();
+            readRefusal = placedAt(encoded.failure(), position, headerLine(data, position));
             break;
         }
         codes.push_back(std::move(encoded->codes));

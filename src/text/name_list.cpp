@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/cp932.h"
+#include "base/messages.h"
 #include "text/text_codec.h"
 
 namespace zelm {
@@ -16,6 +17,14 @@ FileDialogRequest nameListRequest() {
 std::span<const std::uint8_t> displayText(const RomBlock& name) {
     const auto end = std::find(name.unpacked.begin(), name.unpacked.end(), std::uint8_t{0});
     return {name.unpacked.begin(), end};
+}
+
+// The prefix of the line whose text starts at `textStart`, as written ("[F1 A3]").
+std::string linePrefix(std::span<const std::uint8_t> data, std::size_t textStart) {
+    const std::size_t start = textStart - kNameLinePrefixBytes;
+    std::size_t end = std::min(textStart, data.size());
+    while (end > start && (data[end - 1] == ' ' || data[end - 1] == '\r' || data[end - 1] == '\n')) --end;
+    return std::string(reinterpret_cast<const char*>(data.data()) + start, end - start);
 }
 
 }  // namespace
@@ -61,7 +70,7 @@ ImportOutcome importNameListBytes(const CharTables& tables, std::span<RomBlock> 
         if (position > data.size()) break;
         auto consumed = encodeNameString(tables, names, static_cast<int>(n), data.subspan(position), &characters);
         if (!consumed) {
-            outcome.status = consumed.status();
+            outcome.status = placedAt(consumed.failure(), position, linePrefix(data, position));
             return outcome;
         }
         ++outcome.itemsImported;

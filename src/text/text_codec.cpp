@@ -7,6 +7,7 @@
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
 #include "base/cp932.h"
+#include "base/messages.h"
 
 namespace zelm {
 namespace {
@@ -225,7 +226,7 @@ Result<std::size_t> readNamedWord(std::span<const std::uint8_t> text, std::size_
             }
         }
     }
-    return Failure{formatText(cp932FromUtf8("(%s)は使用できません"), word.c_str())};
+    return Failure{messageText(MessageId::WordNotUsable, word.c_str()), open};
 }
 
 // "?XX YY?" and "!XX!": the low byte of each number, then a fixed step
@@ -248,9 +249,12 @@ void appendCharCode(std::vector<std::uint8_t>& codes, const CharCode& code) {
     codes.insert(codes.end(), code.bytes.begin(), code.bytes.begin() + code.length);
 }
 
-Failure tooLong(const char* whatUtf8, int item, const char* partUtf8) {
-    return Failure{formatText(cp932FromUtf8("%s%dの%sが%dバイトを超えています"), cp932FromUtf8(whatUtf8).c_str(), item,
-                              cp932FromUtf8(partUtf8).c_str(), kTextWorkingLimit)};
+// The text of name or message `item` runs over the working limit at `at`.
+Failure nameTooLong(int item, std::size_t at = 0) {
+    return Failure{messageText(MessageId::NameTextOverLimit, item, kTextWorkingLimit), at};
+}
+Failure messageTooLong(int item, std::size_t at = 0) {
+    return Failure{messageText(MessageId::MessageTextOverLimit, item, kTextWorkingLimit), at};
 }
 
 // A name is stored with a zero byte after it and read back code by code up to
@@ -264,8 +268,7 @@ std::optional<Failure> unstorableName(std::span<const std::uint8_t> codes, int i
         const CodeKind kind = kindOf(codes[at], false);
         const auto length = static_cast<std::size_t>(codeLength(kind));
         if (kind == CodeKind::End || at + length > codes.size()) {
-            return Failure{formatText(cp932FromUtf8("名前%dの符号%02Xは名前の終わりと重なるため使用できません"), item,
-                                      static_cast<unsigned>(codes[at]))};
+            return Failure{messageText(MessageId::NameCodeOverlapsEnd, item, static_cast<unsigned>(codes[at]))};
         }
         at += length;
     }
@@ -282,14 +285,14 @@ std::optional<std::string> namedCodeWord(std::uint8_t first, std::uint8_t second
 
 Result<std::string> nameDisplayText(const CharTables& tables, std::span<const std::uint8_t> codes) {
     auto text = displayText(tables, codes, false, {});
-    if (!text) return Failure{formatText(cp932FromUtf8("名前の文字列が%dバイトを超えています"), kTextWorkingLimit)};
+    if (!text) return Failure{messageText(MessageId::NameDisplayOverLimit, kTextWorkingLimit)};
     return std::move(*text);
 }
 
 Result<std::string> messageDisplayText(const CharTables& tables, std::span<const std::uint8_t> codes,
                                        std::span<const RomBlock> names, int item) {
     auto text = displayText(tables, codes, true, names);
-    if (!text) return tooLong("テキスト", item, "文字列");
+    if (!text) return messageTooLong(item);
     return std::move(*text);
 }
 
@@ -306,7 +309,7 @@ Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::spa
             result.textLength = result.consumed = static_cast<int>(size);
             break;
         }
-        if (p >= static_cast<std::size_t>(kTextWorkingLimit)) return tooLong("名前", item, "文字列");
+        if (p >= static_cast<std::size_t>(kTextWorkingLimit)) return nameTooLong(item, p);
         const std::uint8_t c = text[p];
         const bool hasSecond = p + 1 < size;
         const std::uint8_t d = hasSecond ? text[p + 1] : 0;
@@ -329,23 +332,25 @@ Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::spa
             p += 2;
         } else {
             const std::string character = bytesText(text, p, std::min(p + 2, size));
-            return Failure{formatText(cp932FromUtf8("%sは使用できません%d %d"), character.c_str(), item,
-                                      static_cast<int>(static_cast<std::int8_t>(c)))};
+            return Failure{messageText(MessageId::NameCharNotUsable, character.c_str(), item,
+                                       static_cast<int>(static_cast<std::int8_t>(c))),
+                           p};
         }
     }
     // Every byte of text gives at most one code (a "?" cut off by the end of
     // the data gives two), so the text's limit also bounds the codes.
-    if (result.textLength + 1 > kTextWorkingLimit) return tooLong("名前", item, "文字列");
+    if (result.textLength + 1 > kTextWorkingLimit) return nameTooLong(item);
     // The text is kept as written and ends at its NUL: a zero byte inside it
     // (stepped over by an escape) would cut the name short on export.
-    if (std::find(text.begin(), text.begin() + result.textLength, std::uint8_t{0}) != text.begin() + result.textLength) {
-        return Failure{formatText(cp932FromUtf8("名前%dの文字列に00のバイトがあります"), item)};
+    if (const auto zero = std::find(text.begin(), text.begin() + result.textLength, std::uint8_t{0});
+        zero != text.begin() + result.textLength) {
+        return Failure{messageText(MessageId::NameHoldsZeroByte, item), static_cast<std::size_t>(zero - text.begin())};
     }
     if (auto refusal = unstorableName(result.codes, item)) return *refusal;
     // Escapes can be typed shorter than they show ("!1D!あ" shows as "?1D 22?").
     // A name whose codes would show over the limit could not be read back
     // from a saved image, so it is refused here.
-    if (!displayText(tables, result.codes, false, {})) return tooLong("名前", item, "文字列");
+    if (!displayText(tables, result.codes, false, {})) return nameTooLong(item);
     return result;
 }
 
@@ -368,7 +373,7 @@ Result<EncodedText> encodeMessageCodes(const CharTables& tables, int item, std::
             result.consumed = static_cast<int>(size);
             break;
         }
-        if (p - start >= static_cast<std::size_t>(kTextWorkingLimit)) return tooLong("テキスト", item, "文字列");
+        if (p - start >= static_cast<std::size_t>(kTextWorkingLimit)) return messageTooLong(item, p);
         const std::uint8_t c = text[p];
         const bool hasSecond = p + 1 < size;
         const std::uint8_t d = hasSecond ? text[p + 1] : 0;
@@ -402,7 +407,7 @@ Result<EncodedText> encodeMessageCodes(const CharTables& tables, int item, std::
             std::size_t close = p;
             while (close + 1 < endMark && !(text[close] == ')' && text[close + 1] == ']')) ++close;
             if (close + 1 >= endMark) {
-                return Failure{formatText(cp932FromUtf8("%sの「)]」がありません"), bytesText(text, p, endMark).c_str())};
+                return Failure{messageText(MessageId::NameReferenceUnclosed, bytesText(text, p, endMark).c_str()), p};
             }
             p = close + 2;
         } else if (c == '?' || c == '!') {
@@ -412,39 +417,38 @@ Result<EncodedText> encodeMessageCodes(const CharTables& tables, int item, std::
             p += 2;
         } else {
             const std::string character = bytesText(text, p, std::min(p + 2, size));
-            return Failure{formatText(cp932FromUtf8("%sは使用できません%d %d %d %d"), character.c_str(),
-                                      static_cast<int>(static_cast<std::int8_t>(c)),
-                                      static_cast<int>(static_cast<std::int8_t>(d)), item, static_cast<int>(p))};
+            return Failure{messageText(MessageId::MessageCharNotUsable, character.c_str(),
+                                       static_cast<int>(static_cast<std::int8_t>(c)),
+                                       static_cast<int>(static_cast<std::int8_t>(d)), item, static_cast<int>(p)),
+                           p};
         }
     }
     // As for names, the text's limit also bounds the codes.
-    if (result.textLength + 1 > kTextWorkingLimit) return tooLong("テキスト", item, "文字列");
+    if (result.textLength + 1 > kTextWorkingLimit) return messageTooLong(item);
     return result;
 }
 
 Status decodeNameString(const RomImage& rom, const CharTables& tables, RomBlock& block) {
-    const auto failure = [&](const char* whatUtf8) {
-        return Failure{formatText(cp932FromUtf8("ROMの%06X番地の名前%s"), static_cast<unsigned>(block.romOffset),
-                                  cp932FromUtf8(whatUtf8).c_str())};
-    };
+    const auto offset = static_cast<unsigned>(block.romOffset);
+    const auto failure = [&](MessageId id) { return Failure{messageText(id, offset, kTextWorkingLimit)}; };
     std::vector<std::uint8_t> codes;
     codes.reserve(32);  // most names are shorter
     std::int64_t pos = block.romOffset;
     for (;;) {
-        if (!RomImage::contains(pos)) return failure("がROMの外にはみ出しています");
+        if (!RomImage::contains(pos)) return failure(MessageId::RomNameRunsOffRom);
         const std::uint8_t a = rom[static_cast<std::int32_t>(pos)];
         const CodeKind kind = kindOf(a, false);
         if (kind == CodeKind::End) break;
         const int length = codeLength(kind);
-        if (!RomImage::contains(pos, length)) return failure("がROMの外にはみ出しています");
+        if (!RomImage::contains(pos, length)) return failure(MessageId::RomNameRunsOffRom);
         for (int i = 0; i < length; ++i) codes.push_back(rom[static_cast<std::int32_t>(pos + i)]);
         pos += length;
         if (codes.size() > static_cast<std::size_t>(kTextWorkingLimit)) {
-            return failure(("のコードが" + std::to_string(kTextWorkingLimit) + "バイトを超えています").c_str());
+            return failure(MessageId::RomNameCodesOverLimit);
         }
     }
     auto text = displayText(tables, codes, false, {});
-    if (!text) return failure(("の文字列が" + std::to_string(kTextWorkingLimit) + "バイトを超えています").c_str());
+    if (!text) return failure(MessageId::RomNameTextOverLimit);
 
     block.packed = std::move(codes);
     block.unpacked.reserve(text->size() + 1);
@@ -456,7 +460,7 @@ Status decodeNameString(const RomImage& rom, const CharTables& tables, RomBlock&
 Result<int> encodeNameString(const CharTables& tables, std::span<RomBlock> records, int item,
                              std::span<const std::uint8_t> text, const CharCodeIndex* index) {
     if (item < 0 || static_cast<std::size_t>(item) >= records.size()) {
-        return Failure{formatText(cp932FromUtf8("名前%dはありません"), item)};
+        return Failure{messageText(MessageId::NoSuchName, item)};
     }
     auto encoded = encodeNameCodes(tables, item, text, index);
     if (!encoded) return encoded.failure();
@@ -471,7 +475,7 @@ Result<int> encodeNameString(const CharTables& tables, std::span<RomBlock> recor
 Result<std::string> decodeMessageText(const CharTables& tables, std::span<const RomBlock> records, int item,
                                       std::span<const RomBlock> names) {
     if (item < 0 || static_cast<std::size_t>(item) >= records.size()) {
-        return Failure{formatText(cp932FromUtf8("テキスト%dはありません"), item)};
+        return Failure{messageText(MessageId::NoSuchMessage, item)};
     }
     return messageDisplayText(tables, records[static_cast<std::size_t>(item)].unpacked, names, item);
 }
@@ -484,7 +488,7 @@ Result<RomBlock> packMessageCodes(const RomImage& rom, const RomBlock& record, i
     const CodecError error = packFlagGroupWithIndex(rom, updated, kTextDictionaryBase, updated.unpackedSize(),
                                                     kTextLengthBits, true, index);
     if (error != CodecError::None) {
-        return Failure{formatText(cp932FromUtf8("テキスト%dを圧縮できません(%s)"), item, codecErrorText(error).c_str())};
+        return Failure{messageText(MessageId::MessageCannotBePacked, item, codecErrorText(error).c_str())};
     }
     return updated;
 }
@@ -497,7 +501,7 @@ Result<int> encodeMessageText(const RomImage& rom, const CharTables& tables, std
                               std::span<const std::uint8_t> text, MatchIndexCache* cache,
                               const CharCodeIndex* index) {
     if (item < 0 || static_cast<std::size_t>(item) >= records.size()) {
-        return Failure{formatText(cp932FromUtf8("テキスト%dはありません"), item)};
+        return Failure{messageText(MessageId::NoSuchMessage, item)};
     }
     auto encoded = encodeMessageCodes(tables, item, text, index);
     if (!encoded) return encoded.failure();

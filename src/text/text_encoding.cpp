@@ -241,26 +241,6 @@ std::size_t ExchangeText::sourceOffset(std::size_t at) const {
     return sourceOffsets[std::min(at, sourceOffsets.size() - 1)];
 }
 
-FilePosition positionInFile(const ExchangeText& text, std::span<const std::uint8_t> file, std::size_t at) {
-    const std::size_t offset = std::min(text.sourceOffset(at), file.size());
-    FilePosition position;
-    std::size_t lineStart = text.fromUtf8 && startsWithMark(file) ? kByteOrderMark.size() : 0;
-    for (std::size_t i = lineStart; i < offset; ++i) {
-        if (file[i] == '\n') {
-            ++position.line;
-            lineStart = i + 1;
-        }
-    }
-    for (std::size_t i = lineStart; i < offset; ++position.column) {
-        if (text.fromUtf8) {
-            i += std::max<std::size_t>(utf8SequenceLength(file, i), 1);
-        } else {
-            i += isCp932LeadByte(file[i]) && i + 1 < offset ? 2 : 1;
-        }
-    }
-    return position;
-}
-
 bool readsAsUtf8(std::span<const std::uint8_t> bytes) {
     if (startsWithMark(bytes)) return true;
     bool multiByte = false;

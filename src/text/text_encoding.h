@@ -40,17 +40,6 @@ struct ExchangeText {
     std::size_t sourceOffset(std::size_t at) const;
 };
 
-// A place in a file as its editor shows it, both counted from 1: the column
-// counts the characters of the file's own encoding (UTF-8 characters in a
-// UTF-8 file, one- and two-byte characters in a CP932 file; a byte-order mark
-// is no character).
-struct FilePosition {
-    int line = 1;
-    int column = 1;
-};
-// Where byte `at` of `text.cp932` came from in `file`, the bytes `text` was made of.
-FilePosition positionInFile(const ExchangeText& text, std::span<const std::uint8_t> file, std::size_t at);
-
 // True when the rule above reads `bytes` as UTF-8.
 bool readsAsUtf8(std::span<const std::uint8_t> bytes);
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/about_dialog.h"
+#include "app/program_translations.h"
 #include "app/ui_text.h"
 #include "gui_test_support.h"
 #include "support/scripted_platform.h"
@@ -225,6 +226,31 @@ TEST(MainDialog, TheAboutItemFollowsASeparatorAndOpensTheAboutBox) {
     f.dialog.aboutAction()->trigger();
     EXPECT_TRUE(aboutSeen);
     EXPECT_TRUE(f.dialog.isVisible());  // the About box does not end the program
+}
+
+// The environment chooses the language: the dialog's own texts come from its
+// translation file, the categories and buttons from the core's table.
+TEST(MainDialog, InEnglishEveryTextOfTheDialogIsEnglish) {
+    const test::ScopedEnvironment english("ZELM_LANG", "en");
+    const ProgramTranslations translations(chosenLanguage());
+    Fixture f;
+    const QStringList categories = {"ROM",        "Face graphics", "Face bitmap",   "Unit graphics",
+                                    "Name list",  "Message texts", "Change script", "Events"};
+    ASSERT_EQ(f.dialog.categoryCombo()->count(), categories.size());
+    for (int i = 0; i < kCategoryCount; ++i) EXPECT_EQ(f.dialog.categoryCombo()->itemText(i), categories[i]);
+    EXPECT_EQ(f.dialog.firstButton()->text(), QStringLiteral("Save"));
+    EXPECT_EQ(f.dialog.secondButton()->text(), QStringLiteral("Reload"));
+    pickCategory(*f.dialog.categoryCombo(), 4);
+    EXPECT_EQ(f.dialog.firstButton()->text(), QStringLiteral("Export"));
+    EXPECT_EQ(f.dialog.secondButton()->text(), QStringLiteral("Import"));
+    const QList<QAction*> actions = f.dialog.systemMenu()->actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Mi&nimize"));
+    EXPECT_EQ(actions[1]->text(), QStringLiteral("&Close"));
+    EXPECT_EQ(f.dialog.aboutAction()->text(), QStringLiteral("&About ZELM..."));
+    const AboutDialog about;
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About ZELM"));
+    EXPECT_EQ(about.okButton()->text(), QStringLiteral("OK"));
 }
 
 TEST(MainDialog, TheOtherMenuCommandsBehaveAsUsual) {

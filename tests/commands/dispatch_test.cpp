@@ -101,7 +101,35 @@ TEST(BatchFrontEnd, UsageErrorsExitTwoWithHelp) {
              {"run", "a.smc", "--export", "names"}, {"frobnicate"}}) {
         const BatchRun r = batch(arguments);
         EXPECT_EQ(r.status, 2) << arguments.back();
-        EXPECT_NE(r.errors.find("Usage"), std::string::npos) << arguments.back();
+        EXPECT_NE(r.errors.find("使い方: zelm"), std::string::npos) << arguments.back();  // the tests run in Japanese
+    }
+}
+
+TEST(BatchFrontEnd, TheHelpAndTheUsageErrorsAreInTheChosenLanguage) {
+    {
+        const test::ScopedEnvironment english("ZELM_LANG", "en");
+        const BatchRun help = batch({"run", "--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.out.find("Usage: zelm run [OPTIONS] IMAGE"), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("--export KIND PATH x 2      export KIND (faces|face-bmp|units|names|texts|events|table) to "
+                                "PATH"),
+                  std::string::npos)
+            << help.out;
+        const BatchRun wrong = batch({"run", "a.smc", "--export", "bogus", "x"});
+        EXPECT_EQ(wrong.status, 2);
+        EXPECT_EQ(wrong.errors.rfind("zelm: unknown KIND for --export: bogus\n", 0), 0U) << wrong.errors;
+    }
+    {
+        const test::ScopedEnvironment japanese("ZELM_LANG", "ja");
+        const BatchRun help = batch({"--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.out.find("使い方: zelm [オプション] サブコマンド"), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("サブコマンド:\n  run                         IMAGE を読み込み、手順を書かれた順に実行します"),
+                  std::string::npos)
+            << help.out;
+        const BatchRun wrong = batch({"run", "a.smc", "--export", "bogus", "x"});
+        EXPECT_EQ(wrong.status, 2);
+        EXPECT_EQ(wrong.errors.rfind("zelm: --export の KIND が違います: bogus\n", 0), 0U) << wrong.errors;
     }
 }
 

@@ -24,6 +24,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 TEST(InfoCommand, TableShowsEveryAreaInAlignedColumns) {
+    const test::ScopedEnvironment english("ZELM_LANG", "en");  // the report's English words
     FillReport report;
     report.names = {27000, 27699, true};
     report.palettes = {31000, 30254, false};
@@ -46,6 +47,21 @@ TEST(InfoCommand, TableShowsEveryAreaInAlignedColumns) {
     // The verdicts start in one column.
     const std::size_t column = lines[0].find("save");
     for (std::size_t i = 1; i < 7; ++i) EXPECT_EQ(lines[i].find_first_of("fd", column), column) << lines[i];
+}
+
+TEST(InfoCommand, InJapaneseTheTableKeepsItsColumns) {
+    FillReport report;
+    report.names = {27000, 27699, true};
+    report.palettes = {31000, 30254, false};
+    report.faces = report.unitGraphics = report.messages = {1000, 842707, true};
+    report.keptFaces = 30;
+    const auto lines = linesOf(formatFillTable(report));
+    ASSERT_EQ(lines.size(), 8U);
+    EXPECT_EQ(lines[0], "領域                          必要      容量      残り  保存");
+    EXPECT_EQ(lines[1], "名前                         27000     27699       699  入ります");
+    EXPECT_EQ(lines[2], "パレット                     31000     30254      -746  入りません");
+    EXPECT_EQ(lines[5], "テキスト                      1000    842707            入ります");
+    EXPECT_EQ(lines[7], "顔グラフィック 30 個はそのままです。空き領域に入らないブロックは 0 個です");
 }
 
 TEST(InfoCommand, AnUnreadableImageExitsOneWithItsMessage) {
@@ -79,6 +95,7 @@ std::string writeImage(const test::TempDir& dir, const char* name, const RomImag
 }
 
 TEST(InfoCommand, TheDemoImageFitsAndSoDoesItsSavedCopy) {
+    const test::ScopedEnvironment english("ZELM_LANG", "en");  // the report's English words
     test::TempDir dir;
     const std::string image = writeImage(dir, "demo.smc", test::demoImage());
     const BatchRun info = batch({"info", image});
@@ -102,6 +119,7 @@ TEST(InfoCommand, TheDemoImageFitsAndSoDoesItsSavedCopy) {
 }
 
 TEST(InfoCommand, TheIdentityOfAnImageIsItsCrc32Sha1AndHeaderChecksum) {
+    const test::ScopedEnvironment english("ZELM_LANG", "en");  // the report's English words
     RomImage zeros;
     for (std::int32_t at = 0; at < kRomSize; ++at) zeros[at] = 0;
     const auto lines = linesOf(formatImageIdentity(zeros));
@@ -121,6 +139,7 @@ TEST(InfoCommand, TheIdentityOfAnImageIsItsCrc32Sha1AndHeaderChecksum) {
 }
 
 TEST(InfoCommand, InfoStepsReportTheStateAfterTheStepsBeforeThemWithoutSaving) {
+    const test::ScopedEnvironment english("ZELM_LANG", "en");  // the report's English words
     test::TempDir dir;
     const std::string image = writeImage(dir, "demo.smc", test::demoImage());
     const std::string names = (dir / "names.txt").string();
@@ -165,7 +184,7 @@ TEST(InfoCommand, AnImageWhoseSaveWouldBeRefusedExitsOne) {
     rom[at + static_cast<std::int32_t>(longName.size())] = 0;
     for (std::int32_t i = 0; i < kNameCount; ++i) writeShortPointer(rom, kNamePointerTable + 2 * i, kNamePointerBase, at);
     test::TempDir dir;
-    const BatchRun info = batch({"info", writeImage(dir, "full.smc", rom)});
+    const BatchRun info = batch({"info", writeImage(dir, "full.smc", rom)});  // in Japanese, as every test
     EXPECT_EQ(info.status, 1);
     const std::int64_t needed = std::int64_t{kNameCount} * static_cast<std::int64_t>(longName.size() + 1);
     const std::string refusal = "容量が足りません（名前: 必要 " + std::to_string(needed) + " バイト、空き 27699 バイト、" +
@@ -173,7 +192,8 @@ TEST(InfoCommand, AnImageWhoseSaveWouldBeRefusedExitsOne) {
     EXPECT_EQ(info.errors, refusal);
     const auto lines = linesOf(info.out);
     ASSERT_GE(lines.size(), 2U);
-    EXPECT_NE(lines[1].find("does not fit"), std::string::npos) << info.out;
+    EXPECT_NE(lines[1].find("名前"), std::string::npos) << info.out;
+    EXPECT_NE(lines[1].find("入りません"), std::string::npos) << info.out;
 
     const BatchRun save = batch({"run", (dir / "full.smc").string(), "--save", (dir / "out.smc").string()});
     EXPECT_EQ(save.status, 1);

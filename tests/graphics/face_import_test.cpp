@@ -174,7 +174,7 @@ TEST_F(FaceImport, ShortFilesKeepWhatTheyLack) {
 }
 
 TEST(RepackFailure, NamesTheItemAndTheCodecsReason) {
-    const std::string message = repackFailureMessage("パレット", 77, CodecError::InputTooLarge);
+    const std::string message = repackFailureMessage(MessageId::WhatPalette, 77, CodecError::InputTooLarge);
     EXPECT_EQ(message, sjis("パレット 77 を圧縮できません（") + codecErrorText(CodecError::InputTooLarge) + sjis("）"));
 }
 

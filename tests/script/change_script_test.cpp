@@ -219,7 +219,9 @@ TEST_F(ChangeScriptCommand, FailureIsShownOnceAndEarlierCommandsStay) {
     putFile("run.txt", bytesOf(sjis(";;IPSパッチ @@a.ips ;;IPSパッチ @@gone.ips ;;終了")));
     platform.answer("/scripts/run.txt");
     reportStatus(platform, runChangeScript(state, platform));
-    EXPECT_EQ(platform.messages(), std::vector<std::string>{sjis("gone.ipsが読み込めません")});
+    EXPECT_EQ(platform.messages(),
+              std::vector<std::string>{
+                  sjis("run.txt:1:29: ;;IPSパッチ @@a.ips ;;IPSパッチ @@gone.ips ;;終了: gone.ipsが読み込めません")});
     EXPECT_EQ(state.rom[0x10], 0xAB);
     EXPECT_EQ(state.rom[0x11], 0xCD);
 }

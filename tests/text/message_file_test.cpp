@@ -259,7 +259,7 @@ TEST_F(MessageFileCommands, FailuresAreReportedOnceWithTheFilesName) {
 
     const std::vector<std::string> expected = {test::sjis("locked.txtに書き込めませんでした"),
                                                test::sjis("missing.txtが読み込めません"),
-                                               test::sjis("(王)は使用できません")};
+                                               test::sjis("bad.txt:5:1: ##No.00 01: (王)は使用できません")};
     EXPECT_EQ(platform.messages(), expected);
     EXPECT_EQ(platform.file("/texts/locked.txt"), nullptr);
     EXPECT_EQ(codes(0), Codes{0x22});

@@ -263,7 +263,7 @@ TEST_F(NameListCommands, FailuresAreReportedOnceWithTheFilesName) {
 
     const std::vector<std::string> expected = {test::sjis("locked.txtに書き込めませんでした"),
                                                test::sjis("missing.txtが読み込めません"),
-                                               test::sjis("(王)は使用できません")};
+                                               test::sjis("bad.txt:2:9: [F0 01]: (王)は使用できません")};
     EXPECT_EQ(platform.messages(), expected);
     EXPECT_EQ(platform.file("/names/locked.txt"), nullptr);
     EXPECT_EQ(state.catalogue.nameBlocks[0].packed, (std::vector<std::uint8_t>{0x22}));

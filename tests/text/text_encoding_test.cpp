@@ -64,31 +64,6 @@ TEST(TextEncoding, Utf8BecomesTheCp932ThatTheParsersRead) {
     for (std::size_t at = 0; at < offsets.size(); ++at) EXPECT_EQ(text.sourceOffset(at), offsets[at]) << at;
 }
 
-TEST(TextEncoding, APlaceInTheTextIsFoundInTheFileAsAnEditorShowsIt) {
-    CharTables tables;
-    initCharTables(tables);
-    struct Case {
-        const char* what;
-        std::string file;
-    };
-    // The character 鬱 stands on line 2, column 4, in every form of the file.
-    const Case cases[] = {
-        {"CP932", test::sjis("あ\r\nかaき鬱\r\n")},
-        {"UTF-8", "あ\r\nかaき鬱\r\n"},
-        {"UTF-8 with its mark", "\xEF\xBB\xBFあ\r\nかaき鬱\r\n"},
-    };
-    for (const Case& c : cases) {
-        const Bytes file = bytesOf(c.file);
-        const ExchangeText text = exchangeTextOf(tables, file);
-        const std::size_t at = textOf(text.cp932).find(test::sjis("鬱"));
-        ASSERT_NE(at, std::string::npos) << c.what;
-        const FilePosition position = positionInFile(text, file, at);
-        EXPECT_EQ(position.line, 2) << c.what;
-        EXPECT_EQ(position.column, 4) << c.what;
-        EXPECT_EQ(positionInFile(text, file, 0).column, 1) << c.what;
-    }
-}
-
 TEST(TextEncoding, ACharacterWithoutCp932FormIsRefusedWhereItStands) {
     CharTables tables;
     initCharTables(tables);
