@@ -53,6 +53,16 @@ BatchRun runWithoutHanging(const std::vector<std::string>& arguments, const fs::
     return running.get();
 }
 
+// The message of a run; a file that a script names is reported where the
+// script names it.
+void expectReported(const BatchRun& run, const std::vector<std::string>& arguments, const std::string& message) {
+    if (arguments.back().ends_with("script.txt")) {
+        EXPECT_TRUE(run.errors.starts_with("script.txt:1:") && run.errors.ends_with(": " + message)) << run.errors;
+    } else {
+        EXPECT_EQ(run.errors, message) << arguments.back();
+    }
+}
+
 class InputFiles : public ::testing::Test {
 protected:
     void SetUp() override { writeDemoImage(dir / "demo.smc"); }
@@ -100,7 +110,7 @@ TEST_F(InputFiles, InputsThatAreNoRegularFilesAreRefusedAtOnce) {
         const std::string what = c.arguments[c.arguments.size() - 1] + " " + c.arguments[c.arguments.size() > 3 ? 3 : 0];
         EXPECT_FALSE(hung) << what;
         EXPECT_EQ(run.status, 1) << what;
-        EXPECT_EQ(run.errors, c.named + "はファイルではありません\n") << what;
+        expectReported(run, c.arguments, c.named + "はファイルではありません\n");
     }
 }
 
@@ -146,7 +156,7 @@ TEST_F(InputFiles, FilesTooLargeToTakeIntoMemoryAreRefusedNamingTheirSize) {
     for (const auto& arguments : cases) {
         const BatchRun run = test::runZelm(arguments);
         EXPECT_EQ(run.status, 1) << arguments.back();
-        EXPECT_EQ(run.errors, expected) << arguments.back();
+        expectReported(run, arguments, expected);
     }
     const BatchRun image = test::runZelm({"run", at("big.txt")});
     EXPECT_EQ(image.status, 1);
