@@ -114,6 +114,14 @@ constexpr MessageEntry kMessageTable[] = {
      "not an IPS patch (it does not begin with PATCH)"},
     {MessageId::IpsTargetOutside, "IPSパッチの書き込み先がROMの範囲外です", "the IPS patch writes outside the ROM"},
 
+    {MessageId::BpsTooShort, "BPSパッチが短すぎます", "the patch is too short"},
+    {MessageId::BpsBadMark, "BPSパッチがBPS1で始まっていません", "the patch does not begin with BPS1"},
+    {MessageId::BpsBadChecksum, "BPSパッチのチェックサムが正しくありません", "the patch's checksum is wrong"},
+    {MessageId::BpsSourceMismatch, "BPSパッチの元のデータが違います", "the patch is for another source"},
+    {MessageId::BpsBadAction, "BPSパッチの命令が壊れています", "the patch holds a damaged action"},
+    {MessageId::BpsOutOfRange, "BPSパッチが元のデータか結果の範囲外を指しています",
+     "the patch reads outside its source or target"},
+
     {MessageId::CategoryRom, "ROM", "ROM"},
     {MessageId::CategoryFaceGraphics, "顔グラフィック", "Face graphics"},
     {MessageId::CategoryFaceBitmap, "顔グラBMP", "Face bitmap"},

@@ -107,6 +107,13 @@ enum class MessageId {
     IpsCutShort,
     IpsNotIps,
     IpsTargetOutside,
+    // BPS patches.
+    BpsTooShort,
+    BpsBadMark,
+    BpsBadChecksum,
+    BpsSourceMismatch,
+    BpsBadAction,
+    BpsOutOfRange,
     // The dialog's categories and buttons.
     CategoryRom,
     CategoryFaceGraphics,

@@ -7,6 +7,10 @@
 
 namespace zelm {
 
+// The working buffers' size: no packed or unpacked item, and no text, may be
+// larger than this.
+inline constexpr std::int32_t kWorkingLimit = 4096;
+
 struct RomBlock {
     // The item's bytes as the ROM stores them: a packed stream, or a name's
     // codes without its terminating zero.

@@ -49,6 +49,10 @@ inline constexpr std::int32_t kDirectPaletteBase = 0x338000;
 
 inline constexpr RomArea kPaletteArea{0x3409D2, 0x348000};  // 30,254 bytes
 
+// A save lays faces 0 to 126 anew and leaves faces 127 to 156, bytes and
+// pointers, where the loaded image had them.
+inline constexpr std::int32_t kFirstKeptFace = 127;
+
 // The replacement glyphs: 256 glyphs of 36 bytes, each four flag groups of a
 // 0xFF flag byte (eight literals) and eight glyph bytes.
 inline constexpr std::int32_t kGlyphCount = 256;

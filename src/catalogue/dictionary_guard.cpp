@@ -21,10 +21,10 @@ struct Window {
 };
 
 constexpr std::array<Window, 4> kWindows = {
-    Window{kFaceDictionaryBase, dictionaryWindowLength(kFaceDictionaryBase, 4096)},
-    Window{kPaletteDictionaryBase, dictionaryWindowLength(kPaletteDictionaryBase, 4096)},
-    Window{kUnitDictionaryBase, dictionaryWindowLength(kUnitDictionaryBase, 1 << 12)},
-    Window{kTextDictionaryBase, dictionaryWindowLength(kTextDictionaryBase, 1 << 13)},
+    Window{kFaceDictionaryBase, dictionaryWindowLength(kFaceDictionaryBase, kRunRefOffsetRange)},
+    Window{kPaletteDictionaryBase, dictionaryWindowLength(kPaletteDictionaryBase, kRunRefOffsetRange)},
+    Window{kUnitDictionaryBase, dictionaryWindowLength(kUnitDictionaryBase, flagGroupOffsetRange(kUnitLengthBits))},
+    Window{kTextDictionaryBase, dictionaryWindowLength(kTextDictionaryBase, flagGroupOffsetRange(kTextLengthBits))},
 };
 
 std::vector<std::uint8_t> windowOf(const RomImage& rom, const Window& window) {

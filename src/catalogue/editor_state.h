@@ -19,7 +19,7 @@ struct EditorState {
     RomImage rom;
     CharTables charTables;
     std::array<std::uint8_t, kGlyphSheetBytes> glyphSheet{};
-    std::uint8_t glyphSheetLoaded = 0;
+    bool glyphSheetLoaded = false;  // the ROM writer stores the glyph sheet
     BlockCatalogue catalogue;
     // The bytes that the last load or reload read into the image, before any
     // edit: the source of a patch of a save.

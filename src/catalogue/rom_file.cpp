@@ -77,7 +77,7 @@ Status loadInto(EditorState& state, Platform& platform, const std::filesystem::p
     state.charTables = tables;
     state.catalogue = std::move(*catalogue);
     state.loadedImage.assign(state.rom.bytes().begin(), state.rom.bytes().end());
-    state.glyphSheetLoaded = 0;
+    state.glyphSheetLoaded = false;
     state.copierHeaderSkipped = headered;
     return Status::success();
 }

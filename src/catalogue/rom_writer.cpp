@@ -20,7 +20,6 @@ namespace {
 
 // Faces at these catalogueRun2 positions are never re-laid: their bytes and
 // pointers stay as the loaded image had them.
-inline constexpr std::int32_t kFirstKeptFace = 127;
 inline constexpr std::int32_t kKeptFaceEnd = kFaceCount;  // 157
 
 bool isKeptFace(std::int32_t position) { return position >= kFirstKeptFace && position < kKeptFaceEnd; }
@@ -356,7 +355,7 @@ void writeLayout(EditorState& state, const SavePlan& plan, const std::array<std:
     RomImage& rom = state.rom;
     BlockCatalogue& catalogue = state.catalogue;
 
-    if (state.glyphSheetLoaded == 1) writeGlyphs(state);
+    if (state.glyphSheetLoaded) writeGlyphs(state);
     rom[kHeaderSizeByteOffset] = kHeaderSizeByte;
     writeMovedBlocks(rom, movedSources);
     writeBytes(rom, kCodePatchOffset, kCodePatch);

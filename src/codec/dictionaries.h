@@ -1,6 +1,5 @@
 #pragma once
-// Where the dictionaries of the game's two compression forms begin, and the
-// size of the working buffers that bound one item of either form.
+// Where the dictionaries of the game's two compression forms begin.
 
 #include <cstdint>
 
@@ -16,8 +15,5 @@ inline constexpr std::int32_t kEventDictionaryBase = 0x1F4C7F;    // event data,
 inline constexpr int kUnitLengthBits = 4;
 inline constexpr int kTextLengthBits = 3;
 inline constexpr int kEventLengthBits = 3;
-
-// No packed or unpacked item may be larger than this.
-inline constexpr std::int32_t kWorkingLimit = 4096;
 
 }  // namespace zelm

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "base/messages.h"
+
 namespace zelm {
 namespace {
 
@@ -173,17 +175,17 @@ std::vector<std::uint8_t> createBpsPatch(std::span<const std::uint8_t> source, s
     return patch;
 }
 
-std::string_view bpsErrorText(BpsError error) {
+std::string bpsErrorText(BpsError error) {
     switch (error) {
-        case BpsError::None: return "no error";
-        case BpsError::TooShort: return "the patch is too short";
-        case BpsError::BadMark: return "the patch does not begin with BPS1";
-        case BpsError::BadChecksum: return "the patch's checksum is wrong";
-        case BpsError::SourceMismatch: return "the patch is for another source";
-        case BpsError::BadAction: return "the patch holds a damaged action";
-        case BpsError::OutOfRange: return "the patch reads outside its source or target";
+        case BpsError::None: return {};
+        case BpsError::TooShort: return messageText(MessageId::BpsTooShort);
+        case BpsError::BadMark: return messageText(MessageId::BpsBadMark);
+        case BpsError::BadChecksum: return messageText(MessageId::BpsBadChecksum);
+        case BpsError::SourceMismatch: return messageText(MessageId::BpsSourceMismatch);
+        case BpsError::BadAction: return messageText(MessageId::BpsBadAction);
+        case BpsError::OutOfRange: return messageText(MessageId::BpsOutOfRange);
     }
-    return "unknown error";
+    return {};
 }
 
 BpsSummary studyBpsPatch(std::span<const std::uint8_t> patch) {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <span>
-#include <string_view>
+#include <string>
 #include <vector>
 
 namespace zelm {
@@ -14,7 +14,9 @@ namespace zelm {
 std::vector<std::uint8_t> createBpsPatch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> target);
 
 enum class BpsError { None, TooShort, BadMark, BadChecksum, SourceMismatch, BadAction, OutOfRange };
-std::string_view bpsErrorText(BpsError error);
+
+// Short description of an error in the user's language (CP932); empty for None.
+std::string bpsErrorText(BpsError error);
 
 // What a patch says about itself, read and checked without applying it.
 struct BpsSummary {

@@ -27,14 +27,13 @@ enum class Stream : std::uint64_t {
     Palettes, UnitDictionary, Units, EventDictionary, Events, UnitPalette, Uncompressed, MovedBlocks,
 };
 
-constexpr std::int32_t kTextWindow = 8192;
-constexpr std::int32_t kEventWindow = 8192;
-constexpr std::int32_t kUnitWindow = 4096;
-constexpr std::int32_t kFaceWindow = 4096;
-constexpr std::int32_t kPaletteWindow = dictionaryWindowLength(kPaletteDictionaryBase, 4096);  // the rest of its bank
+constexpr std::int32_t kTextWindow = flagGroupOffsetRange(kTextLengthBits);
+constexpr std::int32_t kEventWindow = flagGroupOffsetRange(kEventLengthBits);
+constexpr std::int32_t kUnitWindow = flagGroupOffsetRange(kUnitLengthBits);
+constexpr std::int32_t kFaceWindow = kRunRefOffsetRange;
+constexpr std::int32_t kPaletteWindow = dictionaryWindowLength(kPaletteDictionaryBase, kRunRefOffsetRange);  // the rest of its bank
 
 constexpr int kPaletteNumbers = 256;
-constexpr int kFirstKeptFace = 127;  // a save leaves faces 127 to 156 where they are
 
 // Where the generator lays each kind of item. The writer rewrites the first
 // zone's free regions, which is why only items it lays out anew go there; the

@@ -36,7 +36,7 @@ SectionEnd addCharacters(ScriptRun& run, std::size_t position) {
 
         auto glyphFile = openNamedFile(run, *glyphName);
         if (!glyphFile) return glyphFile.failure();
-        run.state.glyphSheetLoaded = 1;
+        run.state.glyphSheetLoaded = true;
         // A short file replaces only as many bytes as it has.
         (*glyphFile)->read(run.state.glyphSheet);
         (*glyphFile)->close();

@@ -162,7 +162,7 @@ std::optional<std::string> displayText(const CharTables& tables, std::span<const
             }
             pos += 2;
         }
-        if (out.size() >= static_cast<std::size_t>(kTextWorkingLimit)) return std::nullopt;  // no room for the NUL
+        if (out.size() >= static_cast<std::size_t>(kWorkingLimit)) return std::nullopt;  // no room for the NUL
     }
     return out;
 }
@@ -251,10 +251,10 @@ void appendCharCode(std::vector<std::uint8_t>& codes, const CharCode& code) {
 
 // The text of name or message `item` runs over the working limit at `at`.
 Failure nameTooLong(int item, std::size_t at = 0) {
-    return Failure{messageText(MessageId::NameTextOverLimit, item, kTextWorkingLimit), at};
+    return Failure{messageText(MessageId::NameTextOverLimit, item, kWorkingLimit), at};
 }
 Failure messageTooLong(int item, std::size_t at = 0) {
-    return Failure{messageText(MessageId::MessageTextOverLimit, item, kTextWorkingLimit), at};
+    return Failure{messageText(MessageId::MessageTextOverLimit, item, kWorkingLimit), at};
 }
 
 // A name is stored with a zero byte after it and read back code by code up to
@@ -285,7 +285,7 @@ std::optional<std::string> namedCodeWord(std::uint8_t first, std::uint8_t second
 
 Result<std::string> nameDisplayText(const CharTables& tables, std::span<const std::uint8_t> codes) {
     auto text = displayText(tables, codes, false, {});
-    if (!text) return Failure{messageText(MessageId::NameDisplayOverLimit, kTextWorkingLimit)};
+    if (!text) return Failure{messageText(MessageId::NameDisplayOverLimit, kWorkingLimit)};
     return std::move(*text);
 }
 
@@ -309,7 +309,7 @@ Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::spa
             result.textLength = result.consumed = static_cast<int>(size);
             break;
         }
-        if (p >= static_cast<std::size_t>(kTextWorkingLimit)) return nameTooLong(item, p);
+        if (p >= static_cast<std::size_t>(kWorkingLimit)) return nameTooLong(item, p);
         const std::uint8_t c = text[p];
         const bool hasSecond = p + 1 < size;
         const std::uint8_t d = hasSecond ? text[p + 1] : 0;
@@ -339,7 +339,7 @@ Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::spa
     }
     // Every byte of text gives at most one code (a "?" cut off by the end of
     // the data gives two), so the text's limit also bounds the codes.
-    if (result.textLength + 1 > kTextWorkingLimit) return nameTooLong(item);
+    if (result.textLength + 1 > kWorkingLimit) return nameTooLong(item);
     // The text is kept as written and ends at its NUL: a zero byte inside it
     // (stepped over by an escape) would cut the name short on export.
     if (const auto zero = std::find(text.begin(), text.begin() + result.textLength, std::uint8_t{0});
@@ -373,7 +373,7 @@ Result<EncodedText> encodeMessageCodes(const CharTables& tables, int item, std::
             result.consumed = static_cast<int>(size);
             break;
         }
-        if (p - start >= static_cast<std::size_t>(kTextWorkingLimit)) return messageTooLong(item, p);
+        if (p - start >= static_cast<std::size_t>(kWorkingLimit)) return messageTooLong(item, p);
         const std::uint8_t c = text[p];
         const bool hasSecond = p + 1 < size;
         const std::uint8_t d = hasSecond ? text[p + 1] : 0;
@@ -424,13 +424,13 @@ Result<EncodedText> encodeMessageCodes(const CharTables& tables, int item, std::
         }
     }
     // As for names, the text's limit also bounds the codes.
-    if (result.textLength + 1 > kTextWorkingLimit) return messageTooLong(item);
+    if (result.textLength + 1 > kWorkingLimit) return messageTooLong(item);
     return result;
 }
 
 Status decodeNameString(const RomImage& rom, const CharTables& tables, RomBlock& block) {
     const auto offset = static_cast<unsigned>(block.romOffset);
-    const auto failure = [&](MessageId id) { return Failure{messageText(id, offset, kTextWorkingLimit)}; };
+    const auto failure = [&](MessageId id) { return Failure{messageText(id, offset, kWorkingLimit)}; };
     std::vector<std::uint8_t> codes;
     codes.reserve(32);  // most names are shorter
     std::int64_t pos = block.romOffset;
@@ -443,7 +443,7 @@ Status decodeNameString(const RomImage& rom, const CharTables& tables, RomBlock&
         if (!RomImage::contains(pos, length)) return failure(MessageId::RomNameRunsOffRom);
         for (int i = 0; i < length; ++i) codes.push_back(rom[static_cast<std::int32_t>(pos + i)]);
         pos += length;
-        if (codes.size() > static_cast<std::size_t>(kTextWorkingLimit)) {
+        if (codes.size() > static_cast<std::size_t>(kWorkingLimit)) {
             return failure(MessageId::RomNameCodesOverLimit);
         }
     }

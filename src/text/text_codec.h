@@ -28,10 +28,6 @@
 
 namespace zelm {
 
-// The game's buffers hold this much: a display text including its NUL, or a
-// code sequence.
-inline constexpr int kTextWorkingLimit = 4096;
-
 // The word that a named code shows in parentheses (CP932, "主人公" for 18 0D),
 // or nothing when the two bytes are no named code.
 std::optional<std::string> namedCodeWord(std::uint8_t first, std::uint8_t second);

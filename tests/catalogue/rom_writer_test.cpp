@@ -447,7 +447,7 @@ std::vector<bool> writableBytes(bool withGlyphs) {
 TEST(RomWriter, ChangesNothingOutsideTheAreasItWrites) {
     for (int glyphs : {0, 1}) {
         EditorState state = syntheticState();
-        state.glyphSheetLoaded = static_cast<std::uint8_t>(glyphs);
+        state.glyphSheetLoaded = glyphs == 1;
         const EditorState before = state;
         layOut(state);
         const auto writable = writableBytes(glyphs == 1);
@@ -668,7 +668,7 @@ std::uint16_t independentChecksum(std::vector<std::uint8_t> image) {
 TEST(SaveRom, TheSavedFileCarriesTheHeaderChecksumOfItsBytes) {
     for (std::uint64_t seed : {1, 2}) {
         EditorState state = syntheticState(seed);
-        state.glyphSheetLoaded = static_cast<std::uint8_t>(seed - 1);
+        state.glyphSheetLoaded = seed == 2;
         test::TempDir dir;
         ScriptedPlatform platform;
         platform.setMemoryOnly(true);

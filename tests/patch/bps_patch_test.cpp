@@ -5,6 +5,7 @@
 #include <random>
 
 #include "support/bps_apply.h"
+#include "support/test_support.h"
 
 namespace zelm {
 namespace {
@@ -66,6 +67,23 @@ TEST(BpsPatch, DamagedPatchesAreRecognised) {
     EXPECT_EQ(studyBpsPatch(badMark).error, BpsError::BadMark);
     patch[6] ^= 0xFF;
     EXPECT_EQ(studyBpsPatch(patch).error, BpsError::BadChecksum);
+}
+
+TEST(BpsPatch, EveryErrorHasItsJapaneseText) {
+    struct Case {
+        BpsError error;
+        const char* text;
+    };
+    const Case cases[] = {
+        {BpsError::None, ""},
+        {BpsError::TooShort, "BPSパッチが短すぎます"},
+        {BpsError::BadMark, "BPSパッチがBPS1で始まっていません"},
+        {BpsError::BadChecksum, "BPSパッチのチェックサムが正しくありません"},
+        {BpsError::SourceMismatch, "BPSパッチの元のデータが違います"},
+        {BpsError::BadAction, "BPSパッチの命令が壊れています"},
+        {BpsError::OutOfRange, "BPSパッチが元のデータか結果の範囲外を指しています"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(bpsErrorText(c.error), test::sjis(c.text)) << static_cast<int>(c.error);
 }
 
 }  // namespace

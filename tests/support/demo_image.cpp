@@ -48,7 +48,7 @@ EditorState loadedDemoState(std::uint64_t seed, PaletteLayout layout) {
     state.charTables = demo.tables;
     state.catalogue = demo.catalogue;
     state.loadedImage.assign(state.rom.bytes().begin(), state.rom.bytes().end());
-    state.glyphSheetLoaded = 0;
+    state.glyphSheetLoaded = false;
     return state;
 }
 

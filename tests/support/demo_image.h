@@ -12,7 +12,7 @@ namespace zelm::test {
 
 const SampleImage& demoSample(std::uint64_t seed = 1, PaletteLayout layout = PaletteLayout::Shared);
 const RomImage& demoImage(std::uint64_t seed = 1, PaletteLayout layout = PaletteLayout::Shared);
-// Image, built-in character tables and the loaded catalogue; glyphSheetLoaded 0.
+// Image, built-in character tables and the loaded catalogue; glyphSheetLoaded false.
 EditorState loadedDemoState(std::uint64_t seed = 1, PaletteLayout layout = PaletteLayout::Shared);
 
 }  // namespace zelm::test
