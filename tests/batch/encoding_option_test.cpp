@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/batch_front_end.h"
+#include "batch/batch_run.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"
 #include "text/text_encoding.h"
@@ -20,13 +21,9 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 int batch(std::vector<std::string> arguments, std::string* errorText = nullptr) {
-    arguments.insert(arguments.begin(), "zelm");
-    std::vector<const char*> argv;
-    for (const auto& a : arguments) argv.push_back(a.c_str());
-    std::ostringstream out, errors;
-    const int status = runBatch(static_cast<int>(argv.size()), argv.data(), out, errors);
-    if (errorText) *errorText = errors.str();
-    return status;
+    const test::BatchRun run = test::runZelm(std::move(arguments));
+    if (errorText) *errorText = run.errors;
+    return run.status;
 }
 
 Bytes readFile(const std::filesystem::path& path) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "batch_run.h"
+#include "batch/batch_run.h"
 #include "base/rom_image.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"

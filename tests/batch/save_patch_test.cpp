@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "batch/batch_front_end.h"
+#include "batch/batch_run.h"
 #include "commands/category_commands.h"
 #include "patch/bps_patch.h"
 #include "patch/ips_patch.h"
@@ -32,13 +33,9 @@ void writeFile(const std::filesystem::path& path, std::span<const std::uint8_t> 
 }
 
 int zelm(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "zelm");
-    std::vector<const char*> argv;
-    for (const auto& a : arguments) argv.push_back(a.c_str());
-    std::ostringstream out, errors;
-    const int status = runBatch(static_cast<int>(argv.size()), argv.data(), out, errors);
-    EXPECT_EQ(errors.str(), "");
-    return status;
+    const test::BatchRun run = test::runZelm(std::move(arguments));
+    EXPECT_EQ(run.errors, "");
+    return run.status;
 }
 
 class SavePatch : public ::testing::Test {

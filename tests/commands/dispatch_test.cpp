@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "batch/batch_front_end.h"
+#include "batch/batch_run.h"
 #include "support/scripted_platform.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"
@@ -72,21 +72,6 @@ TEST(Dispatch, NothingRunsForNone) {
     EXPECT_TRUE(platform.messages().empty());
 }
 
-struct BatchRun {
-    int status;
-    std::string out;
-    std::string errors;
-};
-
-BatchRun batch(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "zelm");
-    std::vector<const char*> argv;
-    for (const auto& a : arguments) argv.push_back(a.c_str());
-    std::ostringstream out, errors;
-    const int status = runBatch(static_cast<int>(argv.size()), argv.data(), out, errors);
-    return {status, out.str(), errors.str()};
-}
-
 TEST(BatchFrontEnd, RecognisesItsSubcommands) {
     const char* run[] = {"zelm", "run", "x"};
     const char* dialog[] = {"zelm", "image.smc"};
@@ -99,7 +84,7 @@ TEST(BatchFrontEnd, UsageErrorsExitTwoWithHelp) {
     for (const auto& arguments : std::vector<std::vector<std::string>>{
              {"run"}, {"run", "a.smc", "--export", "bogus", "x"}, {"run", "a.smc", "--import", "events", "x"},
              {"run", "a.smc", "--export", "names"}, {"frobnicate"}}) {
-        const BatchRun r = batch(arguments);
+        const test::BatchRun r = test::runZelm(arguments);
         EXPECT_EQ(r.status, 2) << arguments.back();
         EXPECT_NE(r.errors.find("使い方: zelm"), std::string::npos) << arguments.back();  // the tests run in Japanese
     }
@@ -108,26 +93,26 @@ TEST(BatchFrontEnd, UsageErrorsExitTwoWithHelp) {
 TEST(BatchFrontEnd, TheHelpAndTheUsageErrorsAreInTheChosenLanguage) {
     {
         const test::ScopedEnvironment english("ZELM_LANG", "en");
-        const BatchRun help = batch({"run", "--help"});
+        const test::BatchRun help = test::runZelm({"run", "--help"});
         EXPECT_EQ(help.status, 0);
         EXPECT_NE(help.out.find("Usage: zelm run [OPTIONS] IMAGE"), std::string::npos) << help.out;
         EXPECT_NE(help.out.find("--export KIND PATH x 2      export KIND (faces|face-bmp|units|names|texts|events|table) to "
                                 "PATH"),
                   std::string::npos)
             << help.out;
-        const BatchRun wrong = batch({"run", "a.smc", "--export", "bogus", "x"});
+        const test::BatchRun wrong = test::runZelm({"run", "a.smc", "--export", "bogus", "x"});
         EXPECT_EQ(wrong.status, 2);
         EXPECT_EQ(wrong.errors.rfind("zelm: unknown KIND for --export: bogus\n", 0), 0U) << wrong.errors;
     }
     {
         const test::ScopedEnvironment japanese("ZELM_LANG", "ja");
-        const BatchRun help = batch({"--help"});
+        const test::BatchRun help = test::runZelm({"--help"});
         EXPECT_EQ(help.status, 0);
         EXPECT_NE(help.out.find("使い方: zelm [オプション] サブコマンド"), std::string::npos) << help.out;
         EXPECT_NE(help.out.find("サブコマンド:\n  run                         IMAGE を読み込み、手順を書かれた順に実行します"),
                   std::string::npos)
             << help.out;
-        const BatchRun wrong = batch({"run", "a.smc", "--export", "bogus", "x"});
+        const test::BatchRun wrong = test::runZelm({"run", "a.smc", "--export", "bogus", "x"});
         EXPECT_EQ(wrong.status, 2);
         EXPECT_EQ(wrong.errors.rfind("zelm: --export の KIND が違います: bogus\n", 0), 0U) << wrong.errors;
     }
@@ -135,7 +120,7 @@ TEST(BatchFrontEnd, TheHelpAndTheUsageErrorsAreInTheChosenLanguage) {
 
 TEST(BatchFrontEnd, AnUnreadableImageIsReportedWithStatusOne) {
     test::TempDir dir;
-    const BatchRun r = batch({"run", (dir / "missing.smc").string()});
+    const test::BatchRun r = test::runZelm({"run", (dir / "missing.smc").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.errors, "missing.smcが読み込めません\n");
     EXPECT_EQ(r.out, "");
@@ -149,7 +134,7 @@ TEST(BatchFrontEnd, StepsRunInTheOrderTypedAndStopAtTheFirstFailure) {
         image.write(reinterpret_cast<const char*>(demo.data()), RomImage::size());
     }
     // The second export comes after a reload that fails, so it must not run.
-    const BatchRun r = batch({"run", (dir / "demo.smc").string(), "--export", "names", (dir / "a.txt").string(),
+    const test::BatchRun r = test::runZelm({"run", (dir / "demo.smc").string(), "--export", "names", (dir / "a.txt").string(),
                               "--reload", (dir / "missing.smc").string(), "--export", "names",
                               (dir / "b.txt").string()});
     EXPECT_EQ(r.status, 1);

@@ -8,28 +8,13 @@
 #include <vector>
 
 #include "base/cp932.h"
-#include "batch/batch_front_end.h"
+#include "batch/batch_run.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"
 #include "text/text_codec.h"
 
 namespace zelm {
 namespace {
-
-struct BatchRun {
-    int status;
-    std::string out;
-    std::string errors;
-};
-
-BatchRun batch(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "zelm");
-    std::vector<const char*> argv;
-    for (const auto& a : arguments) argv.push_back(a.c_str());
-    std::ostringstream out, errors;
-    const int status = runBatch(static_cast<int>(argv.size()), argv.data(), out, errors);
-    return {status, out.str(), errors.str()};
-}
 
 std::string writeDemoImage(const test::TempDir& dir) {
     const auto path = dir / "demo.smc";
@@ -43,7 +28,7 @@ const std::set<DiffKind> kEveryKind(allDiffKinds().begin(), allDiffKinds().end()
 TEST(ImageDiff, AnImageAgainstItselfPrintsNothingAndExitsZero) {
     test::TempDir dir;
     const std::string image = writeDemoImage(dir);
-    const BatchRun diff = batch({"diff", image, image});
+    const test::BatchRun diff = test::runZelm({"diff", image, image});
     EXPECT_EQ(diff.status, 0) << diff.errors;
     EXPECT_EQ(diff.out, "");
     EXPECT_EQ(diff.errors, "");
@@ -101,7 +86,7 @@ TEST(ImageDiff, ASaveWithTwoEditedNamesDiffersInThoseNamesAlone) {
     test::TempDir dir;
     const std::string image = writeDemoImage(dir);
     const std::string names = (dir / "names.txt").string();
-    ASSERT_EQ(batch({"run", image, "--export", "names", names}).status, 0);
+    ASSERT_EQ(test::runZelm({"run", image, "--export", "names", names}).status, 0);
     // Edit two lines as a translator would: the text after the prefix.
     std::string list = test::fileBytes(names);
     std::vector<std::size_t> lineStarts = {0};
@@ -114,10 +99,10 @@ TEST(ImageDiff, ASaveWithTwoEditedNamesDiffersInThoseNamesAlone) {
     }
     test::writeFileBytes(names, list);
     const std::string saved = (dir / "saved.smc").string();
-    const BatchRun import = batch({"run", image, "--import", "names", names, "--save", saved});
+    const test::BatchRun import = test::runZelm({"run", image, "--import", "names", names, "--save", saved});
     ASSERT_EQ(import.status, 0) << import.errors;
 
-    const BatchRun diff = batch({"diff", image, saved, "--kind", "names,texts,faces,palettes,units"});
+    const test::BatchRun diff = test::runZelm({"diff", image, saved, "--kind", "names,texts,faces,palettes,units"});
     EXPECT_EQ(diff.status, 1) << diff.errors;
     std::istringstream lines(diff.out);
     std::vector<std::string> shown;
@@ -131,22 +116,22 @@ TEST(ImageDiff, ASaveWithTwoEditedNamesDiffersInThoseNamesAlone) {
 
     // A save re-lays the image: bytes outside the catalogue change (layout,
     // header), which the full report lists without changing the status.
-    const BatchRun unedited = batch({"run", image, "--save", saved});
+    const test::BatchRun unedited = test::runZelm({"run", image, "--save", saved});
     ASSERT_EQ(unedited.status, 0);
-    const BatchRun full = batch({"diff", image, saved});
+    const test::BatchRun full = test::runZelm({"diff", image, saved});
     EXPECT_EQ(full.status, 0) << full.out;
     EXPECT_NE(full.out.find("differ: 0 names, 0 messages, 0 faces, 0 palettes, 0 unit graphics, "),
               std::string::npos)
         << full.out;
-    EXPECT_EQ(batch({"diff", image, saved, "--kind", "bytes"}).status, 1);
+    EXPECT_EQ(test::runZelm({"diff", image, saved, "--kind", "bytes"}).status, 1);
 }
 
 TEST(ImageDiff, UsageErrorsAndUnreadableImages) {
     test::TempDir dir;
     const std::string image = writeDemoImage(dir);
-    EXPECT_EQ(batch({"diff", image}).status, 2);
-    EXPECT_EQ(batch({"diff", image, image, "--kind", "glyphs"}).status, 2);
-    const BatchRun missing = batch({"diff", image, (dir / "missing.smc").string()});
+    EXPECT_EQ(test::runZelm({"diff", image}).status, 2);
+    EXPECT_EQ(test::runZelm({"diff", image, image, "--kind", "glyphs"}).status, 2);
+    const test::BatchRun missing = test::runZelm({"diff", image, (dir / "missing.smc").string()});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.errors.find("missing.smc"), std::string::npos) << missing.errors;
     EXPECT_EQ(missing.out, "");

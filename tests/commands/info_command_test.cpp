@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_front_end.h"
 #include "base/lorom.h"
 #include "base/save_layout.h"
+#include "batch/batch_run.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"
 
@@ -72,21 +72,6 @@ TEST(InfoCommand, AnUnreadableImageExitsOneWithItsMessage) {
     EXPECT_EQ(out.str(), "");
 }
 
-struct BatchRun {
-    int status;
-    std::string out;
-    std::string errors;
-};
-
-BatchRun batch(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "zelm");
-    std::vector<const char*> argv;
-    for (const auto& a : arguments) argv.push_back(a.c_str());
-    std::ostringstream out, errors;
-    const int status = runBatch(static_cast<int>(argv.size()), argv.data(), out, errors);
-    return {status, out.str(), errors.str()};
-}
-
 std::string writeImage(const test::TempDir& dir, const char* name, const RomImage& rom) {
     const auto path = dir / name;
     std::ofstream file(path, std::ios::binary);
@@ -98,7 +83,7 @@ TEST(InfoCommand, TheDemoImageFitsAndSoDoesItsSavedCopy) {
     const test::ScopedEnvironment english("ZELM_LANG", "en");  // the report's English words
     test::TempDir dir;
     const std::string image = writeImage(dir, "demo.smc", test::demoImage());
-    const BatchRun info = batch({"info", image});
+    const test::BatchRun info = test::runZelm({"info", image});
     EXPECT_EQ(info.status, 0) << info.errors;
     EXPECT_EQ(info.errors, "");
     const auto lines = linesOf(info.out);
@@ -106,9 +91,9 @@ TEST(InfoCommand, TheDemoImageFitsAndSoDoesItsSavedCopy) {
     EXPECT_EQ(info.out.find("does not fit"), std::string::npos);
 
     const std::string saved = (dir / "saved.smc").string();
-    const BatchRun save = batch({"run", image, "--save", saved});
+    const test::BatchRun save = test::runZelm({"run", image, "--save", saved});
     ASSERT_EQ(save.status, 0) << save.errors;
-    const BatchRun again = batch({"info", saved});
+    const test::BatchRun again = test::runZelm({"info", saved});
     EXPECT_EQ(again.status, 0) << again.errors;
     const auto savedLines = linesOf(again.out);
     ASSERT_EQ(savedLines.size(), 11U) << again.out;
@@ -143,7 +128,7 @@ TEST(InfoCommand, InfoStepsReportTheStateAfterTheStepsBeforeThemWithoutSaving) {
     test::TempDir dir;
     const std::string image = writeImage(dir, "demo.smc", test::demoImage());
     const std::string names = (dir / "names.txt").string();
-    ASSERT_EQ(batch({"run", image, "--export", "names", names}).status, 0);
+    ASSERT_EQ(test::runZelm({"run", image, "--export", "names", names}).status, 0);
     // Name 0 gains ten one-byte characters.
     std::string list = test::fileBytes(names);
     const std::size_t lineEnd = list.find("\r\n");
@@ -151,7 +136,7 @@ TEST(InfoCommand, InfoStepsReportTheStateAfterTheStepsBeforeThemWithoutSaving) {
     list.insert(lineEnd, test::sjis("ああああああああああ"));
     test::writeFileBytes(names, list);
 
-    const BatchRun run = batch({"run", image, "--info", "--import", "names", names, "--info"});
+    const test::BatchRun run = test::runZelm({"run", image, "--info", "--import", "names", names, "--info"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const auto lines = linesOf(run.out);
     ASSERT_EQ(lines.size(), 16U) << run.out;  // two fill tables of eight lines
@@ -184,7 +169,7 @@ TEST(InfoCommand, AnImageWhoseSaveWouldBeRefusedExitsOne) {
     rom[at + static_cast<std::int32_t>(longName.size())] = 0;
     for (std::int32_t i = 0; i < kNameCount; ++i) writeShortPointer(rom, kNamePointerTable + 2 * i, kNamePointerBase, at);
     test::TempDir dir;
-    const BatchRun info = batch({"info", writeImage(dir, "full.smc", rom)});  // in Japanese, as every test
+    const test::BatchRun info = test::runZelm({"info", writeImage(dir, "full.smc", rom)});  // in Japanese, as every test
     EXPECT_EQ(info.status, 1);
     const std::int64_t needed = std::int64_t{kNameCount} * static_cast<std::int64_t>(longName.size() + 1);
     const std::string refusal = "容量が足りません（名前: 必要 " + std::to_string(needed) + " バイト、空き 27699 バイト、" +
@@ -195,7 +180,7 @@ TEST(InfoCommand, AnImageWhoseSaveWouldBeRefusedExitsOne) {
     EXPECT_NE(lines[1].find("名前"), std::string::npos) << info.out;
     EXPECT_NE(lines[1].find("入りません"), std::string::npos) << info.out;
 
-    const BatchRun save = batch({"run", (dir / "full.smc").string(), "--save", (dir / "out.smc").string()});
+    const test::BatchRun save = test::runZelm({"run", (dir / "full.smc").string(), "--save", (dir / "out.smc").string()});
     EXPECT_EQ(save.status, 1);
     EXPECT_EQ(save.errors, refusal);
     EXPECT_FALSE(std::filesystem::exists(dir / "out.smc"));

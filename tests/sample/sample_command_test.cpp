@@ -6,28 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_front_end.h"
 #include "base/lorom.h"
+#include "batch/batch_run.h"
 #include "sample/sample_image.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"
 
 namespace zelm {
 namespace {
-
-struct BatchRun {
-    int status;
-    std::string errors;
-};
-
-BatchRun batch(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "zelm");
-    std::vector<const char*> argv;
-    for (const auto& a : arguments) argv.push_back(a.c_str());
-    std::ostringstream out, errors;
-    const int status = runBatch(static_cast<int>(argv.size()), argv.data(), out, errors);
-    return {status, errors.str()};
-}
 
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -38,24 +24,24 @@ std::vector<std::uint8_t> bytesOf(const RomImage& rom) { return {rom.bytes().beg
 
 TEST(SampleCommand, WritesTheDemoImageOfTheSeedAndLayout) {
     test::TempDir dir;
-    ASSERT_EQ(batch({"sample", (dir / "a.smc").string()}).status, 0);
-    ASSERT_EQ(batch({"sample", (dir / "b.smc").string()}).status, 0);
+    ASSERT_EQ(test::runZelm({"sample", (dir / "a.smc").string()}).status, 0);
+    ASSERT_EQ(test::runZelm({"sample", (dir / "b.smc").string()}).status, 0);
     const std::vector<std::uint8_t> first = readFile(dir / "a.smc");
     EXPECT_EQ(first.size(), 4194304u);
     EXPECT_EQ(first, readFile(dir / "b.smc"));
     EXPECT_EQ(first, bytesOf(test::demoImage(1, PaletteLayout::Shared)));
 
-    ASSERT_EQ(batch({"sample", (dir / "c.smc").string(), "--seed", "7", "--palettes", "direct"}).status, 0);
+    ASSERT_EQ(test::runZelm({"sample", (dir / "c.smc").string(), "--seed", "7", "--palettes", "direct"}).status, 0);
     EXPECT_EQ(readFile(dir / "c.smc"), bytesOf(buildSampleImage(7, PaletteLayout::Direct)));
     EXPECT_NE(readFile(dir / "c.smc"), first);
 }
 
 TEST(SampleCommand, ReportsAFileItCannotWrite) {
     test::TempDir dir;
-    const BatchRun run = batch({"sample", (dir / "no-such-folder" / "demo.smc").string()});
+    const test::BatchRun run = test::runZelm({"sample", (dir / "no-such-folder" / "demo.smc").string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "demo.smcに書き込めませんでした\n");
-    EXPECT_EQ(batch({"sample", (dir / "x.smc").string(), "--palettes", "mixed"}).status, 2);
+    EXPECT_EQ(test::runZelm({"sample", (dir / "x.smc").string(), "--palettes", "mixed"}).status, 2);
 }
 
 TEST(SampleCommand, ARefusedImageEndsABatchRunWithStatusOne) {
@@ -66,7 +52,7 @@ TEST(SampleCommand, ARefusedImageEndsABatchRunWithStatusOne) {
         std::ofstream out(dir / "bad.smc", std::ios::binary);
         out.write(reinterpret_cast<const char*>(rom.data()), rom.size());
     }
-    const BatchRun run = batch({"run", (dir / "bad.smc").string(), "--save", (dir / "saved.smc").string()});
+    const test::BatchRun run = test::runZelm({"run", (dir / "bad.smc").string(), "--save", (dir / "saved.smc").string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "ユニットグラフィック 12 のポインタ 00 80 00 はROMの外を指しています\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "saved.smc"));
