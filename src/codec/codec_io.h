@@ -11,6 +11,7 @@
 #include "codec/dictionaries.h"
 #include "codec/match_finder.h"
 #include "codec/match_index.h"
+#include "base/rom_block.h"
 #include "base/rom_image.h"
 
 namespace zelm::codec_detail {
@@ -85,6 +86,25 @@ private:
     std::vector<std::uint8_t> bytes_;
     std::int32_t produced_ = 0;
 };
+
+// A two-byte reference whose first byte `first` is read: the length in the
+// bits above `offsetBits`, plus 3, and the offset in the bits below them
+// followed by the next byte of the stream.
+inline CodecError copyReference(StreamReader& stream, UnpackedWriter& unpacked, const RomImage& rom,
+                                std::int32_t dictionaryBase, std::uint8_t first, int offsetBits) {
+    std::uint8_t second = 0;
+    if (const CodecError error = stream.next(second); error != CodecError::None) return error;
+    const std::int32_t length = (first >> offsetBits) + 3;
+    const std::int32_t offset = ((first & ((1 << offsetBits) - 1)) << 8) + second;
+    return unpacked.putReference(rom, dictionaryBase, offset, length);
+}
+
+// Gives a decoded block its two forms: the stream's bytes and the unpacked ones.
+inline CodecError finishUnpacking(RomBlock& block, const StreamReader& stream, UnpackedWriter& unpacked) {
+    block.packed = stream.consumed();
+    block.unpacked = unpacked.take();
+    return CodecError::None;
+}
 
 // The search of one encoding: the reference finder, or the cache's index of
 // the window taken once (the image does not change while one item is packed).

@@ -12,6 +12,8 @@ namespace zelm {
 using codec_detail::DictionarySearch;
 using codec_detail::StreamReader;
 using codec_detail::UnpackedWriter;
+using codec_detail::copyReference;
+using codec_detail::finishUnpacking;
 
 namespace {
 
@@ -34,7 +36,6 @@ CodecError unpackFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t di
     }
 
     const int offsetBits = 8 - lengthBits;
-    const int offsetMask = (1 << offsetBits) - 1;
     UnpackedWriter unpacked(size, flagGroupLongestReference(lengthBits));
     // The size is tested after every item, so decoding may stop mid-group and a
     // last reference may run past it.
@@ -48,19 +49,13 @@ CodecError unpackFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t di
                 unpacked.put(first);
                 continue;
             }
-            std::uint8_t second = 0;
-            if (const CodecError error = stream.next(second); error != CodecError::None) return error;
-            const std::int32_t length = (first >> offsetBits) + 3;
-            const std::int32_t offset = ((first & offsetMask) << 8) + second;
-            if (const CodecError error = unpacked.putReference(rom, dictionaryBase, offset, length);
+            if (const CodecError error = copyReference(stream, unpacked, rom, dictionaryBase, first, offsetBits);
                 error != CodecError::None) {
                 return error;
             }
         }
     }
-    block.packed = stream.consumed();
-    block.unpacked = unpacked.take();
-    return CodecError::None;
+    return finishUnpacking(block, stream, unpacked);
 }
 
 std::int32_t flagGroupWindowLength(std::int32_t dictionaryBase, int lengthBits) {

@@ -12,6 +12,8 @@ namespace zelm {
 using codec_detail::DictionarySearch;
 using codec_detail::StreamReader;
 using codec_detail::UnpackedWriter;
+using codec_detail::copyReference;
+using codec_detail::finishUnpacking;
 
 CodecError unpackRunRef(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size) {
     if (size > kWorkingLimit) return CodecError::UnpackedTooLarge;
@@ -29,19 +31,13 @@ CodecError unpackRunRef(const RomImage& rom, RomBlock& block, std::int32_t dicti
                 unpacked.put(literal);
             }
         } else {
-            std::uint8_t low = 0;
-            if (const CodecError error = stream.next(low); error != CodecError::None) return error;
-            const std::int32_t length = (token >> 4) + 3;
-            const std::int32_t offset = ((token & 0x0F) << 8) + low;
-            if (const CodecError error = unpacked.putReference(rom, dictionaryBase, offset, length);
+            if (const CodecError error = copyReference(stream, unpacked, rom, dictionaryBase, token, 4);
                 error != CodecError::None) {
                 return error;
             }
         }
     }
-    block.packed = stream.consumed();
-    block.unpacked = unpacked.take();
-    return CodecError::None;
+    return finishUnpacking(block, stream, unpacked);
 }
 
 std::int32_t runRefWindowLength(std::int32_t dictionaryBase) {

@@ -9,6 +9,7 @@
 #include "codec/dictionaries.h"
 #include "codec/run_ref.h"
 #include "codec/side_by_side.h"
+#include "commands/command_files.h"
 #include "graphics/face_graphics.h"
 #include "graphics/repack_failure.h"
 
@@ -76,15 +77,10 @@ Status importFaceGraphics(EditorState& state, Platform& platform) {
     request.mustExist = true;
     const auto chosen = platform.openFileDialog(request);
     if (!chosen) return Status::success();
-    auto file = platform.openForReading(chosen->fullPath);
-    if (!file) {
-        return Failure{fileErrorMessage(file.error(), chosen->name)};
-    }
     // What the file lacks at its end keeps the faces' present bytes.
     const auto faces = state.catalogue.faceBlocks();
     std::vector<std::uint8_t> tiles = faceGraphicsFileImage(faces);
-    file->read(tiles);
-    file->close();
+    if (Status read = readFileOver(platform, chosen->fullPath, chosen->name, tiles); !read) return read;
     std::vector<std::vector<std::uint8_t>> pictures;
     pictures.reserve(kFaceCount);
     for (int i = 0; i < kFaceCount; ++i) {
@@ -102,14 +98,9 @@ Status importFaceGraphics(EditorState& state, Platform& platform) {
     paletteFiles.reserve(kFaceCount);
     for (int i = 0; i < kFaceCount; ++i) {
         const auto path = companionFile(*chosen, facePaletteSuffix(i));
-        auto paletteFile = platform.openForReading(path);
-        if (!paletteFile) {
-            return Failure{fileErrorMessage(paletteFile.error(), path.filename().string())};
-        }
         // A short file leaves the entries it lacks at the palettes' present colours.
         PaletteFileImage image = facePaletteFileImage(state.rom, palettes, i);
-        paletteFile->read(image);
-        paletteFile->close();
+        if (Status read = readFileOver(platform, path, path.filename().string(), image); !read) return read;
         paletteFiles.push_back(image);
     }
     std::vector<std::vector<std::uint8_t>> colours;

@@ -8,6 +8,7 @@
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
 #include "codec/side_by_side.h"
+#include "commands/command_files.h"
 #include "graphics/repack_failure.h"
 #include "graphics/unit_graphics.h"
 
@@ -37,16 +38,11 @@ Status importUnitGraphics(EditorState& state, Platform& platform) {
     request.mustExist = true;
     const auto chosen = platform.openFileDialog(request);
     if (!chosen) return Status::success();
-    auto file = platform.openForReading(chosen->fullPath);
-    if (!file) {
-        return Failure{fileErrorMessage(file.error(), chosen->name)};
-    }
     // What the file lacks at its end keeps the region's and the blocks'
     // present bytes.
     const auto units = state.catalogue.unitBlocks();
     std::vector<std::uint8_t> image = unitGraphicsFileImage(state.rom, units);
-    file->read(image);
-    file->close();
+    if (Status read = readFileOver(platform, chosen->fullPath, chosen->name, image); !read) return read;
 
     std::copy_n(image.begin(), kUncompressedRegionBytes, state.rom.bytes().begin() + kUncompressedRegionOffset);
     // Every slot is packed side by side against the unchanging dictionary,

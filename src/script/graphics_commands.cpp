@@ -314,6 +314,13 @@ Status applyItemTargets(EntryChanges& changes, const TileSheet& sheet, const std
     return Status::success();
 }
 
+// The tile sheet named after the marker at `p`, as far as the sheet goes.
+Result<std::vector<std::uint8_t>> readTileSheet(ScriptRun& run, std::size_t p) {
+    auto name = readFileName(run, p, tileSheetFile());
+    if (!name) return name.failure();
+    return readNamedFilePrefix(run, *name, kSheetBytes);
+}
+
 }  // namespace
 
 SectionEnd importSClassGraphics(ScriptRun& run, std::size_t position) {
@@ -323,9 +330,7 @@ SectionEnd importSClassGraphics(ScriptRun& run, std::size_t position) {
         if (!markerAt(script, p, '@')) continue;
 
         // Both files are read before anything is written.
-        auto sheetName = readFileName(run, p, tileSheetFile());
-        if (!sheetName) return sheetName.failure();
-        auto sheetBytes = readNamedFilePrefix(run, *sheetName, kSheetBytes);
+        auto sheetBytes = readTileSheet(run, p);
         if (!sheetBytes) return sheetBytes.failure();
         const auto paletteMarker = findMarkerInSection(script, p + 1, '@');
         if (!paletteMarker) return Failure{fileNameMissingMessage(lineAt(script, p), paletteFile()), p};
@@ -354,9 +359,7 @@ SectionEnd importItemGraphics(ScriptRun& run, std::size_t position) {
         if (sectionEndAt(script, p)) return p;
         if (!markerAt(script, p, '@')) continue;
 
-        auto sheetName = readFileName(run, p, tileSheetFile());
-        if (!sheetName) return sheetName.failure();
-        auto sheetBytes = readNamedFilePrefix(run, *sheetName, kSheetBytes);
+        auto sheetBytes = readTileSheet(run, p);
         if (!sheetBytes) return sheetBytes.failure();
         auto numbers = readNumberList(run, p + 2, 3, p);
         if (!numbers) return numbers.failure();

@@ -1,0 +1,20 @@
+#pragma once
+// How the import commands read a file of a fixed size.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+#include "base/status.h"
+#include "platform/platform.h"
+
+namespace zelm {
+
+// Reads the file at `path` over `buffer`: the bytes the file lacks at its end
+// keep what `buffer` held, and bytes past the buffer's size are not read.
+// "%sが読み込めません" with `name` when the file cannot be opened.
+Status readFileOver(Platform& platform, const std::filesystem::path& path, std::string_view name,
+                    std::span<std::uint8_t> buffer);
+
+}  // namespace zelm
