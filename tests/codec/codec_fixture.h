@@ -69,4 +69,22 @@ inline Bytes distinctBytes(int count, int first = 1) {
     return out;
 }
 
+// What both encoders refuse, and the error each gives: a record keeps both its
+// forms when it is refused.
+struct PackRefusal {
+    const char* what;
+    Bytes unpacked;
+    std::int32_t size;
+    CodecError expected;
+};
+
+inline std::vector<PackRefusal> packRefusals() {
+    return {
+        {"over the limit", distinctBytes(4097), 4097, CodecError::InputTooLarge},
+        {"more than the record holds", distinctBytes(10), 11, CodecError::InputTooLarge},
+        {"negative size", distinctBytes(10), -1, CodecError::InputTooLarge},
+        {"packed form over the limit", distinctBytes(4096), 4096, CodecError::PackedTooLarge},
+    };
+}
+
 }  // namespace zelm::test

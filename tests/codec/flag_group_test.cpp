@@ -172,19 +172,7 @@ TEST(UnpackFlagGroup, RefusesWhatLiesOutsideTheImageOrTheLimit) {
 
 TEST(PackFlagGroup, RefusesInputItCannotTake) {
     CodecImage image;
-    struct Case {
-        const char* what;
-        Bytes unpacked;
-        std::int32_t size;
-        CodecError expected;
-    };
-    const Case cases[] = {
-        {"over the limit", distinctBytes(4097), 4097, CodecError::InputTooLarge},
-        {"more than the record holds", distinctBytes(10), 11, CodecError::InputTooLarge},
-        {"negative size", distinctBytes(10), -1, CodecError::InputTooLarge},
-        {"packed form over the limit", distinctBytes(4096), 4096, CodecError::PackedTooLarge},
-    };
-    for (const Case& c : cases) {
+    for (const PackRefusal& c : packRefusals()) {
         RomBlock block = blockWith(c.unpacked);
         block.packed = {1, 2, 3};
         block.romOffset = 77;
