@@ -118,12 +118,13 @@ public:
 
     // Puts the complete file in the target's place in one step.
     bool replace(const fs::path& target) {
+        // The name exists only between these two calls.
         if (named_.empty() && !linkIn()) return false;
+        if (::rename(named_.c_str(), target.c_str()) != 0) return false;
+        named_.clear();
         const bool closed = ::close(descriptor_) == 0;
         descriptor_ = -1;
-        if (!closed || ::rename(named_.c_str(), target.c_str()) != 0) return false;
-        named_.clear();
-        return true;
+        return closed;
     }
 
 private:

@@ -187,7 +187,15 @@ TEST(WholeFileWrite, AProcessKilledInMidWriteLeavesAWholeFile) {
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status)) << round;
         EXPECT_TRUE(isOneWholeVersion(target, "ABCDEF")) << round;
-        EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"image.smc"}) << round;
+        // Only a kill in the last step, between linking the finished file in
+        // and renaming it over the target, can leave it beside the target,
+        // and then whole.
+        for (const std::string& name : entriesOf(dir.path())) {
+            if (name != "image.smc") EXPECT_TRUE(isOneWholeVersion(dir / name, "BCDEF")) << name;
+        }
+        fs::remove_all(dir.path());
+        fs::create_directory(dir.path());
+        ASSERT_TRUE(writeFileWhole(target, filled(4 << 20, 'A')));
     }
 }
 
