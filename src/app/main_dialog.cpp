@@ -49,8 +49,14 @@ void applyLook(QPushButton& button, const ButtonLook& look) {
 }  // namespace
 
 MainDialog::MainDialog(EditorState& state, Platform& platform, OperationRunner runner, QWidget* parent)
-    : QDialog(parent), state_(state), platform_(platform), runner_(std::move(runner)), appIcon_(programIcon()) {
+    : QDialog(parent),
+      state_(state),
+      platform_(platform),
+      runner_(std::move(runner)),
+      noting_(platform),
+      appIcon_(programIcon()) {
     if (!runner_) runner_ = runOperation;
+    unsaved_.markSaved(state_);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("ZELM"));
@@ -140,6 +146,7 @@ MainDialog::StartUp MainDialog::startUp(const std::optional<std::filesystem::pat
     }
     // A programmatic selection is no pick of the user's: no relabelling.
     categoryCombo_->setCurrentIndex(0);
+    unsaved_.markSaved(state_);
     return StartUp::Ready;
 }
 
@@ -160,7 +167,17 @@ void MainDialog::runCommand(CommandButton button) {
     const Operation operation = operationFor(categoryCombo_->currentIndex(), button);
     if (operation == Operation::None) return;
     WaitCursor wait;
-    runner_(operation, state_, platform_);
+    noting_.startCommand();
+    runner_(operation, state_, noting_);
+    // A save that wrote its file, and a reload that read one, leave nothing unsaved.
+    const bool saved = operation == Operation::SaveRom && noting_.fileWritten();
+    const bool reloaded = operation == Operation::ReloadRom && noting_.fileChosen() && !noting_.messageShown();
+    if (saved || reloaded) unsaved_.markSaved(state_);
+}
+
+void MainDialog::done(int result) {
+    if (unsaved_.pending(state_) && !platform_.askYesNo(discardChangesQuestion())) return;
+    QDialog::done(result);
 }
 
 void MainDialog::contextMenuEvent(QContextMenuEvent* event) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/unsaved_changes.h"
 #include "commands/dispatch.h"
 #include "platform/platform.h"
 #include "catalogue/editor_state.h"
@@ -51,6 +52,10 @@ public:
     QAction* aboutAction() const { return aboutAction_; }
     const QIcon& appIcon() const { return appIcon_; }
 
+    // Every way of ending (Escape, the close box, Enter on the list, the
+    // menu) comes here: with changes not saved, the user is asked first.
+    void done(int result) override;
+
 public Q_SLOTS:
     void showAbout();
 
@@ -74,6 +79,8 @@ private:
     EditorState& state_;
     Platform& platform_;
     OperationRunner runner_;
+    NotingPlatform noting_;
+    UnsavedChanges unsaved_;
     QPushButton* secondButton_ = nullptr;
     QPushButton* firstButton_ = nullptr;
     QComboBox* categoryCombo_ = nullptr;

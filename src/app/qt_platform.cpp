@@ -167,6 +167,16 @@ std::optional<ChosenFile> QtPlatform::openFileDialog(const FileDialogRequest& re
     return runFileDialog(request, false);
 }
 
+bool QtPlatform::askYesNo(std::string_view question) {
+    NormalCursorWhileAsking normalCursor;
+    QMessageBox box(QMessageBox::Question, caption_, uiText(question), QMessageBox::Yes | QMessageBox::No,
+                    dialogParent());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void QtPlatform::messageBox(std::string_view message) {
     NormalCursorWhileAsking normalCursor;
     QMessageBox box(QMessageBox::Warning, caption_, uiText(message), QMessageBox::Ok, dialogParent());

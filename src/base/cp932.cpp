@@ -55,6 +55,45 @@ std::string utf8FromCp932(std::string_view cp932) {
     return out;
 }
 
+namespace {
+
+void appendByteCode(std::string& out, unsigned char c) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    out += '<';
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+    out += '>';
+}
+
+}  // namespace
+
+bool isCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool isCp932TrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+
+std::string cp932ForMessage(std::string_view bytes) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[at]);
+        if (c >= 0x20 && c <= 0x7E) {  // ASCII
+            out += static_cast<char>(c);
+            ++at;
+        } else if (c >= 0xA1 && c <= 0xDF) {  // half-width katakana
+            out += static_cast<char>(c);
+            ++at;
+        } else if (std::string ignored; isCp932LeadByte(c) && at + 1 < bytes.size() &&
+                                        isCp932TrailByte(static_cast<unsigned char>(bytes[at + 1])) &&
+                                        tryUtf8FromCp932(bytes.substr(at, 2), ignored)) {
+            out.append(bytes.substr(at, 2));
+            at += 2;
+        } else {
+            appendByteCode(out, c);
+            ++at;
+        }
+    }
+    return out;
+}
+
 bool tryCp932FromUtf8(std::string_view utf8, std::string& out) {
     return convert("CP932", "UTF-8", utf8, out, true, {});
 }

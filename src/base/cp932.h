@@ -16,6 +16,16 @@ std::string utf8FromCp932(std::string_view cp932);
 bool tryCp932FromUtf8(std::string_view utf8, std::string& out);
 bool tryUtf8FromCp932(std::string_view cp932, std::string& out);
 
+// Bytes of the data as a message shows them: whole CP932 characters as they
+// are, every other byte (a control byte such as CR, a lead byte without its
+// second byte, a pair that is no character) as <HH>, so a message never
+// splices a byte into a character that the data does not hold.
+std::string cp932ForMessage(std::string_view bytes);
+
+// The first byte of a two-byte CP932 character, and the second.
+bool isCp932LeadByte(unsigned char c);
+bool isCp932TrailByte(unsigned char c);
+
 // printf-style formatting of a CP932 format string ("%sが読み込めません").
 template <class... Args>
 std::string formatText(const std::string& format, Args... args) {

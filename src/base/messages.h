@@ -65,6 +65,14 @@ enum class MessageId {
     NameDisplayOverLimit,     // limit
     NameHoldsZeroByte,        // name number
     NameReferenceUnclosed,    // the reference as written
+    NameEscapeMalformed,      // name number, escape as written
+    MessageEscapeMalformed,   // message number, escape as written
+    MessageLoneSlash,         // message number
+    MessageEndMarkMissing,    // message number
+    NameLinePrefixBroken,     // line
+    NameCountWrong,           // names found, names needed
+    MessageHeaderBroken,      // line
+    MessageCountWrong,        // entries found, entries needed
     RomNameRunsOffRom,        // offset
     RomNameCodesOverLimit,    // offset, limit
     RomNameTextOverLimit,     // offset, limit
@@ -79,6 +87,8 @@ enum class MessageId {
     CatalogueCountsWrong,
     BlockHasNoSlot,           // position, serial, index
     SharedFaceNumberDiffers,  // face, face, face number
+    KeptFaceDoesNotFit,       // face, new size, old size
+    KeptFaceOverlaps,         // face, first offset, end offset
     MovedBlockPointerOutside, // pointer offset
     // What a message is about.
     WhatFaceGraphic,
@@ -100,6 +110,8 @@ enum class MessageId {
     FileNameMissing,          // line, what file
     NumbersMissing,           // line
     NumberWithoutDigits,      // line
+    NumberMalformed,          // line, number as written
+    ScriptHasNoCommand,
     NumberOutOfRange,         // line, number as written, what
     EntryCutShort,            // line
     IpsPatchRefused,          // file name as written, reason
@@ -127,6 +139,7 @@ enum class MessageId {
     ButtonReload,
     ButtonExport,
     ButtonImport,
+    DiscardUnsavedChanges,
     // Starting the desktop dialog.
     NoDisplay,
     NoDesktopDialogBuilt,

@@ -50,20 +50,29 @@ DictionaryGuard::DictionaryGuard(const RomImage& rom) {
 Status DictionaryGuard::repackChanged(EditorState& state) const {
     static constexpr MessageId kWhat[] = {MessageId::WhatFaceGraphic, MessageId::WhatPalette,
                                           MessageId::WhatUnitGraphic, MessageId::WhatMessage};
+    // Every record is packed on a copy first and the copies replace the
+    // records only when all of them packed: a refusal leaves every record as
+    // it was, never some re-packed and the rest stale.
+    std::array<std::vector<RomBlock>, kWindows.size()> repacked;
+    std::array<std::span<RomBlock>, kWindows.size()> targets;
     for (std::size_t k = 0; k < kWindows.size(); ++k) {
         const Window& window = kWindows[k];
         if (std::equal(windows_[k].begin(), windows_[k].end(), state.rom.data() + window.base)) continue;
-        std::span<RomBlock> records = k == kFaces      ? state.catalogue.faceBlocks()
-                                      : k == kPalettes ? std::span<RomBlock>(state.catalogue.paletteBlocks)
-                                      : k == kUnits    ? state.catalogue.unitBlocks()
-                                                       : state.catalogue.textBlocks();
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            if (const CodecError error = repack(state.rom, records[i], static_cast<int>(k), &state.matchIndex);
+        targets[k] = k == kFaces      ? state.catalogue.faceBlocks()
+                     : k == kPalettes ? std::span<RomBlock>(state.catalogue.paletteBlocks)
+                     : k == kUnits    ? state.catalogue.unitBlocks()
+                                      : state.catalogue.textBlocks();
+        repacked[k].assign(targets[k].begin(), targets[k].end());
+        for (std::size_t i = 0; i < repacked[k].size(); ++i) {
+            if (const CodecError error = repack(state.rom, repacked[k][i], static_cast<int>(k), &state.matchIndex);
                 error != CodecError::None) {
                 return Failure{messageText(MessageId::CannotBePacked, messageText(kWhat[k]).c_str(),
                                            static_cast<int>(i), codecErrorText(error).c_str())};
             }
         }
+    }
+    for (std::size_t k = 0; k < kWindows.size(); ++k) {
+        std::move(repacked[k].begin(), repacked[k].end(), targets[k].begin());
     }
     return Status::success();
 }

@@ -20,8 +20,9 @@ class DictionaryGuard {
 public:
     explicit DictionaryGuard(const RomImage& rom);
     // Re-packs the faces, palettes, unit graphics or messages whose window
-    // differs from the one noted. A codec refusal is returned; it cannot occur
-    // for records of the sizes the catalogue holds.
+    // differs from the one noted. A record that no longer packs within the
+    // working limit is refused, and then no record changes; the caller puts
+    // the image back.
     Status repackChanged(EditorState& state) const;
 
 private:

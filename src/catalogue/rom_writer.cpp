@@ -10,6 +10,7 @@
 #include "base/messages.h"
 #include "patch/bps_patch.h"
 #include "catalogue/header_checksum.h"
+#include "catalogue/kept_faces.h"
 #include "base/lorom.h"
 #include "base/save_layout.h"
 #include "patch/ips_patch.h"
@@ -193,7 +194,8 @@ Status checkRun2Slots(const BlockCatalogue& catalogue) {
 // silently, so it is refused.
 Status checkSharedFaceNumbers(const BlockCatalogue& catalogue) {
     const auto faces = catalogue.faceBlocks();
-    for (std::int32_t p = 0; p < kFirstKeptFace; ++p) {
+    // Kept faces are written back too, so two of them must agree as well.
+    for (std::int32_t p = 0; p < kFaceCount; ++p) {
         for (std::int32_t q = p + 1; q < kFaceCount; ++q) {
             const RomBlock& first = faces[static_cast<std::size_t>(p)];
             const RomBlock& second = faces[static_cast<std::size_t>(q)];
@@ -204,6 +206,34 @@ Status checkSharedFaceNumbers(const BlockCatalogue& catalogue) {
         }
     }
     return Status::success();
+}
+
+// Every area the save writes besides the kept faces: a kept face written
+// back in place must lie in none of them.
+std::vector<RomArea> areasTheSaveWrites() {
+    std::vector<RomArea> areas(freeRegionTable.begin(), freeRegionTable.end());
+    areas.insert(areas.end(), nameRegions.begin(), nameRegions.end());
+    const auto table = [](std::int32_t at, std::int32_t entries, std::int32_t bytes) {
+        return RomArea{at, at + entries * bytes};
+    };
+    areas.push_back(kPaletteArea);
+    areas.push_back({kDirectPaletteMarkerOffset, kDirectPaletteTable + 2 * kPaletteCount});
+    areas.push_back(kGlyphArea);
+    areas.push_back(table(kGlyphPointerTable, kGlyphCount, 3));
+    areas.push_back(kMovedBlockArea);
+    for (const MovedBlock& block : movedBlocks) areas.push_back(table(block.pointerAt, 1, 3));
+    areas.push_back(table(kCodePatchOffset, 1, static_cast<std::int32_t>(kCodePatch.size())));
+    areas.push_back(table(kPaletteBankPatchOffset, 1, 1));
+    areas.push_back({kHeaderSizeByteOffset, kChecksumOffset + 2});  // size byte and checksum words
+    areas.push_back(table(kTextPointerTable, kTextCount, 3));
+    areas.push_back(table(kUnitPointerTable, kUnitCount, 3));
+    areas.push_back(table(kFacePointerTable, kFaceNumberCount, 3));
+    areas.push_back(table(kNamePointerTable, kNameCount, 2));
+    return areas;
+}
+
+Result<std::vector<KeptFaceWrite>> keptFaceWrites(const EditorState& state) {
+    return planKeptFaceWrites(state.rom, state.catalogue.faceBlocks(), kFirstKeptFace, areasTheSaveWrites());
 }
 
 // The sources of the moved blocks, read through the game's pointers, which
@@ -351,9 +381,14 @@ void writeMovedBlocks(RomImage& rom, const std::array<std::int32_t, 3>& sources)
     }
 }
 
-void writeLayout(EditorState& state, const SavePlan& plan, const std::array<std::int32_t, 3>& movedSources) {
+void writeLayout(EditorState& state, const SavePlan& plan, const std::array<std::int32_t, 3>& movedSources,
+                 const std::vector<KeptFaceWrite>& keptFaces) {
     RomImage& rom = state.rom;
     BlockCatalogue& catalogue = state.catalogue;
+
+    for (const KeptFaceWrite& write : keptFaces) {
+        writeBytes(rom, write.at, catalogue.faceBlocks()[static_cast<std::size_t>(write.face)].packed);
+    }
 
     if (state.glyphSheetLoaded) writeGlyphs(state);
     rom[kHeaderSizeByteOffset] = kHeaderSizeByte;
@@ -406,7 +441,9 @@ Status layOutSavedImage(EditorState& state) {
     if (!sources) return sources.status();
     const SavePlan plan = planSave(state.catalogue);
     if (auto refusal = refusalOf(state.catalogue, plan)) return *refusal;
-    writeLayout(state, plan, *sources);
+    auto keptFaces = keptFaceWrites(state);
+    if (!keptFaces) return keptFaces.status();
+    writeLayout(state, plan, *sources, *keptFaces);
     return Status::success();
 }
 
@@ -506,8 +543,10 @@ FillReport measureFill(const EditorState& state) {
         report.refusal = shared.failure();
     } else if (auto sources = movedBlockSources(state.rom); !sources) {
         report.refusal = sources.failure();
-    } else {
-        report.refusal = refusalOf(state.catalogue, plan);
+    } else if (auto refusal = refusalOf(state.catalogue, plan)) {
+        report.refusal = refusal;
+    } else if (auto keptFaces = keptFaceWrites(state); !keptFaces) {
+        report.refusal = keptFaces.failure();
     }
     return report;
 }

@@ -33,6 +33,8 @@ std::optional<ChosenFile> BatchPlatform::openFileDialog(const FileDialogRequest&
     return chosen;
 }
 
+bool BatchPlatform::askYesNo(std::string_view) { return true; }
+
 void BatchPlatform::messageBox(std::string_view message) {
     errors_ << utf8FromCp932(message) << '\n';
     errors_.flush();

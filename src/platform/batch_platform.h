@@ -27,6 +27,9 @@ public:
     std::optional<ChosenFile> saveFileDialog(const FileDialogRequest& request) override;
     std::optional<ChosenFile> openFileDialog(const FileDialogRequest& request) override;
     void messageBox(std::string_view message) override;
+    // Nobody is there to answer: a question is answered Yes, as the
+    // overwrite question is.
+    bool askYesNo(std::string_view question) override;
 
 private:
     std::optional<ChosenFile> takeAnswer();

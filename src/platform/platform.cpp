@@ -48,6 +48,15 @@ FileStatus Platform::writeFileAtomically(const std::filesystem::path& path, std:
     return writeFileWhole(path, bytes);
 }
 
+std::vector<std::filesystem::path> Platform::filesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file(error)) files.push_back(it->path());
+    }
+    return files;
+}
+
 FileResult<std::vector<std::uint8_t>> readWholeFile(Platform& platform, const std::filesystem::path& path) {
     auto file = platform.openForReading(path);
     if (!file) return file.error();

@@ -72,6 +72,9 @@ public:
     virtual std::optional<ChosenFile> openFileDialog(const FileDialogRequest& request) = 0;
     // Shows a message (CP932) modally with one OK button and the warning icon.
     virtual void messageBox(std::string_view message) = 0;
+    // Asks a question (CP932) modally with the buttons Yes and No, No the
+    // default; true when the answer is Yes.
+    virtual bool askYesNo(std::string_view question) = 0;
     // A file was chosen without a dialog (the image named on the command
     // line): the next file dialog starts in its folder, as after a dialog.
     virtual void fileChosenElsewhere(const std::filesystem::path& file) { (void)file; }
@@ -80,6 +83,8 @@ public:
     // Opens an existing regular file for reading; anything else is refused
     // at once, without waiting on it.
     virtual OpenedFile openForReading(const std::filesystem::path& path);
+    // The files of a folder, without its sub-folders; empty when it cannot be read.
+    virtual std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder);
     // Writes a whole file the safe way (see writeFileWhole): a temporary file
     // in the same folder, renamed over the target only when every byte is on
     // disk. On failure an existing target is untouched.

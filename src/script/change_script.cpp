@@ -76,6 +76,9 @@ Status runScript(EditorState& state, Platform& platform, ScriptBytes file, const
         return failure;
     };
     std::size_t p = 0;
+    // A script in which not one keyword was found (a typo, ";;text") would
+    // otherwise end silently having done nothing.
+    bool commandFound = false;
     while (p + 1 < script.size()) {
         if (!sectionEndAt(script, p)) {
             ++p;
@@ -88,12 +91,16 @@ Status runScript(EditorState& state, Platform& platform, ScriptBytes file, const
             return located(Failure{keywordTooLongMessage(lineAt(script, token.begin)), token.begin});
         }
         const std::string keyword = tokenText(script, token);
-        if (isEndKeyword(keyword)) break;
+        if (isEndKeyword(keyword)) {
+            commandFound = true;
+            break;
+        }
         CommandHandler handler = token.empty() ? nullptr : handlerFor(keyword);
         if (!handler) {
             ++p;  // an unknown word after ";;" is ignored like any comment
             continue;
         }
+        commandFound = true;
         SectionEnd end = handler(run, p);
         // A failure that names no place of its own is the command's, at its ";;".
         if (!end) return located(end.failure().at ? end.failure() : placedAt(end.failure(), p - 2));
@@ -110,6 +117,7 @@ Status runScript(EditorState& state, Platform& platform, ScriptBytes file, const
             }
         }
     }
+    if (!commandFound) return Failure{scriptHasNoCommandMessage()};
     return Status::success();
 }
 

@@ -26,9 +26,14 @@ SectionEnd applyIpsPatch(ScriptRun& run, std::size_t position) {
             return Failure{ipsRecordOutsideMessage(written, parsed.where), name->begin};
         }
         if (!parsed.ok()) return Failure{ipsPatchRefusedMessage(written, ipsErrorText(parsed.error)), name->begin};
+        // The patch and the re-packing it causes are applied whole or not at all.
         const DictionaryGuard guard(run.state.rom);
+        RomImage unpatched = run.state.rom;
         applyIpsRecords(parsed.patch, run.state.rom);
-        if (Status repacked = guard.repackChanged(run.state); !repacked) return repacked.failure();
+        if (Status repacked = guard.repackChanged(run.state); !repacked) {
+            run.state.rom = std::move(unpatched);
+            return repacked.failure();
+        }
         p += 2;
     }
     return script.size();

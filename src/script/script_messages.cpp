@@ -21,6 +21,12 @@ std::string numbersMissingMessage(int line) { return messageText(MessageId::Numb
 
 std::string numberWithoutDigitsMessage(int line) { return messageText(MessageId::NumberWithoutDigits, line); }
 
+std::string numberMalformedMessage(int line, std::string_view numberAsWritten) {
+    return messageText(MessageId::NumberMalformed, line, cp932ForMessage(numberAsWritten).c_str());
+}
+
+std::string scriptHasNoCommandMessage() { return messageText(MessageId::ScriptHasNoCommand); }
+
 std::string numberOutOfRangeMessage(int line, std::string_view numberAsWritten, std::string_view what) {
     return messageText(MessageId::NumberOutOfRange, line, std::string(numberAsWritten).c_str(),
                        std::string(what).c_str());

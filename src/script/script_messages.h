@@ -14,6 +14,10 @@ std::string fileNameTooLongMessage(int line);
 std::string fileNameMissingMessage(int line, std::string_view whatFile);  // "@@" with no name after it
 std::string numbersMissingMessage(int line);                              // a number list cut short
 std::string numberWithoutDigitsMessage(int line);
+// Digits run into a letter ("0G", "0x3"): the number as written.
+std::string numberMalformedMessage(int line, std::string_view numberAsWritten);
+// Not one keyword after a ";;" in the whole script.
+std::string scriptHasNoCommandMessage();
 // The number as the script writes it, and what it addresses.
 std::string numberOutOfRangeMessage(int line, std::string_view numberAsWritten, std::string_view what);
 std::string entryCutShortMessage(int line);  // the data ends inside an entry

@@ -1,5 +1,7 @@
 #include "script/script_run.h"
 
+#include <algorithm>
+
 #include "script/script_messages.h"
 #include "base/cp932.h"
 
@@ -16,6 +18,40 @@ Result<Token> readFileName(const ScriptRun& run, std::size_t marker, const std::
 
 namespace {
 
+// A script written on Windows separates folders with "\\". Only a "\\" that
+// starts a character is one: the second byte of 表 or ソ is 0x5C too.
+std::string withSlashSeparators(std::string_view cp932) {
+    std::string out(cp932);
+    for (std::size_t at = 0; at < out.size(); ++at) {
+        if (isCp932LeadByte(static_cast<unsigned char>(out[at])) && at + 1 < out.size()) {
+            ++at;
+        } else if (out[at] == '\\') {
+            out[at] = '/';
+        }
+    }
+    return out;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(x) == lower(y);
+           });
+}
+
+// Where no file has exactly the name written, a single file of that name in
+// another case in the same folder is taken (the script may come from a file
+// system that ignores case); none or several leave the name as written.
+std::filesystem::path matchingCase(const ScriptRun& run, const std::filesystem::path& path) {
+    if (run.platform.openForReading(path)) return path;
+    const std::string wanted = path.filename().string();
+    std::vector<std::filesystem::path> matches;
+    for (const auto& candidate : run.platform.filesIn(path.parent_path())) {
+        if (sameIgnoringCase(candidate.filename().string(), wanted)) matches.push_back(candidate);
+    }
+    return matches.size() == 1 ? matches.front() : path;
+}
+
 // The file system's form of a name written in the script.
 std::optional<std::filesystem::path> pathOf(const ScriptRun& run, Token name) {
     std::string native;
@@ -23,12 +59,13 @@ std::optional<std::filesystem::path> pathOf(const ScriptRun& run, Token name) {
         const std::size_t from = run.converted->sourceOffset(name.begin);
         const std::size_t to = run.converted->sourceOffset(name.end);
         native.assign(reinterpret_cast<const char*>(run.utf8File.data()) + from, to - from);
-    } else if (!tryUtf8FromCp932(tokenText(run.script, name), native)) {
+        std::replace(native.begin(), native.end(), '\\', '/');
+    } else if (!tryUtf8FromCp932(withSlashSeparators(tokenText(run.script, name)), native)) {
         return std::nullopt;
     }
     std::filesystem::path path(native);
     if (path.is_relative()) path = run.folder / path;
-    return path;
+    return matchingCase(run, path);
 }
 
 }  // namespace
@@ -61,6 +98,13 @@ Result<std::vector<std::uint8_t>> readWholeNamedFile(const ScriptRun& run, Token
     return std::move(*bytes);
 }
 
+namespace {
+
+bool isAsciiLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isAsciiLetterOrDigit(std::uint8_t c) { return isAsciiLetter(c) || (c >= '0' && c <= '9'); }
+
+}  // namespace
+
 Result<ListedNumber> readEntryNumber(const ScriptRun& run, std::size_t position) {
     const HexRead read = readHexNumber(run.script, position);
     if (!read.number) {
@@ -70,6 +114,15 @@ Result<ListedNumber> readEntryNumber(const ScriptRun& run, std::size_t position)
             position};
     }
     const HexNumber& number = *read.number;
+    // Digits that run into a letter ("0G", "0x3") are no number: read up to
+    // the letter, they would address another item without a word.
+    if (number.end < run.script.size() && isAsciiLetter(run.script[number.end])) {
+        std::size_t end = number.end;
+        while (end < run.script.size() && isAsciiLetterOrDigit(run.script[end])) ++end;
+        return Failure{numberMalformedMessage(
+            lineAt(run.script, position),
+            std::string_view(reinterpret_cast<const char*>(run.script.data()) + number.firstDigit, end - number.firstDigit))};
+    }
     ListedNumber listed{number.firstDigit, number.end, number.value, {}};
     listed.written.assign(reinterpret_cast<const char*>(run.script.data()) + number.firstDigit,
                           number.end - number.firstDigit);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "codec/side_by_side.h"
@@ -10,6 +11,7 @@
 #include "base/cp932.h"
 #include "base/messages.h"
 #include "text/text_codec.h"
+#include "text/text_messages.h"
 
 namespace zelm {
 namespace {
@@ -27,6 +29,54 @@ std::size_t findEntryStart(std::span<const std::uint8_t> data, std::size_t from)
         if (data[at] == '#' && data[at + 1] == '#') return at;
     }
     return data.size();
+}
+
+bool isHexDigit(std::uint8_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// "##No.HH HH" and the line end, digits of either case; the numbers
+// themselves are never read.
+bool isEntryHeader(std::span<const std::uint8_t> data, std::size_t at) {
+    constexpr std::string_view kForm = "##No.HH HH";
+    if (at + kForm.size() >= data.size()) return false;
+    for (std::size_t k = 0; k < kForm.size(); ++k) {
+        const std::uint8_t c = data[at + k];
+        if (kForm[k] == 'H' ? !isHexDigit(c) : c != static_cast<std::uint8_t>(kForm[k])) return false;
+    }
+    const std::uint8_t end = data[at + kForm.size()];
+    return end == '\r' || end == '\n';
+}
+
+int lineOf(std::span<const std::uint8_t> data, std::size_t at) {
+    return 1 + static_cast<int>(std::count(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+// One entry of the file: from its first "#" through its "//".
+struct Entry {
+    std::size_t begin;
+    std::size_t end;
+};
+
+// The entries in the order of their "##" marks. An entry whose header is not
+// "##No.HH HH" is refused, and so is a file of other than `expected` entries:
+// a deleted or added entry would shift every later message. An entry runs to
+// the first "//"; the encoder refuses any other "/" in it.
+Result<std::vector<Entry>> entriesOf(std::span<const std::uint8_t> data, std::size_t expected) {
+    std::vector<Entry> entries;
+    std::size_t at = 0;
+    while ((at = findEntryStart(data, at)) < data.size()) {
+        if (!isEntryHeader(data, at)) return Failure{messageHeaderMessage(lineOf(data, at))};
+        std::size_t end = at;
+        while (end + 1 < data.size() && !(data[end] == '/' && data[end + 1] == '/')) ++end;
+        end = std::min(end + 2, data.size());  // a missing "//" is the encoder's to report
+        entries.push_back({at, end});
+        at = end;
+    }
+    if (entries.size() != expected) {
+        return Failure{messageCountMessage(static_cast<int>(entries.size()), static_cast<int>(expected))};
+    }
+    return entries;
 }
 
 // The header line of the entry at `start`, as written ("##No.01 2A").
@@ -77,20 +127,23 @@ ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tabl
     // taken in order up to the first refusal of either step.
     ImportOutcome outcome;
     const CharCodeIndex characters(tables);
+    const auto entries = entriesOf(data, texts.size());
+    if (!entries) {
+        outcome.status = entries.status();
+        return outcome;
+    }
     std::vector<std::vector<std::uint8_t>> codes;
     codes.reserve(texts.size());
     Status readRefusal;
-    std::size_t position = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        position = findEntryStart(data, position);
-        if (position == data.size()) break;  // no further entry
-        auto encoded = encodeMessageCodes(tables, static_cast<int>(i), data.subspan(position), &characters);
+        const Entry& entry = (*entries)[i];
+        auto encoded = encodeMessageCodes(tables, static_cast<int>(i),
+                                          data.subspan(entry.begin, entry.end - entry.begin), &characters);
         if (!encoded) {
-            readRefusal = placedAt(encoded.failure(), position, headerLine(data, position));
+            readRefusal = placedAt(encoded.failure(), entry.begin, headerLine(data, entry.begin));
             break;
         }
         codes.push_back(std::move(encoded->codes));
-        position = std::min(data.size(), position + static_cast<std::size_t>(std::max(encoded->consumed, 0)));
     }
 
     const MatchIndex* index = messageDictionaryIndex(cache, rom);

@@ -31,9 +31,11 @@ FileDialogRequest messageFileOpenRequest();
 Result<std::vector<std::uint8_t>> messageFileBytes(const CharTables& tables, std::span<const RomBlock> texts,
                                                    std::span<const RomBlock> names);
 
-// Re-encodes and re-packs messages 0, 1, ... from the entries of `data`, until
-// every message has one or no further "##" mark is found. Reads nothing past
-// the end of `data`.
+// Re-encodes and re-packs messages 0, 1, ... from the entries of `data`, one
+// entry each. An entry whose header is not "##No.HH HH" or a file of other
+// than texts.size() entries is refused before any message changes; an
+// encoder failure ends the import at that entry. Reads nothing past the end
+// of `data`.
 ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tables, std::span<RomBlock> texts,
                                      std::span<const std::uint8_t> data, MatchIndexCache* cache = nullptr);
 

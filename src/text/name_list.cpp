@@ -5,6 +5,7 @@
 #include "base/cp932.h"
 #include "base/messages.h"
 #include "text/text_codec.h"
+#include "text/text_messages.h"
 
 namespace zelm {
 namespace {
@@ -17,6 +18,41 @@ FileDialogRequest nameListRequest() {
 std::span<const std::uint8_t> displayText(const RomBlock& name) {
     const auto end = std::find(name.unpacked.begin(), name.unpacked.end(), std::uint8_t{0});
     return {name.unpacked.begin(), end};
+}
+
+bool isHexDigit(std::uint8_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// "[FH HH] ", digits of either case; the numbers themselves are never read.
+bool isNamePrefix(std::span<const std::uint8_t> data, std::size_t at) {
+    if (at + kNameLinePrefixBytes > data.size()) return false;
+    const auto b = data.subspan(at, kNameLinePrefixBytes);
+    return b[0] == '[' && (b[1] == 'F' || b[1] == 'f') && isHexDigit(b[2]) && b[3] == ' ' && isHexDigit(b[4]) &&
+           isHexDigit(b[5]) && b[6] == ']' && b[7] == ' ';
+}
+
+bool isLineEndByte(std::uint8_t c) { return c == '\r' || c == '\n'; }
+
+// Where each line's name text starts. A line whose prefix is not "[FH HH] "
+// is refused, and so is a file of other than `expected` lines: a deleted or
+// added line would shift every later name. Blank lines at the very end do not
+// count.
+Result<std::vector<std::size_t>> nameTextStarts(std::span<const std::uint8_t> data, std::size_t expected) {
+    std::vector<std::size_t> starts;
+    std::size_t at = 0;
+    while (at < data.size()) {
+        if (std::all_of(data.begin() + static_cast<std::ptrdiff_t>(at), data.end(), isLineEndByte)) break;
+        if (!isNamePrefix(data, at)) return Failure{namePrefixMessage(static_cast<int>(starts.size()) + 1)};
+        starts.push_back(at + kNameLinePrefixBytes);
+        at = std::find_if(data.begin() + static_cast<std::ptrdiff_t>(at), data.end(), isLineEndByte) - data.begin();
+        if (at < data.size() && data[at] == '\r') ++at;
+        if (at < data.size() && data[at] == '\n') ++at;
+    }
+    if (starts.size() != expected) {
+        return Failure{nameCountMessage(static_cast<int>(starts.size()), static_cast<int>(expected))};
+    }
+    return starts;
 }
 
 // The prefix of the line whose text starts at `textStart`, as written ("[F1 A3]").
@@ -64,17 +100,18 @@ ImportOutcome importNameListBytes(const CharTables& tables, std::span<RomBlock> 
                                   std::span<const std::uint8_t> data) {
     ImportOutcome outcome;
     const CharCodeIndex characters(tables);
-    std::size_t position = kNameLinePrefixBytes;
+    const auto starts = nameTextStarts(data, names.size());
+    if (!starts) {
+        outcome.status = starts.status();
+        return outcome;
+    }
     for (std::size_t n = 0; n < names.size(); ++n) {
-        // A line needs its whole prefix; a file that ends sooner has no more names.
-        if (position > data.size()) break;
-        auto consumed = encodeNameString(tables, names, static_cast<int>(n), data.subspan(position), &characters);
+        auto consumed = encodeNameString(tables, names, static_cast<int>(n), data.subspan((*starts)[n]), &characters);
         if (!consumed) {
-            outcome.status = placedAt(consumed.failure(), position, linePrefix(data, position));
+            outcome.status = placedAt(consumed.failure(), (*starts)[n], linePrefix(data, (*starts)[n]));
             return outcome;
         }
         ++outcome.itemsImported;
-        position += static_cast<std::size_t>(std::max(*consumed, 0)) + kNameLinePrefixBytes;
     }
     return outcome;
 }

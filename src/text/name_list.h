@@ -1,7 +1,8 @@
 #pragma once
 // The name list file: one line per name in name-number order, each the name's
 // reference code as an eight-byte prefix ("[F1 A3] "), its display text and
-// CR LF. The import takes names by line order and never reads the prefixes.
+// CR LF. The import takes names by line order and never reads the numbers in
+// the prefixes.
 
 #include <cstdint>
 #include <span>
@@ -27,8 +28,10 @@ FileDialogRequest nameListOpenRequest();
 // The whole file for `names`: each record's display text as it stands.
 std::vector<std::uint8_t> nameListBytes(std::span<const RomBlock> names);
 
-// Re-encodes names 0, 1, ... from the lines of `data`, until every name has
-// one or the data ends. Reads nothing past the end of `data`.
+// Re-encodes names 0, 1, ... from the lines of `data`, one line each. A line
+// that does not start with "[FH HH] " or a file of other than names.size()
+// lines is refused before any name changes; an encoder failure ends the
+// import at that name. Reads nothing past the end of `data`.
 ImportOutcome importNameListBytes(const CharTables& tables, std::span<RomBlock> names,
                                   std::span<const std::uint8_t> data);
 

@@ -8,6 +8,7 @@
 #include "codec/flag_group.h"
 #include "base/cp932.h"
 #include "base/messages.h"
+#include "text/text_messages.h"
 
 namespace zelm {
 namespace {
@@ -92,6 +93,12 @@ void appendEntry(std::string& out, const CharTables& tables, int slot, int entry
     out.push_back(static_cast<char>(table[static_cast<std::size_t>(2 * entry + 1)]));
 }
 
+bool isBlankEntry(const CharTables& tables, int slot, int entry) {
+    const CharTable& table = tables.slots[static_cast<std::size_t>(slot)];
+    return table[static_cast<std::size_t>(2 * entry)] == kBlankFirst &&
+           table[static_cast<std::size_t>(2 * entry + 1)] == kBlankSecond;
+}
+
 void appendOneByteEscape(std::string& out, std::uint8_t a) {
     char buffer[8];
     std::snprintf(buffer, sizeof buffer, "!%02X!", a);
@@ -104,22 +111,22 @@ void appendTwoByteEscape(std::string& out, std::uint8_t a, std::uint8_t b) {
     out += buffer;
 }
 
-// A name record's display text, without its NUL. Reads nothing past the
-// record's buffer.
-std::string_view storedNameText(const RomBlock& name) {
-    const auto& text = name.unpacked;
-    const auto end = std::find(text.begin(), text.end(), std::uint8_t{0});
-    return {reinterpret_cast<const char*>(text.data()), static_cast<std::size_t>(end - text.begin())};
-}
+std::optional<std::string> displayText(const CharTables& tables, std::span<const std::uint8_t> codes,
+                                       bool inMessage, std::span<const RomBlock> names);
 
-void appendNameReference(std::string& out, std::uint8_t a, std::uint8_t b, std::span<const RomBlock> names) {
+void appendNameReference(std::string& out, const CharTables& tables, std::uint8_t a, std::uint8_t b,
+                         std::span<const RomBlock> names) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "[F%X %02X:(", a & 0x0F, b);
     out += buffer;
     // Numbers past the last name show an empty name; the two code bytes
     // alone carry the reference back.
     const std::size_t number = static_cast<std::size_t>((a & 0x0F) * 256 + b);
-    if (number < names.size() && number < static_cast<std::size_t>(kNameCount)) out += storedNameText(names[number]);
+    // The name is shown from its codes, never from the text it was typed
+    // as: a typed text may hold ")]" or escapes that would not read back.
+    if (number < names.size() && number < static_cast<std::size_t>(kNameCount)) {
+        out += displayText(tables, names[number].packed, false, {}).value_or(std::string());
+    }
     out += ")]";
 }
 
@@ -141,7 +148,10 @@ std::optional<std::string> displayText(const CharTables& tables, std::span<const
             // A name list holds one name a line: a line break shown inside a
             // name would split its line and shift every later name, so names
             // show the line-break code as its escape.
-            if (kind == CodeKind::OneByteControl || (!inMessage && a == kLineBreakCode)) {
+            // A code other than 0x20 that shows as a blank is shown as its
+            // escape, or it would come back as 0x20.
+            if (kind == CodeKind::OneByteControl || (!inMessage && a == kLineBreakCode) ||
+                (a != kSpaceCode && a != kLineBreakCode && isBlankEntry(tables, 0, a))) {
                 appendOneByteEscape(out, a);
             } else {
                 appendEntry(out, tables, 0, a);
@@ -153,12 +163,12 @@ std::optional<std::string> displayText(const CharTables& tables, std::span<const
                 out += '(';
                 out += namedWords()[*named];
                 out += ')';
-            } else if (kind == CodeKind::Table) {
+            } else if (kind == CodeKind::Table && !isBlankEntry(tables, a, b)) {
                 appendEntry(out, tables, a, b);
             } else if (kind == CodeKind::NameReference) {
-                appendNameReference(out, a, b, names);
+                appendNameReference(out, tables, a, b, names);
             } else {
-                appendTwoByteEscape(out, a, b);  // NoSlot, TwoByteControl
+                appendTwoByteEscape(out, a, b);  // NoSlot, TwoByteControl, a blank table entry
             }
             pos += 2;
         }
@@ -179,17 +189,44 @@ int hexValue(std::uint8_t c) {
     return c - 'a' + 10;
 }
 
-// A hexadecimal number as a number scan reads it: blanks first, then the run
-// of digits up to the first other byte; no digits give 0. Returns its low byte
-// and leaves `at` after the digits.
-std::uint8_t scanHexByte(std::span<const std::uint8_t> text, std::size_t& at) {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-    unsigned value = 0;
-    while (at < text.size() && isHexDigit(text[at])) {
-        value = (value << 4 | static_cast<unsigned>(hexValue(text[at]))) & 0xFFu;
-        ++at;
+// Checks `pattern` at `at`, all of it before `limit`: 'H' stands for a
+// hexadecimal digit, every other byte for itself, letters in either case.
+// Returns the digits' values, or nothing.
+std::optional<std::vector<std::uint8_t>> patternDigits(std::span<const std::uint8_t> text, std::size_t at,
+                                                       std::size_t limit, std::string_view pattern) {
+    if (at + pattern.size() > limit) return std::nullopt;
+    std::vector<std::uint8_t> digits;
+    for (std::size_t k = 0; k < pattern.size(); ++k) {
+        const std::uint8_t c = text[at + k];
+        const auto wanted = static_cast<std::uint8_t>(pattern[k]);
+        if (wanted == 'H') {
+            if (!isHexDigit(c)) return std::nullopt;
+            digits.push_back(static_cast<std::uint8_t>(hexValue(c)));
+        } else if (c != wanted && !(wanted >= 'A' && wanted <= 'Z' && c == wanted + ('a' - 'A'))) {
+            return std::nullopt;
+        }
     }
-    return static_cast<std::uint8_t>(value);
+    return digits;
+}
+
+std::uint8_t byteOf(std::uint8_t high, std::uint8_t low) { return static_cast<std::uint8_t>(high << 4 | low); }
+
+// Up to `count` bytes of the text from `at`, before `limit`, without cutting a
+// two-byte character: what a refusal shows of the text there.
+std::string writtenAt(std::span<const std::uint8_t> text, std::size_t at, std::size_t count, std::size_t limit) {
+    std::size_t end = at;
+    while (end < limit && end - at < count) end += isCp932LeadByte(text[end]) && end + 1 < limit ? 2 : 1;
+    return {reinterpret_cast<const char*>(text.data()) + at, end - at};
+}
+
+// The character at `at` as a refusal names it: a two-byte character whole, any
+// other byte alone.
+std::string characterAt(std::span<const std::uint8_t> text, std::size_t at) {
+    const std::string_view bytes(reinterpret_cast<const char*>(text.data()) + at, std::min<std::size_t>(2, text.size() - at));
+    if (bytes.size() == 2 && isCp932LeadByte(text[at])) {
+        if (std::string pair = cp932ForMessage(bytes); pair == bytes) return pair;
+    }
+    return cp932ForMessage(bytes.substr(0, 1));
 }
 
 std::string bytesText(std::span<const std::uint8_t> text, std::size_t from, std::size_t to) {
@@ -226,23 +263,44 @@ Result<std::size_t> readNamedWord(std::span<const std::uint8_t> text, std::size_
             }
         }
     }
-    return Failure{messageText(MessageId::WordNotUsable, word.c_str()), open};
+    return Failure{messageText(MessageId::WordNotUsable, cp932ForMessage(word).c_str()), open};
 }
 
-// "?XX YY?" and "!XX!": the low byte of each number, then a fixed step
-// whatever the digits took.
-// The step never passes `limit`: a name's escape cut short before its line
-// end must not take the line end into the name.
-std::size_t readEscape(std::span<const std::uint8_t> text, std::size_t at, std::vector<std::uint8_t>& codes,
-                       std::size_t limit) {
-    std::size_t scan = at + 1;
-    if (text[at] == '?') {
-        codes.push_back(scanHexByte(text, scan));
-        codes.push_back(scanHexByte(text, scan));
-        return std::min(at + 7, limit);
+constexpr std::string_view kOneByteEscape = "!HH!";
+constexpr std::string_view kTwoByteEscape = "?HH HH?";
+constexpr std::string_view kNameReferenceStart = "[FH HH:(";
+
+std::size_t escapeSize(std::uint8_t opening) { return opening == '?' ? kTwoByteEscape.size() : kOneByteEscape.size(); }
+
+// "!HH!" or "?HH HH?" exactly, before `limit`: anything else (a "?" typed as
+// punctuation, a digit missing) would swallow the characters after it. The
+// position after the escape, or nothing.
+std::optional<std::size_t> readEscape(std::span<const std::uint8_t> text, std::size_t at,
+                                      std::vector<std::uint8_t>& codes, std::size_t limit) {
+    const std::string_view pattern = text[at] == '?' ? kTwoByteEscape : kOneByteEscape;
+    const auto digits = patternDigits(text, at, limit, pattern);
+    if (!digits) return std::nullopt;
+    for (std::size_t k = 0; k + 1 < digits->size(); k += 2) codes.push_back(byteOf((*digits)[k], (*digits)[k + 1]));
+    return at + pattern.size();
+}
+
+// "[FH HH:(" (the "F" of either case too) and, before the end mark, ")]". The
+// name between is not read. Appends the two code bytes.
+Result<std::size_t> readNameReference(std::span<const std::uint8_t> text, std::size_t at, std::size_t endMark,
+                                      int item, std::vector<std::uint8_t>& codes) {
+    const auto digits = patternDigits(text, at, endMark, kNameReferenceStart);
+    if (!digits) {
+        return Failure{malformedMessageEscapeMessage(item, writtenAt(text, at, kNameReferenceStart.size(), endMark)), at};
     }
-    codes.push_back(scanHexByte(text, scan));
-    return std::min(at + 4, limit);
+    codes.push_back(byteOf(0x0F, (*digits)[0]));
+    codes.push_back(byteOf((*digits)[1], (*digits)[2]));
+    std::size_t close = at + kNameReferenceStart.size();
+    while (close + 1 < endMark && !(text[close] == ')' && text[close + 1] == ']')) ++close;
+    if (close + 1 >= endMark) {
+        return Failure{messageText(MessageId::NameReferenceUnclosed, cp932ForMessage(bytesText(text, at, endMark)).c_str()),
+                       at};
+    }
+    return close + 2;
 }
 
 void appendCharCode(std::vector<std::uint8_t>& codes, const CharCode& code) {
@@ -326,12 +384,15 @@ Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::spa
             if (!next) return next.failure();
             p = *next;
         } else if (c == '?' || c == '!') {
-            p = readEscape(text, p, codes, lineEnd(text, p));
+            const std::size_t limit = lineEnd(text, p);
+            const auto next = readEscape(text, p, codes, limit);
+            if (!next) return Failure{malformedNameEscapeMessage(item, writtenAt(text, p, escapeSize(c), limit)), p};
+            p = *next;
         } else if (const auto code = hasSecond ? characters.find(c, d) : std::nullopt) {
             appendCharCode(codes, *code);
             p += 2;
         } else {
-            const std::string character = bytesText(text, p, std::min(p + 2, size));
+            const std::string character = characterAt(text, p);
             return Failure{messageText(MessageId::NameCharNotUsable, character.c_str(), item,
                                        static_cast<int>(static_cast<std::int8_t>(c))),
                            p};
@@ -368,18 +429,18 @@ Result<EncodedText> encodeMessageCodes(const CharTables& tables, int item, std::
     const std::size_t start = p;
 
     for (;;) {
-        if (p >= size) {  // no end mark: the message ends with the data
-            result.textLength = static_cast<int>(size - start);
-            result.consumed = static_cast<int>(size);
-            break;
-        }
+        // A message ends only at its "//": data that ends first was cut short.
+        if (p >= size) return Failure{missingEndMarkMessage(item), p};
         if (p - start >= static_cast<std::size_t>(kWorkingLimit)) return messageTooLong(item, p);
         const std::uint8_t c = text[p];
         const bool hasSecond = p + 1 < size;
         const std::uint8_t d = hasSecond ? text[p + 1] : 0;
         if (c == '/') {
+            // A lone "/" would end the message there and drop the rest of
+            // the entry; the full-width ／ is the way to write one.
+            if (!hasSecond || d != '/') return Failure{loneSlashMessage(item), p};
             result.textLength = static_cast<int>(p - start);
-            result.consumed = static_cast<int>(std::min(p + 2, size));
+            result.consumed = static_cast<int>(p + 2);
             break;
         }
         if (c == kCr) {
@@ -398,25 +459,21 @@ Result<EncodedText> encodeMessageCodes(const CharTables& tables, int item, std::
             if (!next) return next.failure();
             p = *next;
         } else if (c == '[') {
-            // A name reference: its two code bytes; the name between ":(" and
-            // ")]" is not read.
-            std::size_t scan = p + 1;
-            codes.push_back(scanHexByte(text, scan));
-            codes.push_back(scanHexByte(text, scan));
-            const std::size_t endMark = findByte(text, p, size, '/');
-            std::size_t close = p;
-            while (close + 1 < endMark && !(text[close] == ')' && text[close + 1] == ']')) ++close;
-            if (close + 1 >= endMark) {
-                return Failure{messageText(MessageId::NameReferenceUnclosed, bytesText(text, p, endMark).c_str()), p};
-            }
-            p = close + 2;
+            auto next = readNameReference(text, p, findByte(text, p, size, '/'), item, codes);
+            if (!next) return next.failure();
+            p = *next;
         } else if (c == '?' || c == '!') {
-            p = readEscape(text, p, codes, size);
+            const auto next = readEscape(text, p, codes, size);
+            if (!next) {
+                return Failure{
+                    malformedMessageEscapeMessage(item, writtenAt(text, p, escapeSize(c), lineEnd(text, p))), p};
+            }
+            p = *next;
         } else if (const auto code = hasSecond ? characters.find(c, d) : std::nullopt) {
             appendCharCode(codes, *code);
             p += 2;
         } else {
-            const std::string character = bytesText(text, p, std::min(p + 2, size));
+            const std::string character = characterAt(text, p);
             return Failure{messageText(MessageId::MessageCharNotUsable, character.c_str(),
                                        static_cast<int>(static_cast<std::int8_t>(c)),
                                        static_cast<int>(static_cast<std::int8_t>(d)), item, static_cast<int>(p)),

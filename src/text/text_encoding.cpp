@@ -53,8 +53,6 @@ std::size_t utf8SequenceLength(std::span<const std::uint8_t> bytes, std::size_t 
     return length;
 }
 
-bool isCp932LeadByte(std::uint8_t byte) { return inRange(byte, 0x81, 0x9F) || inRange(byte, 0xE0, 0xFC); }
-
 // The Unicode points that several CP932 codes share (the NEC and IBM
 // duplicates), with those codes in code order.
 const std::map<std::string, std::vector<std::string>>& sharedPoints() {

@@ -20,6 +20,8 @@
 #include "gui_test_support.h"
 #include "support/scripted_platform.h"
 #include "catalogue/rom_file.h"
+#include "support/demo_image.h"
+#include "text/name_list.h"
 #include "support/test_support.h"
 
 namespace zelm {
@@ -144,7 +146,11 @@ TEST(MainDialog, BothButtonsRunTheirCategorysOperation) {
             ASSERT_EQ(f.spy.calls.size(), 1u);
             EXPECT_EQ(f.spy.calls[0].operation, expected);
             EXPECT_EQ(f.spy.calls[0].state, &f.state);
-            EXPECT_EQ(f.spy.calls[0].platform, &f.platform);
+            // The command works through the dialog's platform (seen through
+            // the dialog, which notes whether a save or reload did its work).
+            ASSERT_NE(f.spy.calls[0].platform, nullptr);
+            f.spy.calls[0].platform->messageBox("probe");
+            EXPECT_EQ(f.platform.messages(), std::vector<std::string>{"probe"});
             EXPECT_TRUE(f.spy.calls[0].waitCursor);
             EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // back to normal afterwards
             EXPECT_EQ(f.dialog.categoryCombo()->currentIndex(), category);
@@ -264,6 +270,76 @@ TEST(MainDialog, TheOtherMenuCommandsBehaveAsUsual) {
     actions[1]->trigger();  // close
     EXPECT_FALSE(f.dialog.isVisible());
     EXPECT_TRUE(f.spy.calls.empty());
+}
+
+// With changes that no save or reload has taken up, every way of ending asks
+// first (default No); with none, or after a save or a reload, it ends at once.
+TEST(MainDialog, EndingWithUnsavedChangesAsksFirst) {
+    enum class Way { Escape, EnterOnList, CloseBox };
+    enum class Before { Nothing, Import, ImportThenSave, ImportThenReload, ImportThenCancelledSave };
+    struct Case {
+        Before before;
+        bool asked;
+    };
+    const Case cases[] = {
+        {Before::Nothing, false},          {Before::Import, true},
+        {Before::ImportThenSave, false},   {Before::ImportThenReload, false},
+        {Before::ImportThenCancelledSave, true},
+    };
+    const std::filesystem::path image = "/work/image.smc";
+    for (const Case& c : cases) {
+        for (Way way : {Way::Escape, Way::EnterOnList, Way::CloseBox}) {
+            for (bool yes : {false, true}) {
+                SCOPED_TRACE(testing::Message() << static_cast<int>(c.before) << " way " << static_cast<int>(way)
+                                                << (yes ? " yes" : " no"));
+                EditorState state;
+                ScriptedPlatform platform;
+                platform.setMemoryOnly(true);
+                const RomImage& demo = test::demoImage();
+                platform.putFile(image, std::vector<std::uint8_t>(demo.bytes().begin(), demo.bytes().end()));
+                MainDialog dialog{state, platform};
+                ASSERT_EQ(dialog.startUp(image), MainDialog::StartUp::Ready);
+                dialog.show();
+                if (c.before != Before::Nothing) {
+                    // A name list with one name changed.
+                    auto names = nameListBytes(state.catalogue.nameBlocks);
+                    const std::string changed = test::sjis("[F0 00] あいう");
+                    names.erase(names.begin(), std::find(names.begin(), names.end(), '\r'));
+                    names.insert(names.begin(), changed.begin(), changed.end());
+                    platform.putFile("/work/names.txt", names);
+                    pickCategory(*dialog.categoryCombo(), 4);
+                    platform.answer("/work/names.txt");
+                    QTest::mouseClick(dialog.secondButton(), Qt::LeftButton);
+                    ASSERT_TRUE(platform.messages().empty());
+                    pickCategory(*dialog.categoryCombo(), 0);
+                }
+                if (c.before == Before::ImportThenSave) platform.answer("/work/saved.smc");
+                if (c.before == Before::ImportThenReload) platform.answer(image);
+                if (c.before == Before::ImportThenCancelledSave) platform.cancelNext();
+                if (c.before == Before::ImportThenSave || c.before == Before::ImportThenCancelledSave) {
+                    QTest::mouseClick(dialog.firstButton(), Qt::LeftButton);
+                }
+                if (c.before == Before::ImportThenReload) QTest::mouseClick(dialog.secondButton(), Qt::LeftButton);
+                ASSERT_TRUE(platform.messages().empty());
+
+                platform.answerQuestion(yes);
+                dialog.categoryCombo()->setFocus();
+                switch (way) {
+                    case Way::Escape: QTest::keyClick(dialog.categoryCombo(), Qt::Key_Escape); break;
+                    case Way::EnterOnList: QTest::keyClick(dialog.categoryCombo(), Qt::Key_Return); break;
+                    case Way::CloseBox: dialog.close(); break;
+                }
+                if (!c.asked) {
+                    EXPECT_TRUE(platform.questions().empty());
+                    EXPECT_FALSE(dialog.isVisible());
+                    continue;
+                }
+                ASSERT_EQ(platform.questions().size(), 1u);
+                EXPECT_EQ(platform.questions()[0], test::sjis("保存していない変更があります。保存せずに終了しますか？"));
+                EXPECT_EQ(dialog.isVisible(), !yes) << "No keeps the program and its changes";
+            }
+        }
+    }
 }
 
 // Escape, Enter on the closed list and the close box end the program at once;

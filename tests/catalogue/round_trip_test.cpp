@@ -419,7 +419,7 @@ private:
         platform_.putFile(kFolder / "colours.pal", random_.bytes(768));
         // Faces that share their number with another are left out: their
         // partners would keep the old picture and the save would be refused.
-        std::string face = number(30, kFirstKeptFace);
+        std::string face = number(30, kFaceCount);
         if (face != "FF" && !partnersOf(static_cast<int>(std::stoul(face, nullptr, 16))).empty()) face = "FF";
         const std::string entry = "#." + face + "." + number(50, kFaceCount) + "." + number(50, 20) + "." +
                                   number(50, 20) + "." + number(50, 20);
@@ -515,8 +515,11 @@ private:
         ASSERT_EQ(file->size(), static_cast<std::size_t>(kRomSize)) << where();
         const RomImage image = state_.rom;
 
-        // Bytes a save must keep: the demo's kept areas as the edits left them.
+        // Bytes a save must keep: the demo's kept areas as the edits left them,
+        // except the streams of kept faces, which a save writes back in place
+        // when an edit or a new face dictionary changed what they unpack to.
         for (const RomArea& area : test::demoSample(1, layout_).content.keptAreas) {
+            if (holdsAKeptFaceStream(before, area)) continue;
             EXPECT_TRUE(std::equal(before.rom.data() + area.start, before.rom.data() + area.end, file->data() + area.start))
                 << where() << ": kept area " << area.start << " changed";
         }
@@ -533,7 +536,7 @@ private:
             ASSERT_EQ(now.nameBlocks[static_cast<std::size_t>(n)].packed, was.nameBlocks[static_cast<std::size_t>(n)].packed)
                 << where() << ": name " << n;
         }
-        for (int j = 0; j < kFirstKeptFace; ++j) {
+        for (int j = 0; j < kFaceCount; ++j) {
             ASSERT_EQ(now.faceBlocks()[static_cast<std::size_t>(j)].unpacked, was.faceBlocks()[static_cast<std::size_t>(j)].unpacked)
                 << where() << ": face " << j;
         }
@@ -549,6 +552,15 @@ private:
             ASSERT_EQ(now.paletteBlocks[static_cast<std::size_t>(j)].unpacked, was.paletteBlocks[static_cast<std::size_t>(j)].unpacked)
                 << where() << ": palette " << j;
         }
+    }
+
+    static bool holdsAKeptFaceStream(const EditorState& state, const RomArea& area) {
+        const auto faces = state.catalogue.faceBlocks();
+        for (int j = kFirstKeptFace; j < kFaceCount; ++j) {
+            const std::int32_t number = faces[static_cast<std::size_t>(j)].index;
+            if (loromToOffset(readLoromPointer(state.rom, kFacePointerTable + 3 * number)) == area.start) return true;
+        }
+        return false;
     }
 
     // Each stored glyph is four flag groups of eight literals, read through the

@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "commands/dispatch.h"
+#include "base/cp932.h"
 #include "base/messages.h"
 #include "support/scripted_platform.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"
+#include "text/message_file.h"
+#include "text/name_list.h"
 
 namespace zelm {
 namespace {
@@ -30,8 +34,8 @@ const FaultCase kCases[] = {
      "names.txt:2:11: [F0 01]: 鬱は使用できません1 -97",
      "names.txt:2:11: [F0 01]: 鬱 cannot be used (name 1, first byte -97)"},
     {Operation::ImportNameList, "names.txt", "[F0 00] あ\n[F0 01] い\n[F0 02] (主人公)ab\n",
-     "names.txt:3:14: [F0 02]: abは使用できません2 97",
-     "names.txt:3:14: [F0 02]: ab cannot be used (name 2, first byte 97)"},
+     "names.txt:3:14: [F0 02]: aは使用できません2 97",
+     "names.txt:3:14: [F0 02]: a cannot be used (name 2, first byte 97)"},
     {Operation::ImportNameList, "names.txt", "[F0 00] (王様)\r\n", "names.txt:1:9: [F0 00]: (王様)は使用できません",
      "names.txt:1:9: [F0 00]: (王様) cannot be used"},
     {Operation::ImportMessageTexts, "texts.txt", "##No.00 00\r\nあい\r\nう鬱え//\r\n\r",
@@ -56,12 +60,39 @@ const FaultCase kCases[] = {
 
 class LocatedFault : public ::testing::Test {
 protected:
+    static std::string restOfFile(const FaultCase& c, const EditorState& state) {
+        const std::string contents = test::sjis(c.contents);
+        std::string all;
+        std::string mark;
+        std::size_t given = 0;
+        if (c.operation == Operation::ImportNameList) {
+            const auto bytes = nameListBytes(state.catalogue.nameBlocks);
+            all.assign(bytes.begin(), bytes.end());
+            mark = "\r\n";
+            given = static_cast<std::size_t>(std::count(contents.begin(), contents.end(), '\n'));
+        } else if (c.operation == Operation::ImportMessageTexts) {
+            const auto bytes = messageFileBytes(state.charTables, state.catalogue.textBlocks(), state.catalogue.nameBlocks);
+            all.assign(bytes->begin(), bytes->end());
+            mark = "//\r\n\r";
+            for (std::size_t at = contents.find("##"); at != std::string::npos; at = contents.find("##", at + 2)) ++given;
+        } else {
+            return {};
+        }
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < given; ++k) at = all.find(mark, at) + mark.size();
+        return all.substr(at);
+    }
+
     // Runs the case's import on a fresh demo state with its file in `encoding`.
     std::string reported(const FaultCase& c, bool utf8) {
         EditorState state = test::loadedDemoState();
         ScriptedPlatform platform;
         platform.setMemoryOnly(true);
-        const std::string text = utf8 ? "\xEF\xBB\xBF" + std::string(c.contents) : test::sjis(c.contents);
+        // A name list or message file holds every name or message: the lines
+        // or entries after the case's own are the demo's as exported.
+        const std::string rest = restOfFile(c, state);
+        const std::string text =
+            utf8 ? "\xEF\xBB\xBF" + std::string(c.contents) + utf8FromCp932(rest) : test::sjis(c.contents) + rest;
         platform.putFile("/work/" + std::string(c.fileName), std::vector<std::uint8_t>(text.begin(), text.end()));
         platform.answer("/work/" + std::string(c.fileName));
         EXPECT_TRUE(runOperation(c.operation, state, platform));

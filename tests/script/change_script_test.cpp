@@ -122,10 +122,47 @@ TEST_F(Interpreter, EndOfTheDataEndsTheRunAsTheEndWordWould) {
     EXPECT_TRUE(run(";;IPSパッチ @@p1.ips ;;IPSパッチ @@p2.ips").ok()) << "no closing ;; and no end word";
     EXPECT_TRUE(applied(1));
     EXPECT_TRUE(applied(2));
-    for (const char* script : {"", ";", ";;", ";;  \r\n", "comment ;", ";;IPSパッチ", ";;IPSパッチ @"}) {
+    for (const char* script : {";;IPSパッチ", ";;IPSパッチ @", ";;IPSパッチ ;;"}) {
         EXPECT_TRUE(run(script).ok()) << script;
     }
     EXPECT_TRUE(platform.messages().empty());
+}
+
+TEST_F(Interpreter, AScriptWithoutOneCommandIsReported) {
+    // A run that found no keyword at all did nothing the user asked for.
+    const EditorState before = state;
+    for (const char* script : {"", ";", ";;", ";;  \r\n", "comment ;", ";;text @@p1.ips", ";;Ipsパッチ @@p1.ips",
+                               ";;;;IPSパッチ @@p1.ips", ";;終了です"}) {
+        expectRefused(run(script), sjis("スクリプトに命令が一つもありません（;;の後に文字追加、単語リスト、テキスト、"
+                                        "Sクラスキャラグラ、アイテムグラ、IPSパッチ、終了のどれかを書きます）"));
+    }
+    EXPECT_EQ(state.rom, before.rom);
+    EXPECT_TRUE(run("説明だけ ;;終了").ok()) << "the end word alone is a command";
+}
+
+TEST_F(Interpreter, WindowsSeparatorsAndAnotherCaseFindTheFile) {
+    // 表 and ソ end in the byte 0x5C: only a "\\" that starts a character
+    // separates folders.
+    platform.putFile("/scripts/sub/rel.ips", ipsPatch({{kMark + 1, {1}}}));
+    platform.putFile(std::filesystem::path("/scripts") / "表ソ" / "a.ips", ipsPatch({{kMark + 2, {2}}}));
+    platform.putFile("/scripts/Mixed.IPS", ipsPatch({{kMark + 3, {3}}}));
+    platform.putFile("/scripts/twice.ips", ipsPatch({{kMark + 4, {4}}}));
+    platform.putFile("/scripts/TWICE.ips", ipsPatch({{kMark + 4, {5}}}));
+    struct Case {
+        const char* name;
+        int applies;  // the patch that is applied, 0 for none
+    };
+    const Case cases[] = {
+        {"sub\\rel.ips", 1},     {"表ソ\\a.ips", 2},   {"Sub\\REL.ips", 0},  // the folder's case is not changed
+        {"mixed.ips", 3},        {"MIXED.ips", 3},     {"Mixed.IPS", 3},
+        {"twice.ips", 4},        {"Twice.ips", 0},     // two files of that name in other cases: none is taken
+    };
+    for (const Case& c : cases) {
+        for (int n = 1; n <= 4; ++n) state.rom[kMark + n] = 0;
+        const Status status = run(std::string(";;IPSパッチ @@") + c.name + " ;;終了");
+        EXPECT_EQ(status.ok(), c.applies != 0) << c.name;
+        for (int n = 1; n <= 4; ++n) EXPECT_EQ(applied(n), n == c.applies) << c.name << " " << n;
+    }
 }
 
 TEST_F(Interpreter, ZeroByteAfterTheMarkerIsNoKeyword) {
@@ -140,7 +177,7 @@ TEST_F(Interpreter, ZeroByteAfterTheMarkerIsNoKeyword) {
 TEST_F(Interpreter, UnknownWordResumesThreeBytesAfterTheFirstSemicolon) {
     // ";;;;" reads the token ";;IPSパッチ", which is no keyword; the scan
     // resumes at byte 3, so the pair at bytes 2-3 is never seen.
-    EXPECT_TRUE(run(";;;;IPSパッチ @@p1.ips").ok());
+    EXPECT_FALSE(run(";;;;IPSパッチ @@p1.ips").ok()) << "no command at all is reported";
     EXPECT_FALSE(applied(1));
     EXPECT_TRUE(run(";;;;;IPSパッチ @@p1.ips").ok());
     EXPECT_TRUE(applied(1)) << "bytes 3-4 form the marker";

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "codec/flag_group.h"
 #include "catalogue/catalogue_loader.h"
 #include "catalogue/rom_writer.h"
 #include "script_fixture.h"
 #include "support/demo_image.h"
+#include "base/cp932.h"
 
 namespace zelm {
 namespace {
@@ -44,6 +46,29 @@ TEST_F(DictionaryChange, APatchOverEveryDictionaryRepacksWhatReferredToIt) {
     // The items themselves are unchanged; only how they are packed.
     for (int i = 0; i < kTextCount; ++i) ASSERT_EQ(state.catalogue.textBlocks()[i].unpacked, before.textBlocks()[i].unpacked);
     expectSavedImageHoldsTheCatalogue();
+}
+
+TEST_F(DictionaryChange, APatchWhoseRepackingFailsChangesNothing) {
+    // Message 0 holds the first 4000 bytes of the text dictionary, so it packs
+    // into references. Once a patch fills the window with 0xFF it no longer
+    // packs within 4096 bytes: the patch must not stay half applied, with the
+    // messages before it re-packed and the rest stale.
+    RomBlock& message = state.catalogue.textBlocks()[0];
+    message.unpacked.assign(state.rom.data() + 0x10D402, state.rom.data() + 0x10D402 + 4000);
+    ASSERT_EQ(packFlagGroup(state.rom, message, 0x10D402, 4000, 3, true), CodecError::None);
+    putFile("first.ips", test::ipsPatch({{0x000200, {1, 2, 3}}}));
+    putFile("window.ips", test::ipsPatch({{0x10D402, std::vector<std::uint8_t>(8192, 0xFF)}, {0x000300, {4}}}));
+    const BlockCatalogue before = state.catalogue;
+    RomImage expected = state.rom;
+    expected[0x200] = 1;
+    expected[0x201] = 2;
+    expected[0x202] = 3;
+    const Status status = run(";;IPSパッチ @@first.ips @@window.ips ;;終了");
+    ASSERT_FALSE(status.ok());
+    EXPECT_TRUE(utf8FromCp932(status.message()).starts_with("メッセージ 0 ")) << utf8FromCp932(status.message());
+    EXPECT_TRUE(std::equal(expected.bytes().begin(), expected.bytes().end(), state.rom.bytes().begin()))
+        << "the first patch stays, nothing of the second";
+    EXPECT_EQ(state.catalogue, before) << "no record was re-packed";
 }
 
 TEST_F(DictionaryChange, APatchOutsideTheDictionariesRepacksNothing) {

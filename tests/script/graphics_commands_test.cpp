@@ -218,6 +218,9 @@ TEST_F(SClass, RefusedEntriesChangeNothing) {
         {entry + ".0.1.2.3", "2行目の番号が足りません"},
         {entry + ".0.1.2.3.", "3行目の番号が足りません"},
         {entry + ".0.1.x.3.4", "3行目の番号が読めません"},
+        // Digits that run into a letter would address another item silently.
+        {entry + ".0x3.FF.FF.FF.FF", "3行目の番号0x3は16進数の形ではありません"},
+        {entry + ".FF.FF.FF.FF.1G", "3行目の番号1Gは16進数の形ではありません"},
         {";;Sクラスキャラグラ @@sheet.bin @@colours.pal ;;終了 #.0.1.2.3.4", "1行目の番号が足りません"},
         {";;Sクラスキャラグラ @@sheet.bin #.0.1.2.3.4 ;;", "1行目のパレットのファイル名がありません"},
         {";;Sクラスキャラグラ @@none.bin @@colours.pal #.0.1.2.3.4", "none.binが読み込めません"},
@@ -296,6 +299,7 @@ TEST_F(Item, RefusedEntriesChangeNothing) {
         {";;アイテムグラ @@sheet.bin #.0.1", "1行目の番号が足りません"},
         {";;アイテムグラ @@sheet.bin .0.1.2", "1行目の番号が足りません"},
         {";;アイテムグラ @@sheet.bin #.0.-1.2", "1行目の番号が読めません"},
+        {";;アイテムグラ @@sheet.bin #.0.1.14Ax", "1行目の番号14Axは16進数の形ではありません"},
         {";;アイテムグラ @@none.bin #.0.1.2", "none.binが読み込めません"},
         {";;アイテムグラ @@", "1行目の画像のファイル名がありません"},
     };

@@ -70,6 +70,14 @@ std::optional<ChosenFile> ScriptedPlatform::openFileDialog(const FileDialogReque
     return nextAnswer();
 }
 
+bool ScriptedPlatform::askYesNo(std::string_view question) {
+    questions_.emplace_back(question);
+    if (questionAnswers_.empty()) return false;
+    const bool yes = questionAnswers_.front();
+    questionAnswers_.pop_front();
+    return yes;
+}
+
 bool ScriptedPlatform::isUnwritable(const std::filesystem::path& path) const {
     const auto normal = keyOf(path);
     return std::any_of(unwritable_.begin(), unwritable_.end(), [&](const auto& p) {
@@ -101,6 +109,18 @@ OpenedFile ScriptedPlatform::openForReading(const std::filesystem::path& path) {
     if (const auto* bytes = file(path)) return std::unique_ptr<BinaryFile>(std::make_unique<MemoryFile>(*bytes, nullptr));
     if (memoryOnly_) return FileErrorKind::CannotRead;
     return Platform::openForReading(path);
+}
+
+std::vector<std::filesystem::path> ScriptedPlatform::filesIn(const std::filesystem::path& folder) {
+    const auto key = keyOf(folder);
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : memoryFiles_) {
+        if (entry.first.parent_path() == key) files.push_back(entry.first);
+    }
+    if (!memoryOnly_) {
+        for (auto& path : Platform::filesIn(folder)) files.push_back(std::move(path));
+    }
+    return files;
 }
 
 FileStatus ScriptedPlatform::writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {

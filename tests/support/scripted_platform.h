@@ -25,9 +25,15 @@ public:
     std::optional<ChosenFile> saveFileDialog(const FileDialogRequest& request) override;
     std::optional<ChosenFile> openFileDialog(const FileDialogRequest& request) override;
     void messageBox(std::string_view message) override { messages_.emplace_back(message); }
+    // Questions are answered from their own queue; with none queued the
+    // default, No, is taken.
+    bool askYesNo(std::string_view question) override;
+    void answerQuestion(bool yes) { questionAnswers_.push_back(yes); }
+    const std::vector<std::string>& questions() const { return questions_; }  // CP932
 
     OpenedFile createForWriting(const std::filesystem::path& path) override;
     OpenedFile openForReading(const std::filesystem::path& path) override;
+    std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) override;
     FileStatus writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) override;
 
     // Files kept in memory: reads of these paths are served from here, and with
@@ -57,6 +63,8 @@ private:
     };
     std::deque<Answer> answers_;
     std::vector<std::string> messages_;
+    std::deque<bool> questionAnswers_;
+    std::vector<std::string> questions_;
     std::vector<FileDialogRequest> saveRequests_;
     std::vector<FileDialogRequest> openRequests_;
     std::map<std::filesystem::path, std::vector<std::uint8_t>> memoryFiles_;

@@ -10,6 +10,7 @@
 #include "commands/category_commands.h"
 #include "support/scripted_platform.h"
 #include "support/test_support.h"
+#include "base/cp932.h"
 #include "text/text_codec.h"
 
 namespace zelm {
@@ -55,6 +56,19 @@ protected:
         return importMessageFileBytes(state.rom, state.charTables, texts(), file, &state.matchIndex);
     }
     ImportOutcome import(std::string_view utf8File) { return import(bytesOf(utf8File)); }
+    // The first entries of a file (CP932); the others hold the messages as
+    // they stand.
+    std::vector<std::uint8_t> withTheRest(std::vector<std::uint8_t> entries) {
+        std::size_t given = 0;
+        for (std::size_t at = 0; at + 1 < entries.size(); ++at) given += entries[at] == '#' && entries[at + 1] == '#';
+        const auto all = exported();
+        const std::string allText(all.begin(), all.end());
+        const std::size_t rest = given < static_cast<std::size_t>(kTextCount) ? allText.find(headerLine(static_cast<int>(given)))
+                                                                               : allText.size();
+        entries.insert(entries.end(), all.begin() + static_cast<std::ptrdiff_t>(rest), all.end());
+        return entries;
+    }
+    ImportOutcome importFirstEntries(std::string_view utf8Entries) { return import(withTheRest(bytesOf(utf8Entries))); }
 
     EditorState state;
 };
@@ -96,7 +110,8 @@ TEST_F(MessageFile, ExportThenImportKeepsTheCodesExceptWhereTheyHaveAShorterForm
         {{0x03, 0x80, 0x0A, 0xB3}, {0x03, 0x80, 0x0A, 0xB3}},
         {{0x2B, 0x16}, {0x2B, 0x16}},
         {{0x00, 0x41}, {0x41}},          // a slot 0 table code comes back single-byte
-        {{0xCF, 0x01, 0x1A, 0x09, 0x00}, {0x20, 0x20, 0x20}},  // blanks come back as 0x20
+        {{0xCF, 0x01, 0x1A, 0x09, 0x00}, {0xCF, 0x01, 0x1A, 0x09, 0x00}},  // blanks shown as escapes
+        {{0x20, 0x08, 0x41}, {0x20, 0x08, 0x41}},  // slot 8 of an image reopened without its glyphs
         {{0x04, 0x89}, {0x03, 0x80}},    // 候 comes back from its first place
     };
     for (std::size_t k = 0; k < std::size(cases); ++k) texts()[k].unpacked = cases[k].before;
@@ -120,40 +135,97 @@ TEST_F(MessageFile, EntriesAreTakenInTheOrderOfTheirMarks) {
     const Case cases[] = {
         {"swapped entries, numbers ignored", "##No.00 01\nい//\r\n\r##No.00 00\nあ//\r\n\r", {{0x24}, {0x22}}},
         {"header lines ending in CR LF", "##No.00 00\r\nあ//\r\n\r##No.00 01\r\n\r\nい//\r\n", {{0x22}, {0x16, 0x24}}},
-        {"an ASCII slash ends a message", "##No.00 00\nあい/うえ//\r\n\r##No.00 01\nか//\r\n\r", {{0x22, 0x24}, {0x2B}}},
         {"the full-width slash does not", "##No.00 00\nあ／い//\r\n\r", {{0x22, 0xD9, 0x24}}},
         {"an empty entry", "##No.00 00\n//\r\n\r##No.00 01\nか//", {{}, {0x2B}}},
         {"notes between entries", "##No.00 00\nあ//\r\n\r\n\r\nメモ\r\n\r\n##No.00 01\nい//", {{0x22}, {0x24}}},
         {"a line end in the text", "##No.00 00\nあ\nい\r\nう//", {{0x22, 0x16, 0x24, 0x16, 0x26}}},
-        {"a message without its end mark", "##No.00 00\nあ//\r\n\r##No.00 01\nいう", {{0x22}, {0x24, 0x26}}},
-        {"a lone # after the last entry", "##No.00 00\nあ//\r\n\r#", {{0x22}}},
-        {"no entry at all", "メモ\r\n#\r\n", {}},
+        {"lower-case digits in a header", "##No.0a 0b\nあ//\r\n\r", {{0x22}}},
     };
     for (const Case& c : cases) {
         SetUp();
-        const ImportOutcome outcome = import(c.file);
+        const ImportOutcome outcome = importFirstEntries(c.file);
         EXPECT_TRUE(outcome.status) << c.name << ": " << outcome.status.message();
-        EXPECT_EQ(outcome.itemsImported, static_cast<int>(c.messages.size())) << c.name;
+        EXPECT_EQ(outcome.itemsImported, kTextCount) << c.name;
         for (std::size_t i = 0; i < c.messages.size(); ++i) EXPECT_EQ(codes(static_cast<int>(i)), c.messages[i]) << c.name;
         EXPECT_EQ(codes(static_cast<int>(c.messages.size())), Codes{0x70}) << c.name << ": later messages keep theirs";
     }
 }
 
+TEST_F(MessageFile, AFileOfOtherThanEveryMessageOrWithABrokenHeaderIsRefusedWhole) {
+    // A deleted or added entry would shift every later message by one, and
+    // the numbers of a broken header cannot be trusted: nothing is imported.
+    texts()[0].unpacked = {0x22};
+    const auto all = exported();
+    const std::string whole(all.begin(), all.end());
+    const auto cut = [&](int i) { return whole.find(headerLine(i)); };
+    struct Case {
+        std::string name;
+        std::string file;  // CP932
+        const char* message;  // UTF-8
+    };
+    const Case cases[] = {
+        {"empty", "", "テキストの項目が0個あります（5607個必要です）"},
+        {"notes alone", test::sjis("メモ\r\n#\r\n"), "テキストの項目が0個あります（5607個必要です）"},
+        {"an entry deleted", whole.substr(0, cut(5)) + whole.substr(cut(6)), "テキストの項目が5606個あります（5607個必要です）"},
+        {"an entry added", test::sjis("##No.00 00\nあ//\r\n\r") + whole, "テキストの項目が5608個あります（5607個必要です）"},
+        {"a digit that is none", whole.substr(0, cut(2)) + "##No.00 0G\n" + whole.substr(cut(2) + 11),
+         "テキストの5行目の見出しが「##No.HH HH」の形ではありません"},
+        {"a digit missing", "##No.0 00\n" + whole.substr(11), "テキストの1行目の見出しが「##No.HH HH」の形ではありません"},
+        {"a note on the header line", whole.substr(0, cut(1)) + "##No.00 01 メモ\n" + whole.substr(cut(1) + 11),
+         "テキストの3行目の見出しが「##No.HH HH」の形ではありません"},
+        {"a misspelt header", "##Nr.00 00\n" + whole.substr(11), "テキストの1行目の見出しが「##No.HH HH」の形ではありません"},
+        {"a lone # after the last entry", whole + "##", "テキストの11215行目の見出しが「##No.HH HH」の形ではありません"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const auto before = state.catalogue;
+        const ImportOutcome outcome = import(std::vector<std::uint8_t>(c.file.begin(), c.file.end()));
+        ASSERT_FALSE(outcome.status) << c.name;
+        EXPECT_EQ(outcome.status.message(), test::sjis(c.message)) << c.name << ": " << utf8FromCp932(outcome.status.message());
+        EXPECT_EQ(outcome.itemsImported, 0) << c.name;
+        EXPECT_EQ(state.catalogue, before) << c.name << ": nothing changes";
+    }
+}
+
 TEST_F(MessageFile, AnEmptyEntryImportsAsAnEmptyMessage) {
-    ASSERT_TRUE(import("##No.00 00\n//\r\n\r").status);
+    ASSERT_TRUE(importFirstEntries("##No.00 00\n//\r\n\r").status);
     EXPECT_EQ(texts()[0].unpackedSize(), 0);
     EXPECT_EQ(texts()[0].packed, (Codes{0x00, 0x00}));
 }
 
 TEST_F(MessageFile, AnEncoderFailureEndsTheImportAtThatEntry) {
     const auto before = texts()[1];
-    const ImportOutcome outcome = import("##No.00 00\nあ//\r\n\r##No.00 01\n鬱//\r\n\r##No.00 02\nい//\r\n\r");
+    const ImportOutcome outcome = importFirstEntries("##No.00 00\nあ//\r\n\r##No.00 01\n鬱//\r\n\r##No.00 02\nい//\r\n\r");
     ASSERT_FALSE(outcome.status);
     EXPECT_EQ(outcome.status.message(), test::sjis("鬱は使用できません-97 84 1 11"));
     EXPECT_EQ(outcome.itemsImported, 1);
     EXPECT_EQ(codes(0), Codes{0x22});
     EXPECT_EQ(texts()[1], before);
     EXPECT_EQ(codes(2), Codes{0x70});
+}
+
+TEST_F(MessageFile, AnEntryEndsOnlyAtItsEndMark) {
+    // "Ｙｅｓ/Ｎｏ" would otherwise be stored as "Ｙｅｓ".
+    const auto all = exported();
+    const std::string whole(all.begin(), all.end());
+    struct Case {
+        std::string file;  // CP932
+        int imported;
+        const char* message;  // UTF-8
+    };
+    const Case cases[] = {
+        {test::sjis("##No.00 00\nあ//\r\n\r##No.00 01\nＹｅｓ/Ｎｏ//\r\n\r") + whole.substr(whole.find("##No.00 02")), 1,
+         "テキスト1に半角の/が一つだけあります（文の終わりは//、文中の／は全角で書きます）"},
+        {whole.substr(0, whole.size() - 5), kTextCount - 1, "テキスト5606の終わりの//がありません"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const ImportOutcome outcome = import(std::vector<std::uint8_t>(c.file.begin(), c.file.end()));
+        ASSERT_FALSE(outcome.status) << c.message;
+        EXPECT_EQ(utf8FromCp932(outcome.status.message()), c.message);
+        EXPECT_EQ(outcome.itemsImported, c.imported);
+        EXPECT_EQ(codes(c.imported), Codes{0x70}) << "the refused message keeps its codes";
+    }
 }
 
 TEST_F(MessageFile, APackingRefusalEndsTheImportAtThatEntryThoughLaterOnesPacked) {
@@ -163,7 +235,7 @@ TEST_F(MessageFile, APackingRefusalEndsTheImportAtThatEntryThoughLaterOnesPacked
     for (int k = 0; k < 2047; ++k) longText += "候";
     const auto before = texts()[1];
     const ImportOutcome outcome =
-        import("##No.00 00\nあ//\r\n\r##No.00 01\n" + longText + "//\r\n\r##No.00 02\nい//\r\n\r");
+        import(withTheRest(bytesOf("##No.00 00\nあ//\r\n\r##No.00 01\n" + longText + "//\r\n\r##No.00 02\nい//\r\n\r")));
     ASSERT_FALSE(outcome.status);
     EXPECT_NE(outcome.status.message().find(codecErrorText(CodecError::PackedTooLarge)), std::string::npos)
         << outcome.status.message();
@@ -181,9 +253,9 @@ TEST_F(MessageFile, EntriesFarIntoALongFileAreImported) {
     const auto last = bytesOf("##No.00 01\nい//\r\n\r");
     data.insert(data.end(), last.begin(), last.end());
     ASSERT_GT(data.size(), 2'097'152u);
-    const ImportOutcome outcome = import(data);
+    const ImportOutcome outcome = import(withTheRest(data));
     ASSERT_TRUE(outcome.status) << outcome.status.message();
-    EXPECT_EQ(outcome.itemsImported, 2);
+    EXPECT_EQ(outcome.itemsImported, kTextCount);
     EXPECT_EQ(codes(1), Codes{0x24});
 }
 
@@ -227,7 +299,7 @@ TEST_F(MessageFileCommands, ExportWritesTheFileAndImportReadsItBack) {
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(*file, exported());
 
-    platform.putFile("/texts/edited.txt", bytesOf("##No.00 00\n(旗)か//\r\n\r"));
+    platform.putFile("/texts/edited.txt", withTheRest(bytesOf("##No.00 00\n(旗)か//\r\n\r")));
     platform.answer("/texts/edited.txt");
     reportStatus(platform, importMessageTexts(state, platform));
     EXPECT_TRUE(platform.messages().empty());
@@ -253,7 +325,7 @@ TEST_F(MessageFileCommands, FailuresAreReportedOnceWithTheFilesName) {
     reportStatus(platform, exportMessageTexts(state, platform));
     platform.answer("/texts/missing.txt");
     reportStatus(platform, importMessageTexts(state, platform));
-    platform.putFile("/texts/bad.txt", bytesOf("##No.00 00\nあ//\r\n\r##No.00 01\n(王)//\r\n\r"));
+    platform.putFile("/texts/bad.txt", withTheRest(bytesOf("##No.00 00\nあ//\r\n\r##No.00 01\n(王)//\r\n\r")));
     platform.answer("/texts/bad.txt");
     reportStatus(platform, importMessageTexts(state, platform));
 

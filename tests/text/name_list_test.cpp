@@ -31,6 +31,18 @@ std::vector<std::string> linesOf(const std::vector<std::uint8_t>& file) {
     return lines;
 }
 
+// `lines` (UTF-8, each ending in a line end) followed by the exported lines of
+// the names after them, so that the file holds every name once.
+std::vector<std::uint8_t> withTheRestOf(std::string_view lines, std::span<const RomBlock> names) {
+    auto file = bytesOf(lines);
+    const auto given = static_cast<std::size_t>(std::count(file.begin(), file.end(), std::uint8_t{'\n'}));
+    const auto all = nameListBytes(names);
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < given; ++n) at = textOf(all).find("\r\n", at) + 2;
+    file.insert(file.end(), all.begin() + static_cast<std::ptrdiff_t>(at), all.end());
+    return file;
+}
+
 class NameList : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,6 +66,10 @@ protected:
     const std::vector<std::uint8_t>& codes(int n) const { return names[static_cast<std::size_t>(n)].packed; }
 
     ImportOutcome import(std::string_view utf8File) { return importNameListBytes(tables, names, bytesOf(utf8File)); }
+    // The first lines of a file; the others hold the names as they stand.
+    ImportOutcome importFirstLines(std::string_view utf8Lines) {
+        return importNameListBytes(tables, names, withTheRestOf(utf8Lines, names));
+    }
 
     CharTables tables;
     std::vector<RomBlock> names = std::vector<RomBlock>(kNameCount);
@@ -101,9 +117,9 @@ TEST_F(NameList, ExportThenImportKeepsEveryName) {
 }
 
 TEST_F(NameList, LinesEndingInLfAloneAndSwappedLinesGoByLineOrder) {
-    const ImportOutcome outcome = import("[F0 01] い\n[F0 00] あ\r\n[F0 02] \n[F0 03] う\n");
+    const ImportOutcome outcome = importFirstLines("[F0 01] い\n[F0 00] あ\r\n[F0 02] \n[F0 03] う\n");
     ASSERT_TRUE(outcome.status) << outcome.status.message();
-    EXPECT_EQ(outcome.itemsImported, 4);
+    EXPECT_EQ(outcome.itemsImported, kNameCount);
     EXPECT_EQ(text(0), test::sjis("い")) << "the prefix's number is never read";
     EXPECT_EQ(text(1), test::sjis("あ"));
     EXPECT_EQ(text(2), "");
@@ -112,36 +128,53 @@ TEST_F(NameList, LinesEndingInLfAloneAndSwappedLinesGoByLineOrder) {
     EXPECT_EQ(codes(3), (std::vector<std::uint8_t>{0x26}));
 }
 
-TEST_F(NameList, AShortFileImportsTheNamesItHoldsAndStopsQuietly) {
+TEST_F(NameList, AFileOfOtherThanEveryNameOrWithABrokenPrefixIsRefusedWhole) {
+    // A deleted or added line would shift every later name by one, and the
+    // numbers of a broken prefix cannot be trusted: nothing is imported.
+    const std::string whole = textOf(nameListBytes(names));
+    const std::string deleted = whole.substr(0, whole.find("[F0 05]")) + whole.substr(whole.find("[F0 06]"));
+    const std::string added = test::sjis("[F0 00] あ\r\n") + whole;
     struct Case {
-        const char* file;
-        int imported;
-        const char* lastText;  // of name imported - 1
+        std::string name;
+        std::string file;  // CP932
+        const char* message;  // UTF-8; nullptr when the file is taken
     };
     const Case cases[] = {
-        {"", 0, nullptr},
-        {"[F0 00]", 0, nullptr},                      // a prefix cut short holds no name
-        {"[F0 00] あ\r\n[F0 01] い\r\n", 2, "い"},
-        {"[F0 00] あ\r\n[F0 01] い", 2, "い"},        // no line end on the last line
-        {"[F0 00] あ\r\n[F0 01] ", 2, ""},            // the last line holds an empty name
-        {"[F0 00] あ\r\n[F0 01] い\r\n\r\n", 2, "い"},  // a blank line after the last
-        {"[F0 00] あ\r\n[F0 0", 1, "あ"},
+        {"empty", "", "名前リストの名前が0個あります（2510個必要です）"},
+        {"a prefix cut short", "[F0 00]", "名前リストの1行目が「[FH HH] 」で始まっていません"},
+        {"two lines", test::sjis("[F0 00] あ\r\n[F0 01] い\r\n"), "名前リストの名前が2個あります（2510個必要です）"},
+        {"a line deleted", deleted, "名前リストの名前が2509個あります（2510個必要です）"},
+        {"a line added", added, "名前リストの名前が2511個あります（2510個必要です）"},
+        {"no space after the prefix", test::sjis("[F0 00]あ\r\n") + whole.substr(whole.find("[F0 01]")),
+         "名前リストの1行目が「[FH HH] 」で始まっていません"},
+        {"a digit missing", whole.substr(0, whole.find("[F0 02]")) + "[F0 2] " + whole.substr(whole.find("[F0 02]") + 8),
+         "名前リストの3行目が「[FH HH] 」で始まっていません"},
+        {"not a digit", "[FG 00] " + whole.substr(8), "名前リストの1行目が「[FH HH] 」で始まっていません"},
+        {"a blank line inside", whole.substr(0, whole.find("[F0 03]")) + "\r\n" + whole.substr(whole.find("[F0 03]")),
+         "名前リストの4行目が「[FH HH] 」で始まっていません"},
+        {"blank lines at the very end", whole + "\r\n\r\n\n", nullptr},
+        {"no line end on the last line", whole.substr(0, whole.size() - 2), nullptr},
+        {"lower-case digits", "[f0 0a] " + whole.substr(8), nullptr},
     };
     for (const Case& c : cases) {
         SetUp();
-        const ImportOutcome outcome = import(c.file);
-        EXPECT_TRUE(outcome.status) << c.file;
-        EXPECT_EQ(outcome.itemsImported, c.imported) << c.file;
-        if (c.lastText) {
-            EXPECT_EQ(text(c.imported - 1), test::sjis(c.lastText)) << c.file;
+        setName(0, "あ");
+        const auto before = names;
+        const ImportOutcome outcome = importNameListBytes(tables, names, std::vector<std::uint8_t>(c.file.begin(), c.file.end()));
+        if (!c.message) {
+            EXPECT_TRUE(outcome.status) << c.name << ": " << outcome.status.message();
+            EXPECT_EQ(outcome.itemsImported, kNameCount) << c.name;
+            continue;
         }
-        EXPECT_EQ(text(c.imported), test::sjis(c.imported % 2 ? "もと" : "まえ")) << c.file << ": later names keep theirs";
-        EXPECT_EQ(text(kNameCount - 1), test::sjis("もと")) << c.file;
+        ASSERT_FALSE(outcome.status) << c.name;
+        EXPECT_EQ(outcome.status.message(), test::sjis(c.message)) << c.name;
+        EXPECT_EQ(outcome.itemsImported, 0) << c.name;
+        EXPECT_EQ(names, before) << c.name << ": nothing changes";
     }
 }
 
 TEST_F(NameList, AnEscapeTypedInLowerCaseIsWrittenBackAsTyped) {
-    ASSERT_TRUE(import("[F0 00] ?1a 05?か\r\n").status);
+    ASSERT_TRUE(importFirstLines("[F0 00] ?1a 05?か\r\n").status);
     EXPECT_EQ(codes(0), (std::vector<std::uint8_t>{0x1A, 0x05, 0x2B}));
     EXPECT_EQ(linesOf(nameListBytes(names))[0], "[F0 00] ?1a 05?" + test::sjis("か"));
 }
@@ -172,7 +205,7 @@ TEST_F(NameList, ANameHoldingALineBreakKeepsItsLine) {
 }
 
 TEST_F(NameList, AnEncoderFailureEndsTheImportAtThatName) {
-    const ImportOutcome outcome = import("[F0 00] あ\r\n[F0 01] い\r\n[F0 02] 鬱\r\n[F0 03] う\r\n");
+    const ImportOutcome outcome = importFirstLines("[F0 00] あ\r\n[F0 01] い\r\n[F0 02] 鬱\r\n[F0 03] う\r\n");
     ASSERT_FALSE(outcome.status);
     EXPECT_EQ(outcome.status.message(), test::sjis("鬱は使用できません2 -97"));
     EXPECT_EQ(outcome.itemsImported, 2);
@@ -241,7 +274,8 @@ TEST_F(NameListCommands, ExportWritesTheFileAndImportReadsItBack) {
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(*file, nameListBytes(state.catalogue.nameBlocks));
 
-    platform.putFile("/names/edited.txt", bytesOf("[F0 00] (騎士団)\r\n[F0 01] ほし\r\n"));
+    platform.putFile("/names/edited.txt",
+                     withTheRestOf("[F0 00] (騎士団)\r\n[F0 01] ほし\r\n", state.catalogue.nameBlocks));
     platform.answer("/names/edited.txt");
     reportStatus(platform, importNameList(state, platform));
     EXPECT_TRUE(platform.messages().empty());
@@ -257,7 +291,7 @@ TEST_F(NameListCommands, FailuresAreReportedOnceWithTheFilesName) {
     platform.answer("/names/missing.txt");
     const auto before = state.catalogue.nameBlocks;
     reportStatus(platform, importNameList(state, platform));
-    platform.putFile("/names/bad.txt", bytesOf("[F0 00] あ\r\n[F0 01] (王)\r\n"));
+    platform.putFile("/names/bad.txt", withTheRestOf("[F0 00] あ\r\n[F0 01] (王)\r\n", state.catalogue.nameBlocks));
     platform.answer("/names/bad.txt");
     reportStatus(platform, importNameList(state, platform));
 

@@ -111,7 +111,8 @@ TEST_F(NameCodec, DecodesTheCodesOfTheTable) {
         {{0x02, 0x5C, 0x00}, "団", {0x02, 0x5C}},
         {{0x02, 0x00, 0x00}, "北", {0x02, 0x00}},  // a second byte of zero does not end the name
         {{0x16, 0x00}, "!16!", {0x16}},  // a line break would split the name's line
-        {{0xF3, 0x00}, "　", {0xF3}},
+        {{0xF3, 0x00}, "!F3!", {0xF3}},  // a blank other than 0x20 shows as its escape
+        {{0x20, 0xCF, 0x08, 0x41, 0x00}, "　!CF!?08 41?", {0x20, 0xCF, 0x08, 0x41}},
         {{0x10, 0xD9, 0x00}, "≫／", {0x10, 0xD9}},
         {{0x0B, 0x12, 0x1F, 0x00, 0x00}, "?0B 12??1F 00?", {0x0B, 0x12, 0x1F, 0x00}},
         {{0x01, 0x17, 0x01, 0x5C, 0x00}, "××", {0x01, 0x17, 0x01, 0x5C}},
@@ -201,13 +202,11 @@ TEST_F(NameCodec, EncodesTheDisplayText) {
         {"!11!ぁ\r\n", {0x11, 0x21}, 8},
         {"?14 05?\r\n", {0x14, 0x05}, 9},
         {"?1a 0f?\n", {0x1A, 0x0F}, 8},       // lower-case digits
-        {"? 1A 5?\n", {0x1A, 0x05}, 8},       // blanks before a number
-        {"?114 5?\n", {0x14, 0x05}, 8},       // the low byte of a longer number
+        {"!cf!?08 41?\n", {0xCF, 0x08, 0x41}, 12},
         {"狼典聡\n", {0x0A, 0xB3, 0x0A, 0xBC, 0x0A, 0xDC}, 7},
         {"", {}, 0},                           // no line end: the name ends with the data
         {"あい", {0x22, 0x24}, 4},
         {"あ\r", {0x22}, 3},                   // a CR at the very end
-        {"!11", {0x11}, 3},                    // an escape cut off by the end of the data
     };
     for (const NameEncodeCase& c : cases) {
         const std::string text = sjis(c.text);
@@ -235,17 +234,29 @@ TEST_F(NameCodec, FailuresNameTheTextAndKeepTheRecord) {
         {"(王)\r\n", 0, "(王)は使用できません"},
         {"(主人公\r\n)\r\n", 0, "(主人公)は使用できません"},  // no ")" on its line
         {"(旗", 0, "(旗)は使用できません"},
-        {"[F0 00]\r\n", 2, "[Fは使用できません2 91"},   // "[" has no meaning in names
-        {"/\r\n", 2, "/\rは使用できません2 47"},
-        {"ｱ\n", 4, "ｱ\nは使用できません4 -79"},           // half-width katakana
+        // A refusal names the failing character alone, never with the byte
+        // after it; a byte that is no whole character shows as <HH>.
+        {"[F0 00]\r\n", 2, "[は使用できません2 91"},   // "[" has no meaning in names
+        {"/\r\n", 2, "/は使用できません2 47"},
+        {"ｱ\n", 4, "ｱは使用できません4 -79"},           // half-width katakana
         {"A", 5, "Aは使用できません5 65"},                  // a single byte at the end of the data
         // Codes that the stored zero after a name would cut or extend.
         {"あ!00!い\r\n", 7, "名前7の符号00は名前の終わりと重なるため使用できません"},
         {"?00 41?\r\n", 8, "名前8の符号00は名前の終わりと重なるため使用できません"},
         {"あ!01!\r\n", 9, "名前9の符号01は名前の終わりと重なるため使用できません"},
         {"!18!\n", 9, "名前9の符号18は名前の終わりと重なるため使用できません"},
-        {"?zz 05?\n", 1, "名前1の符号00は名前の終わりと重なるため使用できません"},  // no digits give 0
-        {"!xy!\n", 1, "名前1の符号00は名前の終わりと重なるため使用できません"},
+        // Escapes that are not exactly !HH! or ?HH HH?.
+        {"?zz 05?\n", 1, "名前1の「?zz 05?」は!HH!、?HH HH?の形ではありません"},
+        {"!xy!\n", 1, "名前1の「!xy!」は!HH!、?HH HH?の形ではありません"},
+        {"!1G!\n", 1, "名前1の「!1G!」は!HH!、?HH HH?の形ではありません"},
+        {"?1 5?\n", 1, "名前1の「?1 5?」は!HH!、?HH HH?の形ではありません"},
+        {"? 1A 5?\n", 1, "名前1の「? 1A 5?」は!HH!、?HH HH?の形ではありません"},
+        {"?114 5?\n", 1, "名前1の「?114 5?」は!HH!、?HH HH?の形ではありません"},
+        {"ほんと?ええ\r\n", 1, "名前1の「?ええ」は!HH!、?HH HH?の形ではありません"},
+        {"!11", 1, "名前1の「!11」は!HH!、?HH HH?の形ではありません"},
+        {"!5D\r\n", 1, "名前1の「!5D」は!HH!、?HH HH?の形ではありません"},
+        {"?14 05\r\n", 1, "名前1の「?14 05」は!HH!、?HH HH?の形ではありません"},
+        {"?14\n[F0 01] ", 1, "名前1の「?14」は!HH!、?HH HH?の形ではありません"},
     };
     for (const Case& c : cases) {
         std::vector<RomBlock> names(20);
@@ -301,40 +312,41 @@ TEST_F(NameCodec, CodesThatWouldShowOverTheWorkingLimitAreRefused) {
     EXPECT_EQ(names[1], before);
 }
 
-TEST_F(NameCodec, AnEscapeCutShortStopsAtTheLineEnd) {
-    // Without its closing mark an escape would step over the line end and
-    // take the CR, or the whole line end and the next line, into the name.
-    struct Case {
-        std::string line;
-        std::string text;
-        Bytes codes;
-        int consumed;
-    };
-    const Case cases[] = {
-        {"!5D\r\n", "!5D", {0x5D}, 5},
-        {"!11\r\nxx", "!11", {0x11}, 5},
-        {"?14 05\r\n", "?14 05", {0x14, 0x05}, 8},
-        {"?14\n[F0 01] ", "?14", {0x14, 0x00}, 4},
-    };
-    for (const Case& c : cases) {
-        std::vector<RomBlock> names(1);
-        auto consumed = encodeNameString(tables, names, 0, spanOf(c.line));
-        ASSERT_TRUE(consumed.ok()) << c.line << shown(consumed.message());
-        EXPECT_EQ(*consumed, c.consumed) << c.line;
-        EXPECT_EQ(names[0].packed, c.codes) << c.line;
-        EXPECT_EQ(textOf(names[0].unpacked), c.text + std::string(1, '\0')) << c.line;
-    }
-}
-
-TEST_F(NameCodec, AZeroByteSteppedOverByAnEscapeIsRefused) {
+TEST_F(NameCodec, AZeroByteInsideAnEscapeIsRefused) {
     // The name is kept as written and ends at its NUL, so the export would cut it.
     std::vector<RomBlock> names(2);
     const RomBlock before = names[1];
     const std::string line = std::string("?1[]") + '\0' + sjis("あ") + "\r\n";
     auto refused = encodeNameString(tables, names, 1, spanOf(line));
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(shown(refused.message()), "名前1の文字列に00のバイトがあります");
+    EXPECT_EQ(shown(refused.message()), "名前1の「?1[]<00>あ」は!HH!、?HH HH?の形ではありません");
     EXPECT_EQ(names[1], before);
+}
+
+// Bytes that are no whole character (a lead byte without its second byte, a
+// control byte) show as <HH> in both encoders' refusals, raw CP932 here.
+TEST_F(NameCodec, RefusalsShowBytesThatAreNoCharacterAsHex) {
+    struct Case {
+        std::string text;  // CP932
+        bool message;
+        std::string expected;  // UTF-8
+    };
+    const std::string header = kHeader;
+    const Case cases[] = {
+        {"\x82\r\n", false, "<82>は使用できません6 -126"},
+        {"\x1B\r\n", false, "<1B>は使用できません6 27"},
+        {"(\x97\xE2\x82)\n", false, "(冷<82>)は使用できません"},
+        {"!1\x82\r\n", false, "名前6の「!1<82>」は!HH!、?HH HH?の形ではありません"},
+        {header + "\x82\x41\x82//", true, "<82>は使用できません-126 65 6 11"},
+        {header + "\x81\x40\x7F//", true, "<7F>は使用できません127 47 6 13"},
+    };
+    for (const Case& c : cases) {
+        std::vector<RomBlock> records(7);
+        auto refused = c.message ? encodeMessageCodes(tables, 6, spanOf(c.text)).status()
+                                 : encodeNameString(tables, records, 6, spanOf(c.text)).status();
+        ASSERT_FALSE(refused.ok()) << c.expected;
+        EXPECT_EQ(shown(refused.message()), c.expected);
+    }
 }
 
 TEST_F(NameCodec, ItemOutsideTheRecordsIsAFailure) {
@@ -367,8 +379,10 @@ protected:
         setName(2509, "ラスト");
     }
 
+    // The name as an import leaves it: its codes and its text as typed.
     void setName(int number, const std::string& utf8) {
-        names[number].unpacked = bytesOf(sjis(utf8) + std::string(1, '\0'));
+        const std::string line = sjis(utf8) + "\r\n";
+        ASSERT_TRUE(encodeNameString(tables, names, number, spanOf(line)).ok()) << utf8;
     }
 
     // Display text of one message's codes, through the record-level decoder.
@@ -403,7 +417,8 @@ TEST_F(MessageCodec, DecodesTheCodesOfTheTable) {
         {{0x41, 0x01}, "ち!01!"},              // a two-byte code cut off by the end
         {{0xF1}, "!F1!"},
         {{0x02, 0x5C, 0x0A, 0xB3}, "団狼"},
-        {{0xCF, 0x08, 0x10, 0x01, 0x0E}, "　　(冷や汗)"},
+        {{0xCF, 0x08, 0x10, 0x01, 0x0E}, "!CF!?08 10?(冷や汗)"},  // blanks other than 0x20
+        {{0x20, 0x00, 0x20, 0x06, 0x9D}, "　?00 20??06 9D?"},
     };
     for (const Case& c : cases) {
         auto text = decode(c.codes);
@@ -413,9 +428,31 @@ TEST_F(MessageCodec, DecodesTheCodesOfTheTable) {
     }
 }
 
+TEST_F(MessageCodec, ANameReferenceShowsTheNameFromItsCodes) {
+    // A text kept as typed may hold what a reference cannot carry (")]", a
+    // "/", escapes in lower case); the reference shows a fresh decoding.
+    struct Case {
+        Bytes codes;  // of name 4
+        std::string typed;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {{0x22}, "!41/)]", "[F0 04:(あ)]"},
+        {{0x1A, 0x05, 0x2B}, "?1a 05?か", "[F0 04:(?1A 05?か)]"},
+        {{0x16, 0xCF}, "", "[F0 04:(!16!!CF!)]"},
+    };
+    for (const Case& c : cases) {
+        names[4].packed = c.codes;
+        names[4].unpacked = bytesOf(sjis(c.typed) + std::string(1, '\0'));
+        auto text = decode({0xF0, 0x04});
+        ASSERT_TRUE(text.ok());
+        EXPECT_EQ(shown(*text), c.shown);
+    }
+}
+
 TEST_F(MessageCodec, ReferencesToNamesReadNothingOutsideTheNames) {
     std::vector<RomBlock> fewNames(3);
-    fewNames[2].unpacked = bytesOf(sjis("あ"));  // no NUL: the text ends with the buffer
+    fewNames[2].packed = {0x22};
     std::vector<RomBlock> texts(1);
     texts[0].unpacked = {0xF0, 0x02, 0xF0, 0x03};
     auto text = decodeMessageText(tables, texts, 0, fewNames);
@@ -456,13 +493,9 @@ TEST_F(MessageCodec, EncodesTheDisplayText) {
         {"##No.00 00\n[f9 ce:()]//", {0xF9, 0xCE}, 23},
         {"##No.00 00\n[F3 00:((旗)ち)]//", {0xF3, 0x00}, 29},
         {"##No.00 00\n!11!?14 05?!F1!//", {0x11, 0x14, 0x05, 0xF1}, 28},
-        {"##No.00 00\n?zz 05?//", {0x00, 0x00}, 20},
-        {"##No.00 00\nあ/い//", {0x22}, 15},    // the first "/" ends the message
-        {"##No.00 00\n／//", {0xD9}, 15},        // the full-width slash does not
-        {"##No.00 00\nあ", {0x22}, 13},          // no end mark: the data's end
-        {"##No.00 00\nあ/", {0x22}, 14},
-        {"##No.00 00", {}, 10},                   // no header line end either
-        {"##No.00 00\n\r", {0x16}, 12},          // a CR at the very end
+        {"##No.00 00\n!cf!?08 10?[f1 0a:()]//", {0xCF, 0x08, 0x10, 0xF1, 0x0A}, 34},  // either case
+        {"##No.00 00\n／//", {0xD9}, 15},        // the full-width slash
+        {"##No.00 00\nあ///", {0x22}, 15},       // the first "//" ends the message
     };
     for (const Case& c : cases) {
         const std::string text = sjis(c.text);
@@ -484,9 +517,23 @@ TEST_F(MessageCodec, EncodingFailuresNameTheText) {
         {"##No.00 05\r\nあい鬱//", 5, "鬱は使用できません-97 84 5 16"},
         {"##No.00 00\n(王)//", 0, "(王)は使用できません"},
         {"##No.00 00\n(主人公//", 0, "(主人公)は使用できません"},   // no ")" before the end mark
-        {"##No.00 00\n(冷や汗\r\n)//", 0, "(冷や汗\r\n)は使用できません"},
-        {"##No.00 00\nAB//", 7, "ABは使用できません65 66 7 11"},
+        {"##No.00 00\n(冷や汗\r\n)//", 0, "(冷や汗<0D><0A>)は使用できません"},
+        {"##No.00 00\nAB//", 7, "Aは使用できません65 66 7 11"},  // the character alone
         {"##No.00 00\n[F1 0A:(アルス//", 0, "[F1 0A:(アルスの「)]」がありません"},
+        // A message ends only at "//": a lone "/" or the end of the data is refused.
+        {"##No.00 03\nＹｅｓ/Ｎｏ//", 3, "テキスト3に半角の/が一つだけあります（文の終わりは//、文中の／は全角で書きます）"},
+        {"##No.00 03\nあ/", 3, "テキスト3に半角の/が一つだけあります（文の終わりは//、文中の／は全角で書きます）"},
+        {"##No.00 03\nあ", 3, "テキスト3の終わりの//がありません"},
+        {"##No.00 03", 3, "テキスト3の終わりの//がありません"},
+        {"##No.00 03\n\r", 3, "テキスト3の終わりの//がありません"},
+        // Escapes that are not exactly !HH!, ?HH HH? or [FH HH:(...)].
+        {"##No.00 04\n?zz 05?//", 4, "テキスト4の「?zz 05?」は!HH!、?HH HH?、[FH HH:(名前)]の形ではありません"},
+        {"##No.00 04\n本当?はい//", 4, "テキスト4の「?はい//」は!HH!、?HH HH?、[FH HH:(名前)]の形ではありません"},
+        {"##No.00 04\n!1G!あ//", 4, "テキスト4の「!1G!」は!HH!、?HH HH?、[FH HH:(名前)]の形ではありません"},
+        {"##No.00 04\n?1 5?//", 4, "テキスト4の「?1 5?//」は!HH!、?HH HH?、[FH HH:(名前)]の形ではありません"},
+        {"##No.00 04\n[F1 0A(アルス)]//", 4, "テキスト4の「[F1 0A(ア」は!HH!、?HH HH?、[FH HH:(名前)]の形ではありません"},
+        {"##No.00 04\n[F10A:(アルス)]//", 4, "テキスト4の「[F10A:(ア」は!HH!、?HH HH?、[FH HH:(名前)]の形ではありません"},
+        {"##No.00 04\n[G1 0A:()]//", 4, "テキスト4の「[G1 0A:(」は!HH!、?HH HH?、[FH HH:(名前)]の形ではありません"},
     };
     for (const Case& c : cases) {
         const std::string text = sjis(c.text);
@@ -620,7 +667,7 @@ std::vector<Bytes> everyCode(bool inMessage) {
 
 // How the table of game text codes says a code shows: '?' two-byte escape,
 // '!' one-byte escape, '[' name reference, '(' named code, 'c' a table entry.
-char expectedShape(const Bytes& code, bool inMessage) {
+char expectedShape(const CharTables& tables, const Bytes& code, bool inMessage) {
     const int a = code[0];
     const int b = code.size() > 1 ? code[1] : -1;
     if ((a == 0x18 && (b == 0x0D || b == 0x0E)) || (a == 0x01 && (b == 0x0E || b == 0x13 || b == 0x1E))) return '(';
@@ -628,6 +675,11 @@ char expectedShape(const Bytes& code, bool inMessage) {
     if (a == 0x16 && !inMessage) return '!';  // names show their line break as an escape
     if ((a >= 0x0B && a <= 0x0F) || a == 0x14 || (a >= 0x17 && a <= 0x1F)) return '?';  // 0x16 stays below
     if (a >= 0xF0 && inMessage) return '[';
+    // Blanks other than 0x20 show as their escape, or they would come back as 0x20.
+    const int slot = code.size() == 1 ? 0 : a;
+    const int j = code.size() == 1 ? a : b;
+    const bool blank = tables.slots[slot][2 * j] == 0x81 && tables.slots[slot][2 * j + 1] == 0x40;
+    if (blank && code != Bytes{0x20}) return code.size() == 1 ? '!' : '?';
     return 'c';
 }
 
@@ -667,7 +719,8 @@ void checkCharacterRoundTrip(const Bytes& code, const Bytes& back, const std::st
                              const std::string& backDisplay, RoundTripLog& log) {
     SCOPED_TRACE(::testing::PrintToString(code));
     if (display == kBlank) {
-        EXPECT_EQ(back, Bytes{0x20}) << "a blank comes back as 0x20";
+        EXPECT_EQ(code, Bytes{0x20}) << "only 0x20 shows as a blank";
+        EXPECT_EQ(back, code);
         return;
     }
     EXPECT_EQ(backDisplay, display) << "the text stays the same";
@@ -689,7 +742,7 @@ TEST_F(NameCodec, EveryCodeComesBackFromItsDisplayText) {
         ASSERT_TRUE(decodeAt(stored, block));
         ASSERT_EQ(block.packed, code) << "the decoder takes the whole code";
         const std::string display(block.unpacked.begin(), block.unpacked.end() - 1);
-        const char shape = expectedShape(code, false);
+        const char shape = expectedShape(tables, code, false);
         if (shape == 'c') {
             EXPECT_EQ(display, entryOf(tables, code));
         } else {
@@ -701,7 +754,7 @@ TEST_F(NameCodec, EveryCodeComesBackFromItsDisplayText) {
         auto consumed = encodeNameString(tables, names, 0, spanOf(line));
         ASSERT_TRUE(consumed.ok()) << shown(consumed.message());
         const Bytes& back = names[0].packed;
-        if (code == Bytes{0x16}) {  // shown as "!16!", the line break stays inside the name
+        if (shape != 'c') {  // escapes and named codes, "!16!" too: the line break stays inside the name
             EXPECT_EQ(back, code);
             EXPECT_EQ(*consumed, static_cast<int>(line.size()));
             continue;
@@ -722,8 +775,10 @@ class MessageRoundTrip : public MessageCodec {
 protected:
     void SetUp() override {
         MessageCodec::SetUp();
-        setName(0x001, "\r\n");  // a name that holds a line break
+        names[0x001].packed = {0x16};  // a name that holds a line break
         setName(0x002, "!11!?14 05?");
+        // A name kept as typed: a reference shows it from its codes.
+        setName(0x003, "?1a 05?(旗)");
     }
 
     std::string display(const Bytes& codes) {
@@ -747,15 +802,15 @@ TEST_F(MessageRoundTrip, EveryCodeComesBackFromItsDisplayText) {
     for (const Bytes& code : everyCode(true)) {
         SCOPED_TRACE(::testing::PrintToString(code));
         const std::string text = display(code);
-        const char shape = expectedShape(code, true);
+        const char shape = expectedShape(tables, code, true);
         if (shape == 'c') {
             EXPECT_EQ(text, entryOf(tables, code));
         } else {
             EXPECT_EQ(text[0], shape) << shown(text);
         }
         const Bytes back = encode(text);
-        if (code[0] == 0x00) {  // slot 0 through a table code: the single-byte code
-            EXPECT_EQ(back, text == kBlank ? Bytes{0x20} : Bytes{code[1]});
+        if (code[0] == 0x00 && shape == 'c') {  // slot 0 through a table code: the single-byte code
+            EXPECT_EQ(back, Bytes{code[1]});
             continue;
         }
         if (shape != 'c' || code == Bytes{0x16}) {

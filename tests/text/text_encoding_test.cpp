@@ -123,8 +123,9 @@ TEST_F(SharedPoint, TheUtf8ExportWritesTheEscapeThatKeepsTheCode) {
 
 TEST_F(SharedPoint, MessagesKeepTheirCodesInUtf8Too) {
     RomImage rom;
-    std::vector<RomBlock> texts(4);
-    std::vector<RomBlock> again(4);
+    // A message file holds one entry for each message: two here.
+    std::vector<RomBlock> texts(2);
+    std::vector<RomBlock> again(2);
     const Bytes entries = bytesOf("##No.00 00\n\xFA\x5B\x87\x9A//\r\n\r##No.00 01\n" + test::sjis("あ") +
                                   "\x87\x9A[F0 01:(\x87\x9A)]//\r\n\r");
     ASSERT_EQ(importMessageFileBytes(rom, tables, texts, entries).itemsImported, 2);

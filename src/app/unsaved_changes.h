@@ -1,0 +1,72 @@
+#pragma once
+// What the dialog asks about before the program ends: changes that imports
+// and scripts made since the image was last loaded, saved or reloaded.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "catalogue/editor_state.h"
+
+namespace zelm {
+
+// The state as the last load, save or reload left it, to compare with.
+class UnsavedChanges {
+public:
+    void markSaved(const EditorState& state);
+    // True when the catalogue, the tables, the glyphs or the image differ from
+    // what was saved or loaded last.
+    bool pending(const EditorState& state) const;
+
+private:
+    BlockCatalogue catalogue_;
+    CharTables charTables_;
+    std::array<std::uint8_t, kGlyphSheetBytes> glyphSheet_{};
+    std::uint8_t glyphSheetLoaded_ = 0;
+    std::vector<std::uint8_t> rom_;
+};
+
+// A platform that passes everything on to another and notes what one
+// command did through it: whether a file was chosen, a whole file written or
+// a message shown. That tells a save or a reload that did its work from one
+// that was cancelled or refused.
+class NotingPlatform : public Platform {
+public:
+    explicit NotingPlatform(Platform& inner) : inner_(inner) {}
+
+    void startCommand() { fileChosen_ = fileWritten_ = messageShown_ = false; }
+    bool fileChosen() const { return fileChosen_; }
+    bool fileWritten() const { return fileWritten_; }
+    bool messageShown() const { return messageShown_; }
+
+    std::optional<ChosenFile> saveFileDialog(const FileDialogRequest& request) override;
+    std::optional<ChosenFile> openFileDialog(const FileDialogRequest& request) override;
+    void messageBox(std::string_view message) override;
+    bool askYesNo(std::string_view question) override { return inner_.askYesNo(question); }
+    void fileChosenElsewhere(const std::filesystem::path& file) override { inner_.fileChosenElsewhere(file); }
+    OpenedFile createForWriting(const std::filesystem::path& path) override {
+        return inner_.createForWriting(path);
+    }
+    OpenedFile openForReading(const std::filesystem::path& path) override {
+        return inner_.openForReading(path);
+    }
+    std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) override {
+        return inner_.filesIn(folder);
+    }
+    FileStatus writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) override;
+
+private:
+    Platform& inner_;
+    bool fileChosen_ = false;
+    bool fileWritten_ = false;
+    bool messageShown_ = false;
+};
+
+// The question before unsaved changes are dropped (CP932).
+std::string discardChangesQuestion();
+
+}  // namespace zelm
