@@ -120,6 +120,10 @@ public:
                 out += "?14 05?";
             } else if (pick < 6) {
                 out += cp932FromUtf8("(主人公)");
+            } else if (pick < 7) {
+                // Codes that show as a blank other than the space: the
+                // export writes them as escapes and they must come back.
+                out += below(2) ? "!CF!" : "?08 41?";
             } else if (message && pick < 9) {
                 out += "\r\n";
             } else {
@@ -154,6 +158,7 @@ public:
         if (random_.chance(60)) nameList();
         if (random_.chance(50)) wordList();
         if (random_.chance(15)) messageFile();
+        if (random_.chance(10)) brokenTextFile();
         if (random_.chance(60)) texts(random_.chance(12));
         if (random_.chance(8)) longNames();
         if (random_.chance(35)) faces();
@@ -301,6 +306,51 @@ private:
         runCommand(importMessageTexts, path);
         ASSERT_FALSE(commandFailed_) << where() << ": " << utf8FromCp932(platform_.messages().back());
         for (const auto& [n, text] : edits) intended_.messages[n] = text;
+    }
+
+    // An exported name list or message file with one defect the import must
+    // refuse rather than read past: a lone "/", an escape that is no escape,
+    // a line or entry deleted. The lines and entries around it are the
+    // export's own, so whatever the import took before the defect is what
+    // was there.
+    void brokenTextFile() {
+        const bool names = random_.chance(50);
+        const fs::path path = kFolder / (names ? "broken-names.txt" : "broken-texts.txt");
+        runCommand(names ? exportNameList : exportMessageTexts, path);
+        ASSERT_FALSE(commandFailed_) << where();
+        std::string file = bytesText(*platform_.file(path));
+        const char* const defects[] = {"/", "?", "!1G!", "?1 5?", "[F1 0A(x)]", "delete"};
+        const std::string defect = defects[random_.below(names ? 5 : 6)];
+        const std::string mark = names ? "\r\n" : "//";
+        std::size_t at = 0;
+        const int n = random_.below(names ? kNameCount : kTextCount);
+        for (int k = 0; k < n; ++k) at = file.find(mark, at) + mark.size();
+        if (!names) at = file.find("##", at);
+        const std::size_t end = file.find(mark, at);
+        if (defect == "delete") {
+            file.erase(at, end + mark.size() - at);
+        } else {
+            // At the start of the text, after the prefix or the header line.
+            const std::size_t text = names ? at + 8 : file.find('\n', at) + 1;
+            file.insert(text, names && defect == "/" ? "!1G!" : defect);
+        }
+        platform_.putFile(path, textBytes(file));
+        const BlockCatalogue before = state_.catalogue;
+        runCommand(names ? importNameList : importMessageTexts, path);
+        ASSERT_TRUE(commandFailed_) << where() << ": a file with \"" << defect << "\" was taken";
+        // Only the items before the defect may have been taken, from the
+        // export's own text: edits made earlier stay as intended.
+        if (names) {
+            for (int k = n; k < kNameCount; ++k) {
+                ASSERT_EQ(state_.catalogue.nameBlocks[static_cast<std::size_t>(k)], before.nameBlocks[static_cast<std::size_t>(k)])
+                    << where() << ": name " << k;
+            }
+        } else {
+            for (int k = n; k < kTextCount; ++k) {
+                ASSERT_EQ(state_.catalogue.textBlocks()[static_cast<std::size_t>(k)], before.textBlocks()[static_cast<std::size_t>(k)])
+                    << where() << ": message " << k;
+            }
+        }
     }
 
     // Faces that carry the same face number as face `j`.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "catalogue/rom_writer.h"
 #include "script_fixture.h"
 #include "support/demo_image.h"
@@ -15,9 +17,10 @@ using test::bytesOf;
 using test::sjis;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes pattern(std::size_t size, int seed) {
+// A file of `size` bytes counting up from `first`.
+Bytes counting(std::size_t size, std::uint8_t first) {
     Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 29 + seed);
+    std::iota(bytes.begin(), bytes.end(), first);
     return bytes;
 }
 
@@ -36,9 +39,9 @@ class Utf8Script : public ::testing::Test {
 protected:
     Utf8Script() {
         platform.setMemoryOnly(true);
-        put("字形.bin", pattern(8192, 1));
-        put("画像.bin", pattern(16384, 2));
-        put("色.pal", pattern(768, 3));
+        put("字形.bin", counting(8192, 1));
+        put("画像.bin", counting(16384, 2));
+        put("色.pal", counting(768, 3));
         put("直し.ips", test::ipsPatch({{0x3F8000, {0xDE, 0xAD}}}));
     }
     void put(const std::string& name, Bytes bytes) { platform.putFile("/s/" + name, std::move(bytes)); }
@@ -86,7 +89,7 @@ TEST_F(Utf8Script, AFileNameIsTakenAsItsUtf8) {
 TEST_F(Utf8Script, EntriesAfterTheAddedCharactersUseTheirCodes) {
     // The list adds the IBM form of ∵ (FA 5B); the UTF-8 script's ∵ is that
     // character, which CP932 writes as 81 E6 where no table says otherwise.
-    put("字形.bin", pattern(8192, 1));
+    put("字形.bin", counting(8192, 1));
     put("追加文字.txt", Bytes{0xFA, 0x5B, '\r', '\n'});
     EditorState state = test::loadedDemoState();
     const Status status = runScript(
