@@ -14,7 +14,10 @@
 #include "codec/match_finder.h"
 #include "decoder_case.h"
 #include "file_set_case.h"
+#include "graphics/png_graphics.h"
 #include "graphics/unit_graphics.h"
+#include "graphics/face_graphics.h"
+#include "graphics/tile.h"
 #include "patch/ips_patch.h"
 #include "script_case.h"
 #include "base/cp932.h"
@@ -135,6 +138,30 @@ void flagGroupSeeds(const fs::path& root, const Demo& demo) {
     auto headerless = decoderCase(textBlocks[1], 3, texts, 0, 3);
     headerless.repackWithoutHeader = true;
     out.add("repack-headerless", headerless.serialize());
+}
+
+// The PNG import target's seeds: a flags byte, a face number, the file.
+void pngSeeds(const fs::path& root, const Demo& demo) {
+    CorpusWriter out(root, "png_import");
+    const auto seed = [&](const std::string& name, std::uint8_t flags, std::uint8_t face, const Bytes& file) {
+        Bytes input = {flags, face};
+        input.insert(input.end(), file.begin(), file.end());
+        out.add(name, input);
+    };
+    const auto faces = demo.catalogue.faceBlocks();
+    const auto& palettes = demo.catalogue.paletteBlocks;
+    seed("face-as-exported", 0, 3, indexedPngFile(facePngImage(demo.rom, faces, palettes, 3)));
+    IndexedImage edited = facePngImage(demo.rom, faces, palettes, 20);
+    for (std::size_t at = 0; at < edited.pixels.size(); at += 7) edited.pixels[at] = static_cast<std::uint8_t>(at % 16);
+    edited.palette[17] = Rgb{0xF8, 0x40, 0x08};
+    edited.palette.resize(40);
+    seed("face-edited-save", 1, 20, indexedPngFile(edited));
+    // Face 9 drawn in its first palette's colours, as an editor's truecolour file.
+    const auto pixels = picturePixels(faces[9].unpacked, kFaceTilesWide, kFaceTilesHigh);
+    std::vector<Rgb> colours;
+    for (auto n : pixels) colours.push_back(n == 0 ? Rgb{} : rgbFromSnesColour(snesColourAt(palettes[72].unpacked, n - 1u)));
+    seed("face-truecolour-save", 1, 9, rgbPngFile(kFaceWidth, kFaceHeight, colours));
+    seed("unit-sheet", 2, 0, indexedPngFile(unitSheetImage(demo.rom, demo.catalogue.unitBlocks())));
 }
 
 Bytes bytesAt(const RomImage& rom, std::int32_t at, std::int32_t length);
@@ -396,5 +423,6 @@ int main(int argc, char** argv) {
     scriptSeeds(root, shared);
     ipsSeeds(root, shared);
     fileSetSeeds(root);
+    pngSeeds(root, shared);
     return 0;
 }

@@ -90,6 +90,14 @@ enum class MessageId {
     KeptFaceDoesNotFit,       // face, new size, old size
     KeptFaceOverlaps,         // face, first offset, end offset
     MovedBlockPointerOutside, // pointer offset
+    // The PNG files of the graphics.
+    PngDamaged,               // file, libpng's reason
+    PngInterlaced,            // file
+    PngWrongSize,             // file, width, height, wanted width, wanted height
+    PngPixelRefused,          // file, x, y, why
+    PngNumberAbove15,         // colour number
+    PngColourNotInPalette,    // red, green, blue
+    PngPartlyTransparent,     // alpha
     // What a message is about.
     WhatFaceGraphic,
     WhatFacePalette,

@@ -1,14 +1,17 @@
 #include "commands/category_commands.h"
 
+#include "commands/png_commands.h"
 #include "graphics/face_bitmap.h"
+#include "graphics/png_graphics.h"
 
 namespace zelm {
 
 Status exportFaceBitmap(EditorState& state, Platform& platform) {
-    FileDialogRequest request = fileDialogRequest("bmp", "顔グラbmp(*.bmp)|*.bmp|全て(*.*)|*.*||");
+    FileDialogRequest request = fileDialogRequest("bmp", "顔グラbmp(*.bmp)|*.bmp|PNG(*.png)|*.png|全て(*.*)|*.*||");
     request.askBeforeOverwrite = true;
     const auto chosen = platform.saveFileDialog(request);
     if (!chosen) return Status::success();
+    if (isPngChoice(*chosen)) return exportFaceSheetPng(state, platform, *chosen);
     const auto file = faceBitmapFile(state.catalogue.faceBlocks(), state.catalogue.paletteBlocks);
     return writeWholeFile(platform, chosen->fullPath, file);
 }

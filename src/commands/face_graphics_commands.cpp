@@ -10,14 +10,16 @@
 #include "codec/run_ref.h"
 #include "codec/side_by_side.h"
 #include "commands/command_files.h"
+#include "commands/png_commands.h"
 #include "graphics/face_graphics.h"
+#include "graphics/png_graphics.h"
 #include "graphics/repack_failure.h"
 
 namespace zelm {
 namespace {
 
 FileDialogRequest faceFileRequest() {
-    return fileDialogRequest("fig", "顔グラフィック(*.fig)|*.fig|全て(*.*)|*.*||");
+    return fileDialogRequest("fig", "顔グラフィック(*.fig)|*.fig|PNG(*.png)|*.png|全て(*.*)|*.*||");
 }
 
 struct Refusal {
@@ -55,6 +57,7 @@ Status exportFaceGraphics(EditorState& state, Platform& platform) {
     request.askBeforeOverwrite = true;
     const auto chosen = platform.saveFileDialog(request);
     if (!chosen) return Status::success();
+    if (isPngChoice(*chosen)) return exportFacePngs(state, platform, *chosen);
 
     const auto faces = state.catalogue.faceBlocks();
     const auto& palettes = state.catalogue.paletteBlocks;
@@ -77,6 +80,7 @@ Status importFaceGraphics(EditorState& state, Platform& platform) {
     request.mustExist = true;
     const auto chosen = platform.openFileDialog(request);
     if (!chosen) return Status::success();
+    if (isPngChoice(*chosen)) return importFacePngs(state, platform, *chosen);
     // What the file lacks at its end keeps the faces' present bytes.
     const auto faces = state.catalogue.faceBlocks();
     std::vector<std::uint8_t> tiles = faceGraphicsFileImage(faces);

@@ -9,6 +9,8 @@
 #include "codec/flag_group.h"
 #include "codec/side_by_side.h"
 #include "commands/command_files.h"
+#include "commands/png_commands.h"
+#include "graphics/png_graphics.h"
 #include "graphics/repack_failure.h"
 #include "graphics/unit_graphics.h"
 
@@ -16,7 +18,7 @@ namespace zelm {
 namespace {
 
 FileDialogRequest unitFileRequest() {
-    return fileDialogRequest("fig", "ユニットグラフィック等(*.fig)|*.fig|全て(*.*)|*.*||");
+    return fileDialogRequest("fig", "ユニットグラフィック等(*.fig)|*.fig|PNG(*.png)|*.png|全て(*.*)|*.*||");
 }
 
 }  // namespace
@@ -26,6 +28,7 @@ Status exportUnitGraphics(EditorState& state, Platform& platform) {
     request.askBeforeOverwrite = true;
     const auto chosen = platform.saveFileDialog(request);
     if (!chosen) return Status::success();
+    if (isPngChoice(*chosen)) return exportUnitSheet(state, platform, *chosen);
     const PaletteFileImage palette = unitPaletteFileImage(state.rom);
     const auto image = unitGraphicsFileImage(state.rom, state.catalogue.unitBlocks());
     if (Status written = writeWholeFile(platform, chosen->fullPath, image); !written) return written;
@@ -38,6 +41,7 @@ Status importUnitGraphics(EditorState& state, Platform& platform) {
     request.mustExist = true;
     const auto chosen = platform.openFileDialog(request);
     if (!chosen) return Status::success();
+    if (isPngChoice(*chosen)) return importUnitSheet(state, platform, *chosen);
     // What the file lacks at its end keeps the region's and the blocks'
     // present bytes.
     const auto units = state.catalogue.unitBlocks();

@@ -43,39 +43,45 @@ std::array<Rgb, 16> faceColours(std::span<const RomBlock> palettes, int face) {
     return colours;
 }
 
-void drawFace(std::vector<std::uint8_t>& file, std::span<const std::uint8_t> faceBytes, const std::array<Rgb, 16>& colours,
+void drawFace(std::vector<Rgb>& sheet, std::span<const std::uint8_t> faceBytes, const std::array<Rgb, 16>& colours,
               int face) {
     // A short record draws as if padded with zero bytes.
-    std::array<std::uint8_t, kFaceBytes> bytes{};
-    std::copy_n(faceBytes.begin(), std::min<std::size_t>(faceBytes.size(), kFaceBytes), bytes.begin());
+    const std::vector<std::uint8_t> pixels = picturePixels(faceBytes, kFaceTilesWide, kFaceTilesHigh);
     const int cellX = kFaceWidth * (face % kFaceBitmapColumns);
     const int cellY = kFaceHeight * (face / kFaceBitmapColumns);
-    for (int t = 0; t < kFaceTilesWide * kFaceTilesHigh; ++t) {
-        const auto tile = std::span(bytes).subspan(static_cast<std::size_t>(kTileBytes * t)).first<kTileBytes>();
-        const TilePixels pixels = decodeTile(tile);
-        for (int y = 0; y < kTileSide; ++y) {
-            const int pictureY = cellY + kTileSide * (t / kFaceTilesWide) + y;
-            const std::size_t row =
-                kFaceBitmapHeaderBytes + static_cast<std::size_t>(kFaceBitmapHeight - 1 - pictureY) * kFaceBitmapRowBytes;
-            for (int x = 0; x < kTileSide; ++x) {
-                const int pictureX = cellX + kTileSide * (t % kFaceTilesWide) + x;
-                const Rgb rgb = colours[pixels[static_cast<std::size_t>(y * kTileSide + x)]];
-                const std::size_t at = row + 3 * static_cast<std::size_t>(pictureX);
-                file[at] = rgb.blue;
-                file[at + 1] = rgb.green;
-                file[at + 2] = rgb.red;
-            }
+    for (int y = 0; y < kFaceHeight; ++y) {
+        for (int x = 0; x < kFaceWidth; ++x) {
+            const auto at = static_cast<std::size_t>((cellY + y) * kFaceBitmapWidth + cellX + x);
+            sheet[at] = colours[pixels[static_cast<std::size_t>(y * kFaceWidth + x)]];
         }
     }
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> faceBitmapFile(std::span<const RomBlock> faces, std::span<const RomBlock> palettes) {
-    std::vector<std::uint8_t> file(kFaceBitmapFileBytes, 0);  // empty cells stay black
-    putHeader(file);
+std::vector<Rgb> faceSheetPixels(std::span<const RomBlock> faces, std::span<const RomBlock> palettes) {
+    std::vector<Rgb> sheet(static_cast<std::size_t>(kFaceBitmapWidth * kFaceBitmapHeight));  // empty cells stay black
     const int count = std::min<int>(static_cast<int>(faces.size()), kFaceCount);
-    for (int i = 0; i < count; ++i) drawFace(file, faces[static_cast<std::size_t>(i)].unpacked, faceColours(palettes, i), i);
+    for (int i = 0; i < count; ++i) drawFace(sheet, faces[static_cast<std::size_t>(i)].unpacked, faceColours(palettes, i), i);
+    return sheet;
+}
+
+std::vector<std::uint8_t> faceBitmapFile(std::span<const RomBlock> faces, std::span<const RomBlock> palettes) {
+    std::vector<std::uint8_t> file(kFaceBitmapFileBytes, 0);
+    putHeader(file);
+    const std::vector<Rgb> sheet = faceSheetPixels(faces, palettes);
+    for (int y = 0; y < kFaceBitmapHeight; ++y) {
+        // Rows are stored bottom-up, each pixel as blue, green, red.
+        const std::size_t row =
+            kFaceBitmapHeaderBytes + static_cast<std::size_t>(kFaceBitmapHeight - 1 - y) * kFaceBitmapRowBytes;
+        for (int x = 0; x < kFaceBitmapWidth; ++x) {
+            const Rgb rgb = sheet[static_cast<std::size_t>(y * kFaceBitmapWidth + x)];
+            const std::size_t at = row + 3 * static_cast<std::size_t>(x);
+            file[at] = rgb.blue;
+            file[at + 1] = rgb.green;
+            file[at + 2] = rgb.red;
+        }
+    }
     return file;
 }
 

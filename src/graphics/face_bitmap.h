@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/rom_block.h"
+#include "graphics/snes_colour.h"
 
 namespace zelm {
 
@@ -17,6 +18,9 @@ inline constexpr int kFaceBitmapHeight = 480;
 inline constexpr int kFaceBitmapHeaderBytes = 54;
 inline constexpr int kFaceBitmapRowBytes = 3 * kFaceBitmapWidth;  // no filler needed
 inline constexpr int kFaceBitmapFileBytes = kFaceBitmapHeaderBytes + kFaceBitmapRowBytes * kFaceBitmapHeight;
+
+// The picture of all faces, row by row from the top left.
+std::vector<Rgb> faceSheetPixels(std::span<const RomBlock> faces, std::span<const RomBlock> palettes);
 
 // The whole bitmap file: header, then the rows bottom-up, blue, green, red.
 std::vector<std::uint8_t> faceBitmapFile(std::span<const RomBlock> faces, std::span<const RomBlock> palettes);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace zelm {
 
@@ -29,6 +30,64 @@ constexpr TilePixels decodeTile(std::span<const std::uint8_t, kTileBytes> tile) 
         for (int x = 0; x < kTileSide; ++x) pixels[static_cast<std::size_t>(y * kTileSide + x)] = tileColourNumber(tile, x, y);
     }
     return pixels;
+}
+
+constexpr std::array<std::uint8_t, kTileBytes> tileFromPixels(const TilePixels& pixels) {
+    std::array<std::uint8_t, kTileBytes> tile{};
+    for (int y = 0; y < kTileSide; ++y) {
+        for (int x = 0; x < kTileSide; ++x) {
+            const int n = pixels[static_cast<std::size_t>(y * kTileSide + x)];
+            const auto bit = static_cast<std::uint8_t>(0x80 >> x);
+            auto put = [&](int byte, int weight) {
+                if (n & weight) tile[static_cast<std::size_t>(byte)] |= bit;
+            };
+            put(2 * y, 1);
+            put(2 * y + 1, 2);
+            put(16 + 2 * y, 4);
+            put(17 + 2 * y, 8);
+        }
+    }
+    return tile;
+}
+
+// A picture tilesWide x tilesHigh tiles large, stored tile after tile, row by
+// row from the top left (a face, a unit graphic), as colour numbers row by
+// row; bytes the record lacks read as 0.
+inline std::vector<std::uint8_t> picturePixels(std::span<const std::uint8_t> tiles, int tilesWide, int tilesHigh) {
+    const int width = kTileSide * tilesWide;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * kTileSide * tilesHigh), 0);
+    for (int t = 0; t < tilesWide * tilesHigh; ++t) {
+        std::array<std::uint8_t, kTileBytes> tile{};
+        const auto from = static_cast<std::size_t>(kTileBytes * t);
+        for (std::size_t k = 0; k < tile.size() && from + k < tiles.size(); ++k) tile[k] = tiles[from + k];
+        const TilePixels decoded = decodeTile(tile);
+        for (int y = 0; y < kTileSide; ++y) {
+            for (int x = 0; x < kTileSide; ++x) {
+                const int at = (kTileSide * (t / tilesWide) + y) * width + kTileSide * (t % tilesWide) + x;
+                pixels[static_cast<std::size_t>(at)] = decoded[static_cast<std::size_t>(y * kTileSide + x)];
+            }
+        }
+    }
+    return pixels;
+}
+
+// The inverse: colour numbers (0 to 15) of such a picture back to its tiles.
+inline std::vector<std::uint8_t> pictureTiles(std::span<const std::uint8_t> pixels, int tilesWide, int tilesHigh) {
+    const int width = kTileSide * tilesWide;
+    std::vector<std::uint8_t> tiles;
+    tiles.reserve(static_cast<std::size_t>(kTileBytes * tilesWide * tilesHigh));
+    for (int t = 0; t < tilesWide * tilesHigh; ++t) {
+        TilePixels tilePixels{};
+        for (int y = 0; y < kTileSide; ++y) {
+            for (int x = 0; x < kTileSide; ++x) {
+                const int at = (kTileSide * (t / tilesWide) + y) * width + kTileSide * (t % tilesWide) + x;
+                tilePixels[static_cast<std::size_t>(y * kTileSide + x)] = pixels[static_cast<std::size_t>(at)];
+            }
+        }
+        const auto tile = tileFromPixels(tilePixels);
+        tiles.insert(tiles.end(), tile.begin(), tile.end());
+    }
+    return tiles;
 }
 
 }  // namespace zelm

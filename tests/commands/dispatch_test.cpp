@@ -143,5 +143,32 @@ TEST(BatchFrontEnd, StepsRunInTheOrderTypedAndStopAtTheFirstFailure) {
     EXPECT_FALSE(std::filesystem::exists(dir / "b.txt"));
 }
 
+TEST(BatchFrontEnd, APngPathChoosesThePngFormAndATypoIsReported) {
+    test::TempDir dir;
+    {
+        const RomImage& demo = test::demoImage();
+        std::ofstream image(dir / "demo.smc", std::ios::binary);
+        image.write(reinterpret_cast<const char*>(demo.data()), RomImage::size());
+    }
+    const std::string image = (dir / "demo.smc").string();
+    const test::BatchRun exported = test::runZelm({"run", image, "--export", "faces", (dir / "face.png").string(), "--export", "units",
+                                     (dir / "units.PNG").string(), "--export", "face-bmp", (dir / "sheet.png").string()});
+    EXPECT_EQ(exported.status, 0) << exported.errors;
+    EXPECT_TRUE(std::filesystem::exists(dir / "face00.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "face9C.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "face.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "face.fig"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "units.PNG"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "units.dat"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "sheet.png"));
+
+    const test::BatchRun imported = test::runZelm({"run", image, "--import", "faces", (dir / "face.png").string(), "--import",
+                                     "units", (dir / "units.PNG").string()});
+    EXPECT_EQ(imported.status, 0) << imported.errors;
+    const test::BatchRun typo = test::runZelm({"run", image, "--import", "faces", (dir / "fase.png").string()});
+    EXPECT_EQ(typo.status, 1);
+    EXPECT_EQ(typo.errors, "fase00.pngが読み込めません\n");
+}
+
 }  // namespace
 }  // namespace zelm

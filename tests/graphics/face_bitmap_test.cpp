@@ -146,7 +146,7 @@ TEST_F(FaceBitmap, ExportWritesTheFileOrReportsIt) {
     const auto& request = out.platform.saveRequests()[0];
     EXPECT_EQ(request.defaultExtension, "bmp");
     EXPECT_EQ(request.initialName, "*.bmp");
-    EXPECT_EQ(request.filter, sjis("顔グラbmp(*.bmp)|*.bmp|全て(*.*)|*.*||"));
+    EXPECT_EQ(request.filter, sjis("顔グラbmp(*.bmp)|*.bmp|PNG(*.png)|*.png|全て(*.*)|*.*||"));
     EXPECT_TRUE(request.askBeforeOverwrite);
     EXPECT_TRUE(out.platform.messages().empty());
     ASSERT_NE(out.file("faces.bmp"), nullptr);

@@ -51,7 +51,7 @@ TEST_F(FaceExport, AsksWithTheCategorysSaveDialog) {
     const auto& request = out.platform.saveRequests()[0];
     EXPECT_EQ(request.defaultExtension, "fig");
     EXPECT_EQ(request.initialName, "*.fig");
-    EXPECT_EQ(request.filter, sjis("顔グラフィック(*.fig)|*.fig|全て(*.*)|*.*||"));
+    EXPECT_EQ(request.filter, sjis("顔グラフィック(*.fig)|*.fig|PNG(*.png)|*.png|全て(*.*)|*.*||"));
     EXPECT_EQ(request.initialFolder, "c:\\temp");
     EXPECT_TRUE(request.askBeforeOverwrite);
     EXPECT_EQ(out.file("faces.fig"), nullptr) << "cancelling writes nothing";

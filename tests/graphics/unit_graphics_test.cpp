@@ -38,7 +38,7 @@ TEST_F(UnitExport, WritesTheRegionThenTheBlocksInSlotOrder) {
     const auto& request = out.platform.saveRequests()[0];
     EXPECT_EQ(request.defaultExtension, "fig");
     EXPECT_EQ(request.initialName, "*.fig");
-    EXPECT_EQ(request.filter, sjis("ユニットグラフィック等(*.fig)|*.fig|全て(*.*)|*.*||"));
+    EXPECT_EQ(request.filter, sjis("ユニットグラフィック等(*.fig)|*.fig|PNG(*.png)|*.png|全て(*.*)|*.*||"));
     EXPECT_TRUE(request.askBeforeOverwrite);
 
     const auto* file = out.file("units.fig");

@@ -48,7 +48,7 @@ TEST_F(UnitImport, AsksWithTheCategorysOpenDialog) {
     const auto& request = files.platform.openRequests()[0];
     EXPECT_EQ(request.defaultExtension, "fig");
     EXPECT_EQ(request.initialName, "*.fig");
-    EXPECT_EQ(request.filter, sjis("ユニットグラフィック等(*.fig)|*.fig|全て(*.*)|*.*||"));
+    EXPECT_EQ(request.filter, sjis("ユニットグラフィック等(*.fig)|*.fig|PNG(*.png)|*.png|全て(*.*)|*.*||"));
     EXPECT_TRUE(request.mustExist);
     EXPECT_TRUE(state->catalogue == before);
 }

@@ -1,0 +1,72 @@
+#pragma once
+// The face and unit graphics as PNG pictures, the second form of their
+// exchange files beside the tile files: one 32 x 48 indexed picture per face
+// with its palette file's 256 entries, and one sheet of every unit graphic.
+// Pictures read back are checked here; the commands choose the form by the
+// chosen file's extension.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/game_layout.h"
+#include "base/rom_block.h"
+#include "base/rom_image.h"
+#include "base/status.h"
+#include "graphics/face_graphics.h"
+#include "graphics/png_image.h"
+#include "platform/platform.h"
+
+namespace zelm {
+
+// True when the chosen file names a PNG file (".png" in any letter case).
+bool isPngChoice(const ChosenFile& chosen);
+
+// What follows the title in face `face`'s picture name: two upper-case
+// hexadecimal digits, the numbering of the palette files, and ".png".
+std::string facePngSuffix(int face);
+
+// Face `face` as its PNG file holds it: colour numbers 0 to 15, the 256
+// entries of its palette file, entry 0 transparent.
+IndexedImage facePngImage(const RomImage& rom, std::span<const RomBlock> faces, std::span<const RomBlock> palettes,
+                          int face);
+
+// The colour numbers (0 to 15) of a picture read from `fileName`. An indexed
+// picture gives its palette numbers, which must not exceed 15. In a colour
+// picture each pixel must be transparent (colour number 0) or opaque and,
+// after the 5-bit conversion, equal to one of `colours` (colour numbers 1 to
+// 15; the lowest where two are equal). Refusals name the pixel and why.
+Result<std::vector<std::uint8_t>> colourNumbersOf(const PngPicture& picture, std::span<const std::uint16_t, 15> colours,
+                                                  std::string_view fileName);
+
+// What one face picture gives: the face's bytes, and its eight palettes when
+// the picture carries a palette (entries it lacks keep the present colours).
+struct FaceFromPicture {
+    std::vector<std::uint8_t> tiles;
+    std::optional<std::array<std::vector<std::uint8_t>, kPalettesPerFace>> palettes;
+};
+Result<FaceFromPicture> faceFromPicture(const RomImage& rom, std::span<const RomBlock> palettes,
+                                        const PngPicture& picture, int face, std::string_view fileName);
+
+// The unit sheet: every unit graphic, a picture of 2 x 2 tiles (top left, top
+// right, bottom left, bottom right), in cells of 16 x 16 pixels, 32 a row in
+// block order; cells after the last graphic stay colour 0. Its palette is the
+// unit palette, entry 0 transparent.
+inline constexpr int kUnitCellSide = 16;
+inline constexpr int kUnitTilesWide = 2;
+inline constexpr int kUnitSheetColumns = 32;
+inline constexpr int kUnitSheetRows = (kUnitCount + kUnitSheetColumns - 1) / kUnitSheetColumns;  // 185
+inline constexpr int kUnitSheetWidth = kUnitCellSide * kUnitSheetColumns;                         // 512
+inline constexpr int kUnitSheetHeight = kUnitCellSide * kUnitSheetRows;                           // 2960
+IndexedImage unitSheetImage(const RomImage& rom, std::span<const RomBlock> units);
+
+// The 5900 unit graphics (128 bytes each) that a sheet read from `fileName`
+// holds; a colour sheet is matched against colours 1 to 15 of the unit palette.
+Result<std::vector<std::vector<std::uint8_t>>> unitGraphicsFromSheet(const RomImage& rom, const PngPicture& picture,
+                                                                     std::string_view fileName);
+
+}  // namespace zelm

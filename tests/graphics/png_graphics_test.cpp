@@ -1,0 +1,450 @@
+// The PNG form of the face and unit graphics commands, on the demo image:
+// exact round trips, edits as an image editor makes them, the refusals (each
+// of which leaves everything as it was) and files of an independent writer.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "codec/dictionaries.h"
+#include "codec/flag_group.h"
+#include "codec/run_ref.h"
+#include "commands/category_commands.h"
+#include "graphics/face_bitmap.h"
+#include "graphics/face_graphics.h"
+#include "graphics/png_graphics.h"
+#include "graphics/snes_colour.h"
+#include "graphics/tile.h"
+#include "graphics/unit_graphics.h"
+#include "support/scripted_platform.h"
+#include "support/demo_image.h"
+#include "png_fixtures.h"
+#include "support/test_support.h"
+#include "base/cp932.h"
+
+namespace zelm {
+namespace {
+
+const std::filesystem::path kFolder = "/zelm-memory/png";
+
+std::vector<std::uint8_t> fixture(const std::string& name) { return test::pngFixture(name); }
+
+std::string faceFileName(int face) {
+    static const char* digits = "0123456789ABCDEF";
+    return std::string("faces") + digits[face / 16] + digits[face % 16] + ".png";
+}
+
+// The colour number of pixel (x, y) of a face record.
+int facePixel(const RomBlock& face, int x, int y) {
+    return picturePixels(face.unpacked, kFaceTilesWide, kFaceTilesHigh)[static_cast<std::size_t>(y * kFaceWidth + x)];
+}
+
+class PngGraphics : public ::testing::Test {
+protected:
+    EditorState state = test::loadedDemoState();
+    ScriptedPlatform platform;
+
+    PngGraphics() { platform.setMemoryOnly(true); }
+
+    void exportAll() {
+        platform.answer(kFolder / "faces.png");
+        reportStatus(platform, exportFaceGraphics(state, platform));
+        platform.answer(kFolder / "units.png");
+        reportStatus(platform, exportUnitGraphics(state, platform));
+        ASSERT_TRUE(platform.messages().empty()) << utf8FromCp932(platform.messages().front());
+    }
+    std::vector<std::uint8_t>& file(const std::string& name) {
+        auto* bytes = platform.file(kFolder / name);
+        EXPECT_NE(bytes, nullptr) << name;
+        return const_cast<std::vector<std::uint8_t>&>(*bytes);
+    }
+    IndexedImage indexed(const std::string& name, int width = kFaceWidth, int height = kFaceHeight) {
+        auto read = readPng(file(name), name, width, height);
+        EXPECT_TRUE(read.ok()) << name;
+        return std::get<IndexedImage>(*read);
+    }
+    void importFaces(const std::string& chosen = "faces.png") {
+        platform.answer(kFolder / chosen);
+        reportStatus(platform, importFaceGraphics(state, platform));
+    }
+    void importUnits() {
+        platform.answer(kFolder / "units.png");
+        reportStatus(platform, importUnitGraphics(state, platform));
+    }
+    void expectNoMessage() {
+        EXPECT_TRUE(platform.messages().empty()) << utf8FromCp932(platform.messages().front());
+    }
+    RomBlock& face(int i) { return state.catalogue.faceBlocks()[static_cast<std::size_t>(i)]; }
+    RomBlock& palette(int j) { return state.catalogue.paletteBlocks[static_cast<std::size_t>(j)]; }
+    RomBlock& unit(int k) { return state.catalogue.unitBlocks()[static_cast<std::size_t>(k)]; }
+};
+
+TEST_F(PngGraphics, EveryFaceFileIsIndexedWithItsPaletteFile) {
+    exportAll();
+    EXPECT_EQ(platform.file(kFolder / "faces.png"), nullptr);  // the name only names the set
+    EXPECT_EQ(platform.file(kFolder / "faces.dat"), nullptr);
+    for (int i = 0; i < kFaceCount; ++i) {
+        const IndexedImage image = indexed(faceFileName(i));
+        const PaletteFileImage paletteFile = facePaletteFileImage(state.rom, state.catalogue.paletteBlocks, i);
+        ASSERT_EQ(image.palette.size(), 256u);
+        for (int k = 0; k < 256; ++k) ASSERT_EQ(image.palette[static_cast<std::size_t>(k)], paletteFileEntry(paletteFile, k));
+        EXPECT_EQ(image.alpha, std::vector<std::uint8_t>{0});
+        for (int y = 0; y < kFaceHeight; ++y) {
+            for (int x = 0; x < kFaceWidth; ++x) {
+                ASSERT_EQ(image.pixels[static_cast<std::size_t>(y * kFaceWidth + x)], facePixel(face(i), x, y));
+            }
+        }
+    }
+}
+
+TEST_F(PngGraphics, ExportThenImportChangesNoByte) {
+    const EditorState before = state;
+    exportAll();
+    importFaces();
+    importUnits();
+    expectNoMessage();
+    EXPECT_TRUE(state.catalogue == before.catalogue);
+    EXPECT_TRUE(state.rom == before.rom);
+}
+
+TEST_F(PngGraphics, AColourWithBit15ComesBackAsItWas) {
+    putSnesColour(palette(17).unpacked, 4, static_cast<std::uint16_t>(snesColourAt(palette(17).unpacked, 4) | 0x8000));
+    const EditorState before = state;
+    exportAll();
+    importFaces();
+    expectNoMessage();
+    EXPECT_TRUE(state.catalogue.paletteBlocks == before.catalogue.paletteBlocks);
+}
+
+TEST_F(PngGraphics, TheFaceSetIsFoundFromOneOfItsPictures) {
+    exportAll();
+    auto image = indexed(faceFileName(0x1A));
+    image.pixels[0] = 3;
+    file(faceFileName(0x1A)) = indexedPngFile(image);
+    importFaces(faceFileName(0x1A));
+    expectNoMessage();
+    EXPECT_EQ(facePixel(face(0x1A), 0, 0), 3);
+}
+
+TEST_F(PngGraphics, APixelEditedInAnIndexedFileChangesThatPixelOnly) {
+    exportAll();
+    const EditorState before = state;
+    auto image = indexed(faceFileName(3));
+    const int old = image.pixels[7 * kFaceWidth + 5];
+    const int edited = old == 9 ? 10 : 9;
+    image.pixels[7 * kFaceWidth + 5] = static_cast<std::uint8_t>(edited);
+    file(faceFileName(3)) = indexedPngFile(image);
+    importFaces();
+    expectNoMessage();
+    for (int y = 0; y < kFaceHeight; ++y) {
+        for (int x = 0; x < kFaceWidth; ++x) {
+            const RomBlock& was = before.catalogue.faceBlocks()[3];
+            ASSERT_EQ(facePixel(face(3), x, y), x == 5 && y == 7 ? edited : facePixel(was, x, y)) << x << "," << y;
+        }
+    }
+    // The record is packed anew.
+    RomBlock check = face(3);
+    ASSERT_EQ(packRunRef(state.rom, check, kFaceDictionaryBase, kFaceBytes), CodecError::None);
+    EXPECT_EQ(check.packed, face(3).packed);
+    EXPECT_NE(face(3).packed, before.catalogue.faceBlocks()[3].packed);
+    for (int i = 0; i < kFaceCount; ++i) {
+        if (i != 3) {
+            ASSERT_EQ(face(i), before.catalogue.faceBlocks()[static_cast<std::size_t>(i)]) << i;
+        }
+    }
+    EXPECT_TRUE(state.catalogue.paletteBlocks == before.catalogue.paletteBlocks);
+}
+
+TEST_F(PngGraphics, APaletteEditChangesThatColourOnly) {
+    exportAll();
+    const EditorState before = state;
+    auto image = indexed(faceFileName(7));
+    image.palette[16 * 2 + 3] = Rgb{0xF8, 0x08, 0x00};  // colour 3 of sub-palette 2
+    image.palette[16 * 5] = Rgb{1, 2, 3};               // no stored colour: ignored
+    image.palette[200] = Rgb{9, 9, 9};                  // the shared colours: ignored
+    file(faceFileName(7)) = indexedPngFile(image);
+    importFaces();
+    expectNoMessage();
+    EXPECT_EQ(snesColourAt(palette(8 * 7 + 2).unpacked, 2), 0x003F);
+    for (int j = 0; j < kPaletteCount; ++j) {
+        const RomBlock& was = before.catalogue.paletteBlocks[static_cast<std::size_t>(j)];
+        if (j == 8 * 7 + 2) {
+            for (int k = 0; k < 15; ++k) {
+                if (k != 2) {
+            EXPECT_EQ(snesColourAt(palette(j).unpacked, k), snesColourAt(was.unpacked, k) & 0x7FFF);
+        }
+            }
+        } else {
+            ASSERT_EQ(palette(j), was) << j;
+        }
+    }
+    EXPECT_TRUE(state.rom == before.rom);
+}
+
+TEST_F(PngGraphics, AShortPaletteKeepsTheColoursItLacks) {
+    exportAll();
+    const EditorState before = state;
+    auto image = indexed(faceFileName(9));
+    for (auto& n : image.pixels) n %= 3;
+    image.palette.resize(3);
+    image.palette[2] = Rgb{0, 0, 0xF8};
+    image.alpha.clear();
+    file(faceFileName(9)) = indexedPngFile(image);
+    importFaces();
+    expectNoMessage();
+    EXPECT_EQ(snesColourAt(palette(72).unpacked, 1), 0x7C00);
+    for (int k = 0; k < 15; ++k) {
+        if (k != 1) {
+            EXPECT_EQ(snesColourAt(palette(72).unpacked, k), snesColourAt(before.catalogue.paletteBlocks[72].unpacked, k));
+        }
+    }
+    for (int j = 73; j < 80; ++j) EXPECT_EQ(palette(j), before.catalogue.paletteBlocks[static_cast<std::size_t>(j)]);
+}
+
+// Face `i` drawn in its first palette as an RGB file, every pixel opaque.
+std::vector<Rgb> faceInColour(const EditorState& state, int i) {
+    const auto pixels = picturePixels(state.catalogue.faceBlocks()[static_cast<std::size_t>(i)].unpacked, kFaceTilesWide,
+                                      kFaceTilesHigh);
+    std::vector<Rgb> colours;
+    for (auto n : pixels) {
+        const std::uint16_t colour = n == 0 ? std::uint16_t{0} : snesColourAt(state.catalogue.paletteBlocks[static_cast<std::size_t>(8 * i)].unpacked, n - 1u);
+        colours.push_back(rgbFromSnesColour(colour));
+    }
+    return colours;
+}
+
+TEST_F(PngGraphics, APixelEditedInATruecolourFileTakesThatColoursNumber) {
+    exportAll();
+    const EditorState before = state;
+    const int i = 11;
+    const RomBlock& firstPalette = palette(8 * i);
+    // A colour number whose colour no lower number shares.
+    int wanted = 15;
+    for (int n = 15; n >= 1; --n) {
+        bool unique = true;
+        for (int m = 1; m < n; ++m) unique &= (snesColourAt(firstPalette.unpacked, m - 1u) & 0x7FFF) != (snesColourAt(firstPalette.unpacked, n - 1u) & 0x7FFF);
+        if (unique && n != facePixel(face(i), 20, 30)) wanted = n;
+    }
+    std::vector<Rgb> pixels = faceInColour(state, i);
+    pixels[30 * kFaceWidth + 20] = rgbFromSnesColour(snesColourAt(firstPalette.unpacked, wanted - 1u));
+    pixels[30 * kFaceWidth + 20].red |= 5;  // low bits the 5-bit conversion drops
+    file(faceFileName(i)) = rgbPngFile(kFaceWidth, kFaceHeight, pixels);
+    importFaces();
+    expectNoMessage();
+    EXPECT_EQ(facePixel(face(i), 20, 30), wanted);
+    // Elsewhere each pixel takes the lowest number of its colour, which draws the same.
+    const auto redrawn = faceInColour(state, i);
+    const auto original = faceInColour(before, i);
+    for (std::size_t at = 0; at < redrawn.size(); ++at) {
+        if (at != 30 * kFaceWidth + 20) {
+            ASSERT_EQ(redrawn[at], original[at]) << at;
+        }
+    }
+    EXPECT_TRUE(state.catalogue.paletteBlocks == before.catalogue.paletteBlocks);
+}
+
+TEST_F(PngGraphics, TruecolourAndGreyFilesOfAnIndependentWriterRead) {
+    // Face 5's first palette holds the colours the writer used, colour n for
+    // number n; the other faces come from the export.
+    for (int n = 1; n <= 15; ++n) {
+        putSnesColour(palette(40).unpacked, n - 1u,
+                      static_cast<std::uint16_t>(n | (31 - n) << 5 | ((7 * n) % 32) << 10));
+    }
+    palette(40).packed.clear();
+    ASSERT_EQ(packRunRef(state.rom, palette(40), kPaletteDictionaryBase, kPaletteBytes), CodecError::None);
+    exportAll();
+    for (const char* name : {"rgba8.png", "rgb8_key.png"}) {
+        SCOPED_TRACE(name);
+        file(faceFileName(5)) = fixture(name);
+        importFaces();
+        expectNoMessage();
+        for (int y = 0; y < kFaceHeight; ++y) {
+            for (int x = 0; x < kFaceWidth; ++x) ASSERT_EQ(facePixel(face(5), x, y), (3 * x + 5 * y) % 16) << x << "," << y;
+        }
+    }
+    // An indexed file of another depth and a short palette.
+    file(faceFileName(5)) = fixture("indexed2.png");
+    importFaces();
+    expectNoMessage();
+    EXPECT_EQ(facePixel(face(5), 1, 0), 3);
+    // Entry 1 of the writer's palette, (8, 240, 40).
+    EXPECT_EQ(snesColourAt(palette(40).unpacked, 0), 1 | 30 << 5 | 5 << 10);
+}
+
+struct FaceRefusal {
+    const char* label;
+    void (*spoil)(std::vector<std::uint8_t>& file);  // of faces09.png
+    const char* says;                                 // UTF-8
+};
+
+IndexedImage readIndexed(const std::vector<std::uint8_t>& file) {
+    return std::get<IndexedImage>(*readPng(file, "f", kFaceWidth, kFaceHeight));
+}
+
+void PrintTo(const FaceRefusal& c, std::ostream* out) { *out << c.label; }
+
+class FaceRefusals : public PngGraphics, public ::testing::WithParamInterface<FaceRefusal> {};
+
+TEST_P(FaceRefusals, NameTheFileAndChangeNothing) {
+    exportAll();
+    // An edit of an earlier face must not land either.
+    auto first = indexed(faceFileName(0));
+    first.pixels.assign(first.pixels.size(), 1);
+    file(faceFileName(0)) = indexedPngFile(first);
+    GetParam().spoil(file(faceFileName(9)));
+    const EditorState before = state;
+    importFaces();
+    ASSERT_EQ(platform.messages().size(), 1u);
+    const std::string message = utf8FromCp932(platform.messages()[0]);
+    EXPECT_NE(message.find("faces09.png"), std::string::npos) << message;
+    EXPECT_NE(message.find(GetParam().says), std::string::npos) << message;
+    EXPECT_TRUE(state.catalogue == before.catalogue);
+    EXPECT_TRUE(state.rom == before.rom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FaceRefusals,
+    ::testing::Values(
+        FaceRefusal{"WrongSize",
+                    [](std::vector<std::uint8_t>& f) {
+                        IndexedImage image = readIndexed(f);
+                        image.width = 16;
+                        f = indexedPngFile(image);
+                    },
+                    "16×48"},
+        FaceRefusal{"IndexAbove15",
+                    [](std::vector<std::uint8_t>& f) {
+                        IndexedImage image = readIndexed(f);
+                        image.pixels[4 * kFaceWidth + 3] = 16;
+                        f = indexedPngFile(image);
+                    },
+                    "(3, 4)"},
+        FaceRefusal{"ColourNotInPalette",
+                    [](std::vector<std::uint8_t>& f) {
+                        IndexedImage image = readIndexed(f);
+                        std::vector<Rgb> pixels;
+                        for (auto n : image.pixels) pixels.push_back(image.palette[n]);
+                        pixels[2 * kFaceWidth + 1] = Rgb{1, 250, 3};
+                        f = rgbPngFile(kFaceWidth, kFaceHeight, pixels);
+                    },
+                    "(1, 2)"},
+        FaceRefusal{"PartlyTransparent", [](std::vector<std::uint8_t>& f) { f = fixture("rgba8_partly.png"); }, "(2, 1)：半透明"},
+        FaceRefusal{"Interlaced", [](std::vector<std::uint8_t>& f) { f = fixture("interlaced.png"); }, "インターレース"},
+        FaceRefusal{"Damaged", [](std::vector<std::uint8_t>& f) { f = fixture("bad_crc.png"); }, "読めません"},
+        FaceRefusal{"CutShort", [](std::vector<std::uint8_t>& f) { f.resize(f.size() / 2); }, "読めません"}),
+    [](const auto& param) { return std::string(param.param.label); });
+
+TEST_F(PngGraphics, AMissingFaceFileIsReportedAndNothingChanges) {
+    exportAll();
+    const EditorState before = state;
+    // A set "other" that lacks its last picture.
+    for (int i = 0; i + 1 < kFaceCount; ++i) {
+        platform.putFile(kFolder / ("other" + faceFileName(i).substr(5)), file(faceFileName(i)));
+    }
+    importFaces("other.png");
+    ASSERT_EQ(platform.messages().size(), 1u);
+    EXPECT_EQ(platform.messages()[0], test::sjis("other9C.pngが読み込めません"));
+    EXPECT_TRUE(state.catalogue == before.catalogue);
+}
+
+TEST_F(PngGraphics, TheUnitSheetShowsEachGraphicAsTwoByTwoTiles) {
+    exportAll();
+    const IndexedImage sheet = indexed("units.png", kUnitSheetWidth, kUnitSheetHeight);
+    EXPECT_EQ(kUnitSheetWidth, 512);
+    EXPECT_EQ(kUnitSheetHeight, 2960);
+    const PaletteFileImage unitPalette = unitPaletteFileImage(state.rom);
+    for (int k = 0; k < 256; ++k) ASSERT_EQ(sheet.palette[static_cast<std::size_t>(k)], paletteFileEntry(unitPalette, k));
+    for (int k : {0, 1, 31, 32, 4097, kUnitCount - 1}) {
+        // Tile t of graphic k has its top left at (16 (k mod 32) + 8 (t mod 2), 16 (k / 32) + 8 (t / 2)).
+        for (int t = 0; t < 4; ++t) {
+            const auto tile = std::span(unit(k).unpacked).subspan(static_cast<std::size_t>(32 * t)).first<32>();
+            const TilePixels pixels = decodeTile(tile);
+            const int left = 16 * (k % 32) + 8 * (t % 2);
+            const int top = 16 * (k / 32) + 8 * (t / 2);
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    ASSERT_EQ(sheet.pixels[static_cast<std::size_t>((top + y) * kUnitSheetWidth + left + x)],
+                              pixels[static_cast<std::size_t>(y * 8 + x)]);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(PngGraphics, AUnitPixelEditChangesThatGraphicAndKeepsTheRegion) {
+    exportAll();
+    const EditorState before = state;
+    IndexedImage sheet = indexed("units.png", kUnitSheetWidth, kUnitSheetHeight);
+    // Graphic 100 is in row 3, column 4: its pixel (9, 2) is in tile 1.
+    auto& pixel = sheet.pixels[static_cast<std::size_t>((16 * 3 + 2) * kUnitSheetWidth + 16 * 4 + 9)];
+    pixel = static_cast<std::uint8_t>(pixel == 7 ? 8 : 7);
+    const int edited = pixel;
+    // The cells after the last graphic are not taken.
+    sheet.pixels.back() = 15;
+    file("units.png") = indexedPngFile(sheet);
+    importUnits();
+    expectNoMessage();
+    const auto tile = std::span(unit(100).unpacked).subspan(32).first<32>();
+    EXPECT_EQ(tileColourNumber(tile, 1, 2), edited);
+    RomBlock check = unit(100);
+    ASSERT_EQ(packFlagGroup(state.rom, check, kUnitDictionaryBase, kUnitBytes, kUnitLengthBits, false), CodecError::None);
+    EXPECT_EQ(check.packed, unit(100).packed);
+    for (int k = 0; k < kUnitCount; ++k) {
+        if (k != 100) {
+            ASSERT_EQ(unit(k), before.catalogue.unitBlocks()[static_cast<std::size_t>(k)]) << k;
+        }
+    }
+    EXPECT_TRUE(state.rom == before.rom);
+}
+
+TEST_F(PngGraphics, UnitSheetRefusalsChangeNothing) {
+    exportAll();
+    const EditorState before = state;
+    const std::vector<std::uint8_t> good = file("units.png");
+    IndexedImage sheet = indexed("units.png", kUnitSheetWidth, kUnitSheetHeight);
+    sheet.pixels[static_cast<std::size_t>(2959 * kUnitSheetWidth + 11)] = 16;  // graphic 5899
+    IndexedImage small = sheet;
+    small.height = 16;
+    struct Case {
+        std::vector<std::uint8_t> file;
+        const char* says;
+    };
+    const std::vector<Case> cases = {{indexedPngFile(sheet), "(11, 2959)"},
+                                     {indexedPngFile(small), "512×16"},
+                                     {fixture("rgb8.png"), "512×2960"},
+                                     {std::vector<std::uint8_t>(good.begin(), good.end() - 20), "読めません"}};
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const Case& c = cases[n];
+        file("units.png") = c.file;
+        importUnits();
+        ASSERT_EQ(platform.messages().size(), n + 1) << c.says;
+        const std::string message = utf8FromCp932(platform.messages().back());
+        EXPECT_NE(message.find("units.png"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        EXPECT_TRUE(state.catalogue == before.catalogue);
+    }
+}
+
+TEST_F(PngGraphics, TheFaceSheetIsTheBitmapsPicture) {
+    platform.answer(kFolder / "sheet.png");
+    reportStatus(platform, exportFaceBitmap(state, platform));
+    expectNoMessage();
+    auto read = readPng(file("sheet.png"), "sheet.png", kFaceBitmapWidth, kFaceBitmapHeight);
+    ASSERT_TRUE(read.ok());
+    const auto& image = std::get<ColourImage>(*read);
+    const auto bitmap = faceBitmapFile(state.catalogue.faceBlocks(), state.catalogue.paletteBlocks);
+    for (int y = 0; y < kFaceBitmapHeight; ++y) {
+        for (int x = 0; x < kFaceBitmapWidth; ++x) {
+            const std::size_t at = kFaceBitmapHeaderBytes + static_cast<std::size_t>(kFaceBitmapHeight - 1 - y) * kFaceBitmapRowBytes + 3u * x;
+            const Rgb fromBitmap{bitmap[at + 2], bitmap[at + 1], bitmap[at]};
+            ASSERT_EQ(image.pixels[static_cast<std::size_t>(y * kFaceBitmapWidth + x)], (Rgba{fromBitmap, 255})) << x << "," << y;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zelm
