@@ -66,6 +66,8 @@ public:
         }
     }
     friend bool operator==(const FileResult& result, const T& value) { return result.ok() && result.value() == value; }
+    // Test a result as true or false, never against a null pointer.
+    friend bool operator==(const FileResult& result, std::nullptr_t) = delete;
 
 private:
     std::variant<T, FileError> state_;

@@ -191,7 +191,9 @@ TEST(WholeFileWrite, AProcessKilledInMidWriteLeavesAWholeFile) {
         // and renaming it over the target, can leave it beside the target,
         // and then whole.
         for (const std::string& name : entriesOf(dir.path())) {
-            if (name != "image.smc") EXPECT_TRUE(isOneWholeVersion(dir / name, "BCDEF")) << name;
+            if (name != "image.smc") {
+                EXPECT_TRUE(isOneWholeVersion(dir / name, "BCDEF")) << name;
+            }
         }
         fs::remove_all(dir.path());
         fs::create_directory(dir.path());
