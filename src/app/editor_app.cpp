@@ -11,10 +11,12 @@
 
 #include <iostream>
 
+#include "app/data_viewer.h"
 #include "app/dialog_units.h"
 #include "app/program_icon.h"
 #include "app/program_translations.h"
 #include "app/qt_platform.h"
+#include "catalogue/rom_file.h"
 
 namespace zelm {
 
@@ -67,6 +69,24 @@ private:
 
 }  // namespace
 
+// `zelm view IMAGE`: the data viewer alone, on IMAGE; ends when it closes.
+int runDataViewer(const std::filesystem::path& image) {
+    QtPlatform platform;
+    auto state = std::make_unique<EditorState>();
+    if (Status opened = openRom(*state, platform, image); !opened) {
+        platform.messageBox(opened.message());
+        return 1;
+    }
+    DataViewer viewer(*state);
+    platform.setParentWidget(&viewer);
+    std::unique_ptr<ScreenshotOnShow> screenshot;
+    if (const QString path = qEnvironmentVariable("ZELM_SCREENSHOT"); !path.isEmpty()) {
+        screenshot = std::make_unique<ScreenshotOnShow>(viewer, path);
+    }
+    viewer.exec();
+    return screenshot && screenshot->failed() ? 1 : 0;
+}
+
 int runEditorApp(int argc, char** argv) {
     QApplication application(argc, argv);
     const ProgramTranslations translations(chosenLanguage());
@@ -76,6 +96,9 @@ int runEditorApp(int argc, char** argv) {
     QApplication::setWindowIcon(programIcon());
 
     const QStringList arguments = QApplication::arguments();  // without Qt's own options
+    if (arguments.size() == 3 && arguments.at(1) == QStringLiteral("view")) {
+        return runDataViewer(pathFromQString(arguments.at(2)));
+    }
     if (arguments.size() > 2) {
         std::cerr << utf8FromCp932(messageText(MessageId::DialogUsage)) << '\n';
         return 2;

@@ -17,6 +17,7 @@
 #endif
 
 #include "app/about_dialog.h"
+#include "app/data_viewer.h"
 #include "app/dialog_units.h"
 #include "app/program_icon.h"
 #include "app/ui_text.h"
@@ -105,8 +106,12 @@ void MainDialog::buildSystemMenu() {
     systemMenu_ = new QMenu(this);
     systemMenu_->addAction(QCoreApplication::translate("MainDialog", "最小化(&N)"), this, &QWidget::showMinimized);
     systemMenu_->addAction(QCoreApplication::translate("MainDialog", "閉じる(&C)"), this, &QDialog::reject);
+    systemMenu_->addSeparator();
+    viewDataAction_ =
+        systemMenu_->addAction(uiText(messageText(MessageId::ViewerMenuItem)), this, &MainDialog::showDataViewer);
     const QString about = aboutItemText();
     if (about.isEmpty()) return;
+    // The About item keeps the separator before it that the system menu gives it.
     systemMenu_->addSeparator();
     aboutAction_ = systemMenu_->addAction(about, this, &MainDialog::showAbout);
 #ifdef Q_OS_WIN
@@ -155,6 +160,13 @@ void MainDialog::showAbout() {
     about.exec();
 }
 
+void MainDialog::showDataViewer() {
+    if (!dataViewer_) dataViewer_ = new DataViewer(state_, this);
+    dataViewer_->show();
+    dataViewer_->raise();
+    dataViewer_->activateWindow();
+}
+
 void MainDialog::relabel(int category) {
     const std::optional<Relabel> look = relabelFor(category);
     if (!look) return;
@@ -169,6 +181,7 @@ void MainDialog::runCommand(CommandButton button) {
     WaitCursor wait;
     noting_.startCommand();
     runner_(operation, state_, noting_);
+    if (dataViewer_) dataViewer_->refresh();
     // A save that wrote its file, and a reload that read one, leave nothing unsaved.
     const bool saved = operation == Operation::SaveRom && noting_.fileWritten();
     const bool reloaded = operation == Operation::ReloadRom && noting_.fileChosen() && !noting_.messageShown();

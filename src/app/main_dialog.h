@@ -22,6 +22,8 @@ class QPushButton;
 
 namespace zelm {
 
+class DataViewer;
+
 // Runs one operation to completion; runOperation in the program, a spy in tests.
 using OperationRunner = std::function<bool(Operation, EditorState&, Platform&)>;
 
@@ -50,6 +52,9 @@ public:
     // the About item.
     QMenu* systemMenu() const { return systemMenu_; }
     QAction* aboutAction() const { return aboutAction_; }
+    QAction* viewDataAction() const { return viewDataAction_; }
+    // The data viewer, once opened; it follows every command run here.
+    DataViewer* dataViewer() const { return dataViewer_; }
     const QIcon& appIcon() const { return appIcon_; }
 
     // Every way of ending (Escape, the close box, Enter on the list, the
@@ -58,6 +63,7 @@ public:
 
 public Q_SLOTS:
     void showAbout();
+    void showDataViewer();
 
 Q_SIGNALS:
     // After the buttons were set for the category the user picked.
@@ -84,6 +90,8 @@ private:
     QPushButton* secondButton_ = nullptr;
     QPushButton* firstButton_ = nullptr;
     QComboBox* categoryCombo_ = nullptr;
+    QAction* viewDataAction_ = nullptr;
+    DataViewer* dataViewer_ = nullptr;
     QIcon appIcon_;
     QMenu* systemMenu_ = nullptr;
     QAction* aboutAction_ = nullptr;

@@ -147,6 +147,24 @@ enum class MessageId {
     ButtonReload,
     ButtonExport,
     ButtonImport,
+    // The data viewer.
+    ViewerMenuItem,
+    ViewerTitle,
+    ViewerTabNames,
+    ViewerTabMessages,
+    ViewerTabFaces,
+    ViewerTabUnits,
+    ViewerTabRoom,
+    ViewerSearchPlaceholder,
+    ViewerColumnNumber,
+    ViewerColumnText,
+    ViewerColumnLine,
+    ViewerFaceLabel,          // face, face number
+    ViewerUnitUnderPointer,   // unit graphic
+    ViewerRoomFigures,        // needed, room
+    ViewerAreaFaces,
+    ViewerAreaUnitGraphics,
+    ViewerAreaMessages,
     DiscardUnsavedChanges,
     // Starting the desktop dialog.
     NoDisplay,

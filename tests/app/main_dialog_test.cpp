@@ -250,9 +250,10 @@ TEST(MainDialog, InEnglishEveryTextOfTheDialogIsEnglish) {
     EXPECT_EQ(f.dialog.firstButton()->text(), QStringLiteral("Export"));
     EXPECT_EQ(f.dialog.secondButton()->text(), QStringLiteral("Import"));
     const QList<QAction*> actions = f.dialog.systemMenu()->actions();
-    ASSERT_EQ(actions.size(), 4);
+    ASSERT_EQ(actions.size(), 6);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("Mi&nimize"));
     EXPECT_EQ(actions[1]->text(), QStringLiteral("&Close"));
+    EXPECT_EQ(f.dialog.viewDataAction()->text(), QStringLiteral("&View data..."));
     EXPECT_EQ(f.dialog.aboutAction()->text(), QStringLiteral("&About ZELM..."));
     const AboutDialog about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About ZELM"));
@@ -263,7 +264,9 @@ TEST(MainDialog, TheOtherMenuCommandsBehaveAsUsual) {
     Fixture f;
     f.dialog.show();
     const QList<QAction*> actions = f.dialog.systemMenu()->actions();
-    ASSERT_EQ(actions.size(), 4);
+    // Minimize, close, the data viewer and About, each of the last two after a separator.
+    ASSERT_EQ(actions.size(), 6);
+    EXPECT_EQ(actions[3], f.dialog.viewDataAction());
     actions[0]->trigger();  // minimize
     EXPECT_TRUE(f.dialog.isMinimized());
     f.dialog.showNormal();

@@ -13,6 +13,7 @@
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
 #include "codec/run_ref.h"
+#include "catalogue/rom_writer.h"
 #include "commands/category_commands.h"
 #include "graphics/face_bitmap.h"
 #include "graphics/face_graphics.h"
@@ -118,6 +119,29 @@ TEST_F(PngGraphics, AColourWithBit15ComesBackAsItWas) {
     importFaces();
     expectNoMessage();
     EXPECT_TRUE(state.catalogue.paletteBlocks == before.catalogue.paletteBlocks);
+}
+
+TEST_F(PngGraphics, FacesOfOneFaceNumberMustStayAlikeForASave) {
+    int first = -1, second = -1;
+    for (int p = 0; p < kFaceCount && first < 0; ++p) {
+        for (int q = p + 1; q < kFaceCount; ++q) {
+            if (face(p).index == face(q).index) {
+                first = p;
+                second = q;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(first, 0) << "the demo has faces that share a face number";
+    exportAll();
+    auto image = indexed(faceFileName(second));
+    image.pixels[0] = static_cast<std::uint8_t>(image.pixels[0] == 1 ? 2 : 1);
+    file(faceFileName(second)) = indexedPngFile(image);
+    importFaces();
+    expectNoMessage();
+    const Status saved = layOutSavedImage(state);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_NE(utf8FromCp932(saved.message()).find("同じ顔番号"), std::string::npos) << utf8FromCp932(saved.message());
 }
 
 TEST_F(PngGraphics, TheFaceSetIsFoundFromOneOfItsPictures) {
