@@ -139,6 +139,7 @@ MainDialog::StartUp MainDialog::startUp(const std::optional<std::filesystem::pat
     std::filesystem::path path;
     if (image) {
         path = *image;
+        platform_.fileChosenElsewhere(path);
     } else {
         std::optional<ChosenFile> chosen = chooseRomFile(platform_);
         if (!chosen) return StartUp::Cancelled;

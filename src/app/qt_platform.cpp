@@ -79,6 +79,17 @@ QStringList qtNameFilters(std::string_view cp932Filter) {
     return filters;
 }
 
+QString defaultSuffixOf(const QString& nameFilter, const QString& fallback) {
+    const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = nameFilter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open) return fallback;
+    const QString first = nameFilter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+    if (!first.startsWith(QLatin1String("*."))) return fallback;
+    const QString suffix = first.mid(2);
+    const bool single = !suffix.isEmpty() && !suffix.contains(QLatin1Char('*')) && !suffix.contains(QLatin1Char('?'));
+    return single ? suffix : fallback;
+}
+
 std::filesystem::path pathFromQString(const QString& path) {
 #ifdef Q_OS_WIN
     return std::filesystem::path(path.toStdWString());
@@ -123,8 +134,13 @@ std::optional<ChosenFile> QtPlatform::runFileDialog(const FileDialogRequest& req
     dialog.selectNameFilter(filters.front());
     // The initial name "*.ext" is a wildcard for the Windows dialog; here the
     // selected filter shows the same files, and the name field starts empty
-    // instead of holding a name that would be taken literally.
-    dialog.setDefaultSuffix(uiText(request.defaultExtension));
+    // instead of holding a name that would be taken literally. A name typed
+    // without an extension gets that of the file type chosen.
+    const QString fallbackSuffix = uiText(request.defaultExtension);
+    dialog.setDefaultSuffix(defaultSuffixOf(filters.front(), fallbackSuffix));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, fallbackSuffix](const QString& filter) {
+        dialog.setDefaultSuffix(defaultSuffixOf(filter, fallbackSuffix));
+    });
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty() || files.front().isEmpty()) return std::nullopt;
@@ -137,6 +153,10 @@ std::optional<ChosenFile> QtPlatform::runFileDialog(const FileDialogRequest& req
     }
     lastFolder_ = chosen.fullPath.parent_path();
     return chosen;
+}
+
+void QtPlatform::fileChosenElsewhere(const std::filesystem::path& file) {
+    lastFolder_ = chosenFileFromPath(file).fullPath.parent_path();
 }
 
 std::optional<ChosenFile> QtPlatform::saveFileDialog(const FileDialogRequest& request) {

@@ -21,6 +21,11 @@ namespace zelm {
 // blank-separated ones and "*.*" into "*" (every file, with or without a dot).
 QStringList qtNameFilters(std::string_view cp932Filter);
 
+// The extension a name filter gives a name typed without one: that of its
+// first pattern ("BPSパッチ(*.bps)" gives "bps"), or `fallback` where the
+// pattern names no single extension ("全て(*)").
+QString defaultSuffixOf(const QString& nameFilter, const QString& fallback);
+
 // Paths between Qt and the file system, without loss in either direction.
 std::filesystem::path pathFromQString(const QString& path);
 QString qStringFromPath(const std::filesystem::path& path);
@@ -42,6 +47,7 @@ public:
     // Where the next file dialog starts: the folder of the last chosen file,
     // else the request's folder where it exists, else the current folder.
     std::filesystem::path startingFolder(const FileDialogRequest& request) const;
+    void fileChosenElsewhere(const std::filesystem::path& file) override;
     const QString& caption() const { return caption_; }
 
 private:

@@ -37,9 +37,9 @@ void NotingPlatform::messageBox(std::string_view message) {
     inner_.messageBox(message);
 }
 
-bool NotingPlatform::writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    const bool written = inner_.writeFileAtomically(path, bytes);
-    fileWritten_ = fileWritten_ || written;
+FileStatus NotingPlatform::writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    FileStatus written = inner_.writeFileAtomically(path, bytes);
+    fileWritten_ = fileWritten_ || written.ok();
     return written;
 }
 

@@ -47,16 +47,17 @@ public:
     std::optional<ChosenFile> openFileDialog(const FileDialogRequest& request) override;
     void messageBox(std::string_view message) override;
     bool askYesNo(std::string_view question) override { return inner_.askYesNo(question); }
-    std::unique_ptr<BinaryFile> createForWriting(const std::filesystem::path& path) override {
+    void fileChosenElsewhere(const std::filesystem::path& file) override { inner_.fileChosenElsewhere(file); }
+    OpenedFile createForWriting(const std::filesystem::path& path) override {
         return inner_.createForWriting(path);
     }
-    std::unique_ptr<BinaryFile> openForReading(const std::filesystem::path& path) override {
+    OpenedFile openForReading(const std::filesystem::path& path) override {
         return inner_.openForReading(path);
     }
     std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) override {
         return inner_.filesIn(folder);
     }
-    bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) override;
+    FileStatus writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) override;
 
 private:
     Platform& inner_;

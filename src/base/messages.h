@@ -35,6 +35,12 @@ enum class MessageId {
     CannotWrite,         // "%sに書き込めませんでした": a file name
     CannotRead,          // "%sが読み込めません": a file name
     NotEnoughRoom,       // "容量が足りません"
+    NoFileName,          // an empty path
+    PathNamesNoFile,     // a path that ends in a folder separator: the path
+    NoWorkingFolder,     // a relative path, the working folder gone: the path
+    NotAFile,            // a folder, device or FIFO: a file name
+    FileTooLarge,        // a file name, its size
+    ImageWrongSize,      // a file name, its size
     RoomOverDetail,      // area, needed, room, over
     RoomItemDetail,      // area, needed, room, what, number, bytes
     RoomItemsDetail,     // area, needed, room, what, number, bytes, count
@@ -119,6 +125,7 @@ enum class MessageId {
     IpsPatchRefused,          // file name as written, reason
     IpsRecordOutside,         // file name as written, target
     IpsCutShort,
+    IpsNotIps,
     IpsTargetOutside,
     // BPS patches.
     BpsTooShort,

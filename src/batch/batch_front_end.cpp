@@ -142,10 +142,10 @@ int runSteps(const std::string& image, const std::vector<Step>& steps, std::ostr
         platform.setAnswer(pathFromUtf8(step.path), step.filterIndex);
         // The steps are never None: the command line makes none.
         const Status status = commandFor(step.operation)(state, platform);
-        if (!status) {
-            platform.messageBox(status.message());
-            return 1;
-        }
+        if (!status) platform.messageBox(status.message());
+        // A path that names no file is refused by the platform as the dialog's
+        // answer, which the command sees as a cancel: the platform reported it.
+        if (platform.failed()) return 1;
     }
     return 0;
 }

@@ -4,8 +4,8 @@
 
 #include "base/messages.h"
 #include "catalogue/catalogue_loader.h"
+#include "platform/native_files.h"
 #include "base/cp932.h"
-#include "platform/file_path.h"
 
 namespace zelm {
 
@@ -17,31 +17,42 @@ FileDialogRequest romOpenRequest() {
 
 std::optional<ChosenFile> chooseRomFile(Platform& platform) { return platform.openFileDialog(romOpenRequest()); }
 
+std::string wrongImageSizeMessage(const std::string& nativeName, std::int64_t size) {
+    return messageText(MessageId::ImageWrongSize, fileNameText(nativeName).c_str(), static_cast<long long>(size));
+}
+
 namespace {
 
-// readRomFile's reading; returns how many bytes the file gave.
-Result<std::size_t> readImageBytes(Platform& platform, const std::filesystem::path& path, RomImage& rom,
-                                   bool* copierHeaderSkipped) {
-    const std::string name = utf8FromPath(path.filename());
+// readRomFile's reading, straight into `rom`: the whole image, or a failure
+// that names the file.
+Status readImageBytes(Platform& platform, const std::filesystem::path& path, RomImage& rom,
+                      bool* copierHeaderSkipped) {
+    const std::string name = nameForMessages(path);
     auto file = platform.openForReading(path);
-    if (!file) return Failure{cannotReadMessage(name)};
-    // A dump with a copier's header in front of the image is exactly 512
-    // bytes longer than the image: skip the header. Any other length is read
-    // from its first byte.
-    const bool headered = file->length() == kRomSize + kCopierHeaderSize;
+    if (!file) return Failure{fileErrorMessage(file.error(), name)};
+    // Only a whole image is one: a shorter file would save with zeros where
+    // its end is missing. A dump with a copier's header in front of the image
+    // is exactly 512 bytes longer: the header is skipped.
+    const std::int64_t length = file->length();
+    if (length != kRomSize && length != kRomSize + kCopierHeaderSize) {
+        return Failure{wrongImageSizeMessage(name, length)};
+    }
+    const bool headered = length == kRomSize + kCopierHeaderSize;
     if (headered && !file->seekForward(kCopierHeaderSize)) return Failure{cannotReadMessage(name)};
-    if (copierHeaderSkipped) *copierHeaderSkipped = headered;
-    // A short read leaves the rest of the image as it was.
-    const std::size_t count = std::min(file->read(rom.bytes()), rom.bytes().size());
+    const std::size_t count = file->read(rom.bytes());
     file->close();
-    return count;
+    if (count != rom.bytes().size()) return Failure{cannotReadMessage(name)};
+    if (copierHeaderSkipped) *copierHeaderSkipped = headered;
+    return Status::success();
 }
 
 }  // namespace
 
 Status readRomFile(Platform& platform, const std::filesystem::path& path, RomImage& rom, bool* copierHeaderSkipped) {
-    Result<std::size_t> read = readImageBytes(platform, path, rom, copierHeaderSkipped);
-    if (!read) return read.failure();
+    // Read aside, so that a refused file leaves the image as it was.
+    RomImage read;
+    if (Status status = readImageBytes(platform, path, read, copierHeaderSkipped); !status) return status;
+    rom = std::move(read);
     return Status::success();
 }
 
@@ -49,14 +60,10 @@ namespace {
 
 // Everything that a load replaces, built aside and swapped in only whole.
 Status loadInto(EditorState& state, Platform& platform, const std::filesystem::path& path, bool startUp) {
-    // A fresh image rather than a copy of the old one: only the bytes past a
-    // short file's end come from the old image.
+    // A fresh image rather than a copy of the old one: the file fills it whole.
     RomImage rom;
     bool headered = false;
-    Result<std::size_t> read = readImageBytes(platform, path, rom, &headered);
-    if (!read) return read.failure();
-    const auto kept = static_cast<std::ptrdiff_t>(*read);
-    std::copy(state.rom.bytes().begin() + kept, state.rom.bytes().end(), rom.bytes().begin() + kept);
+    if (Status read = readImageBytes(platform, path, rom, &headered); !read) return read;
     CharTables tables = state.charTables;
     if (startUp) {
         initCharTables(tables);

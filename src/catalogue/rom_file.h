@@ -16,11 +16,14 @@ std::optional<ChosenFile> chooseRomFile(Platform& platform);
 
 inline constexpr std::int64_t kCopierHeaderSize = 512;
 
-// Reads up to 4,194,304 bytes of the file into `rom` from offset 0. Bytes past
-// the file's end keep what they held. A file of exactly 4,194,304 + 512 bytes
-// carries a copier header, which is skipped (and reported through
-// `copierHeaderSkipped`). An unreadable file leaves `rom` as it was and gives
-// "%sが読み込めません" with the file's name.
+// "%sは%lldバイトです。…": a file of any size but an image's.
+std::string wrongImageSizeMessage(const std::string& nativeName, std::int64_t size);
+
+// Reads the image file into `rom`. The file must be exactly 4,194,304 bytes,
+// or 4,194,304 + 512 bytes with a copier header in front, which is skipped
+// (and reported through `copierHeaderSkipped`); any other size is refused
+// with a message naming it. An unreadable file gives "%sが読み込めません" with
+// the file's name. A refused file leaves `rom` as it was.
 Status readRomFile(Platform& platform, const std::filesystem::path& path, RomImage& rom,
                    bool* copierHeaderSkipped = nullptr);
 

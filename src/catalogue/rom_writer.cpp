@@ -456,13 +456,28 @@ SaveForm saveFormForFilter(int filterIndex) {
     }
 }
 
-std::optional<SaveForm> patchFormForPath(const std::filesystem::path& path) {
+namespace {
+
+std::string lowerCaseExtension(const std::filesystem::path& path) {
     std::string extension = utf8FromPath(path.extension());
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+}  // namespace
+
+std::optional<SaveForm> patchFormForPath(const std::filesystem::path& path) {
+    const std::string extension = lowerCaseExtension(path);
     if (extension == ".bps") return SaveForm::BpsPatch;
     if (extension == ".ips") return SaveForm::IpsPatch;
     return std::nullopt;
+}
+
+SaveForm saveFormFor(const ChosenFile& chosen) {
+    if (const auto patch = patchFormForPath(chosen.fullPath)) return *patch;
+    if (lowerCaseExtension(chosen.fullPath) == ".smc") return SaveForm::Image;
+    return saveFormForFilter(chosen.filterIndex);
 }
 
 int filterIndexOf(SaveForm form) {

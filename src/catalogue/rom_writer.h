@@ -32,6 +32,9 @@ SaveForm saveFormForFilter(int filterIndex);
 int filterIndexOf(SaveForm form);
 // The patch form a file name asks for (.bps or .ips, any case), if any.
 std::optional<SaveForm> patchFormForPath(const std::filesystem::path& path);
+// What the save dialog's answer asks for: the name's extension decides (.bps,
+// .ips, .smc); the file type chosen counts only for a name with another one.
+SaveForm saveFormFor(const ChosenFile& chosen);
 // The bytes of the file a save of that form writes, after the layout.
 std::vector<std::uint8_t> savedFileBytes(const EditorState& state, SaveForm form);
 

@@ -9,7 +9,7 @@ Status runChangeScript(EditorState& state, Platform& platform) {
     auto chosen = platform.openFileDialog(changeScriptOpenRequest());
     if (!chosen) return Status::success();
     auto script = readWholeFile(platform, chosen->fullPath);
-    if (!script) return Failure{cannotReadMessage(chosen->name)};
+    if (!script) return Failure{fileErrorMessage(script.error(), chosen->name)};
     return runScript(state, platform, *script, chosen->fullPath.parent_path(), chosen->name);
 }
 

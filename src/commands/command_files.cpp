@@ -7,7 +7,7 @@ namespace zelm {
 Status readFileOver(Platform& platform, const std::filesystem::path& path, std::string_view name,
                     std::span<std::uint8_t> buffer) {
     auto file = platform.openForReading(path);
-    if (!file) return Failure{cannotReadMessage(name)};
+    if (!file) return Failure{fileErrorMessage(file.error(), name)};
     file->read(buffer);
     file->close();
     return Status::success();

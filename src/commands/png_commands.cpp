@@ -17,7 +17,7 @@
 namespace zelm {
 namespace {
 
-bool fileExists(Platform& platform, const std::filesystem::path& path) { return platform.openForReading(path) != nullptr; }
+bool fileExists(Platform& platform, const std::filesystem::path& path) { return platform.openForReading(path).ok(); }
 
 // The face pictures are NAME00.png to NAME9C.png; the batch names NAME.png,
 // an open dialog one of the pictures themselves. Either way the set is named
@@ -37,7 +37,7 @@ ChosenFile facePictureSet(Platform& platform, const ChosenFile& chosen) {
 Result<PngPicture> readPicture(Platform& platform, const std::filesystem::path& path, int width, int height) {
     const std::string name = utf8FromPath(path.filename());
     const auto bytes = readWholeFile(platform, path);
-    if (!bytes) return Failure{cannotReadMessage(name)};
+    if (!bytes) return Failure{fileErrorMessage(bytes.error(), name)};
     return readPng(*bytes, name, width, height);
 }
 

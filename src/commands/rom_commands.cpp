@@ -12,7 +12,7 @@ Status saveRom(EditorState& state, Platform& platform) {
     const auto chosen = platform.saveFileDialog(romSaveRequest());
     if (!chosen) return Status::success();
     if (Status laidOut = layOutSavedImage(state); !laidOut) return laidOut;
-    const SaveForm form = saveFormForFilter(chosen->filterIndex);
+    const SaveForm form = saveFormFor(*chosen);
     // An image is written as it stands, without a copy of its 4 MB.
     if (form == SaveForm::Image) return writeWholeFile(platform, chosen->fullPath, state.rom.bytes());
     return writeWholeFile(platform, chosen->fullPath, savedFileBytes(state, form));

@@ -11,6 +11,8 @@ std::string ipsErrorText(IpsError error) {
     switch (error) {
         case IpsError::None:
             return {};
+        case IpsError::NotIps:
+            return messageText(MessageId::IpsNotIps);
         case IpsError::EndsEarly:
             return messageText(MessageId::IpsCutShort);
         case IpsError::RecordOutsideImage:
@@ -56,6 +58,12 @@ IpsParseResult parseIpsPatch(std::span<const std::uint8_t> bytes) {
         result.patch.records.clear();
         return result;
     };
+    static constexpr std::uint8_t kHeader[kIpsHeaderBytes] = {'P', 'A', 'T', 'C', 'H'};
+    if (!std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), kIpsHeaderBytes)),
+                    kHeader)) {
+        result.error = IpsError::NotIps;
+        return result;
+    }
     if (!reader.has(kIpsHeaderBytes)) return endsEarly();
     reader.skip(kIpsHeaderBytes);
     while (true) {

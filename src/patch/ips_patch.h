@@ -18,6 +18,7 @@ namespace zelm {
 
 enum class IpsError {
     None,
+    NotIps,              // the file does not begin with "PATCH"
     EndsEarly,           // the data ends inside the header, a record or before "EOF"
     RecordOutsideImage,  // a record reaches past the 4 MB image
 };
@@ -26,7 +27,7 @@ enum class IpsError {
 std::string ipsErrorText(IpsError error);
 
 inline constexpr std::int32_t kIpsEndMarker = 0x454F46;  // "EOF" where an offset would stand
-inline constexpr std::size_t kIpsHeaderBytes = 5;        // "PATCH", not examined
+inline constexpr std::size_t kIpsHeaderBytes = 5;        // "PATCH"
 
 struct IpsRecord {
     std::int32_t offset = 0;
@@ -53,7 +54,8 @@ struct IpsParseResult {
 };
 
 // Reads every record up to the end marker and checks each against the image.
-// The header's five bytes are skipped unexamined; nothing after "EOF" is read.
+// A file that does not begin with "PATCH" is no IPS patch (a BPS patch read
+// as one would write garbage records); nothing after "EOF" is read.
 IpsParseResult parseIpsPatch(std::span<const std::uint8_t> bytes);
 
 // Writes the records into the image in order. The patch must come from a

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "base/cp932.h"
+#include "platform/native_files.h"
 
 namespace zelm {
 
@@ -10,6 +11,12 @@ BatchPlatform::BatchPlatform(std::ostream& errors) : errors_(errors) {}
 
 std::optional<ChosenFile> BatchPlatform::takeAnswer() {
     if (!answer_) return std::nullopt;
+    // A dialog never returns a path that names no file; the command line can.
+    if (auto problem = pathProblem(*answer_)) {
+        messageBox(fileErrorMessage(*problem, answer_->string()));
+        answer_.reset();
+        return std::nullopt;
+    }
     auto chosen = chosenFileFromPath(*answer_);
     chosen.filterIndex = answerFilter_;
     answer_.reset();

@@ -1,52 +1,13 @@
 #include "platform/platform.h"
 
-#include <cstdio>
-#include <random>
 #include <system_error>
 
-#include "base/messages.h"
 #include "base/cp932.h"
+#include "base/messages.h"
+#include "platform/native_files.h"
 #include "platform/file_path.h"
 
 namespace zelm {
-namespace {
-
-class StdioFile final : public BinaryFile {
-public:
-    explicit StdioFile(std::FILE* file) : file_(file) {}
-    ~StdioFile() override { close(); }
-
-    std::size_t read(std::span<std::uint8_t> buffer) override {
-        if (!file_ || buffer.empty()) return 0;
-        return std::fread(buffer.data(), 1, buffer.size(), file_);
-    }
-    bool write(std::span<const std::uint8_t> bytes) override {
-        if (!file_) return false;
-        return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
-    }
-    bool seekForward(std::int64_t count) override {
-        return file_ && std::fseek(file_, static_cast<long>(count), SEEK_CUR) == 0;
-    }
-    std::int64_t length() override {
-        if (!file_) return 0;
-        const long here = std::ftell(file_);
-        std::fseek(file_, 0, SEEK_END);
-        const long end = std::ftell(file_);
-        std::fseek(file_, here, SEEK_SET);
-        return end;
-    }
-    bool close() override {
-        if (!file_) return true;
-        const bool ok = std::fclose(file_) == 0;
-        file_ = nullptr;
-        return ok;
-    }
-
-private:
-    std::FILE* file_;
-};
-
-}  // namespace
 
 FileDialogRequest fileDialogRequest(std::string_view extension, std::string_view filterUtf8) {
     FileDialogRequest request;
@@ -57,8 +18,9 @@ FileDialogRequest fileDialogRequest(std::string_view extension, std::string_view
 }
 
 Status writeWholeFile(Platform& platform, const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    if (platform.writeFileAtomically(path, bytes)) return Status::success();
-    return Failure{cannotWriteMessage(utf8FromPath(path.filename()))};
+    const FileStatus written = platform.writeFileAtomically(path, bytes);
+    if (written) return Status::success();
+    return Failure{fileErrorMessage(written.error(), nameForMessages(path))};
 }
 
 void reportStatus(Platform& platform, const Status& status) {
@@ -67,7 +29,9 @@ void reportStatus(Platform& platform, const Status& status) {
 
 ChosenFile chosenFileFromPath(const std::filesystem::path& path) {
     ChosenFile chosen;
-    chosen.fullPath = std::filesystem::absolute(path).lexically_normal();
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    chosen.fullPath = (error ? path : absolute).lexically_normal();
     chosen.name = utf8FromPath(chosen.fullPath.filename());
     chosen.title = utf8FromPath(chosen.fullPath.stem());
     return chosen;
@@ -77,18 +41,12 @@ std::filesystem::path companionFile(const ChosenFile& chosen, std::string_view s
     return chosen.fullPath.parent_path() / pathFromUtf8(chosen.title + std::string(suffix));
 }
 
-std::unique_ptr<BinaryFile> Platform::createForWriting(const std::filesystem::path& path) {
-    std::FILE* file = openFile(path, "wb");
-    if (!file) return nullptr;
-    return std::make_unique<StdioFile>(file);
-}
+OpenedFile Platform::createForWriting(const std::filesystem::path& path) { return createFileForWriting(path); }
 
-std::unique_ptr<BinaryFile> Platform::openForReading(const std::filesystem::path& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return nullptr;
-    std::FILE* file = openFile(path, "rb");
-    if (!file) return nullptr;
-    return std::make_unique<StdioFile>(file);
+OpenedFile Platform::openForReading(const std::filesystem::path& path) { return openFileForReading(path); }
+
+FileStatus Platform::writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    return writeFileWhole(path, bytes);
 }
 
 std::vector<std::filesystem::path> Platform::filesIn(const std::filesystem::path& folder) {
@@ -100,29 +58,11 @@ std::vector<std::filesystem::path> Platform::filesIn(const std::filesystem::path
     return files;
 }
 
-bool Platform::writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-    std::random_device seed;
-    const std::filesystem::path temporary =
-        folder / pathFromUtf8("." + utf8FromPath(path.filename()) + ".tmp" + std::to_string(seed() % 1000000));
-    std::FILE* file = openFile(temporary, "wb");
-    if (!file) return false;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = flushToDisk(file) && ok;
-    ok = std::fclose(file) == 0 && ok;
-    std::error_code error;
-    if (ok) {
-        std::filesystem::rename(temporary, path, error);
-        ok = !error;
-    }
-    if (!ok) std::filesystem::remove(temporary, error);
-    return ok;
-}
-
-std::optional<std::vector<std::uint8_t>> readWholeFile(Platform& platform, const std::filesystem::path& path) {
+FileResult<std::vector<std::uint8_t>> readWholeFile(Platform& platform, const std::filesystem::path& path) {
     auto file = platform.openForReading(path);
-    if (!file) return std::nullopt;
+    if (!file) return file.error();
     const std::int64_t length = file->length();
+    if (length > kLargestWholeFile) return FileError{FileErrorKind::TooLarge, length};
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length > 0 ? length : 0));
     bytes.resize(file->read(bytes));
     file->close();

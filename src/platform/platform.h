@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_error.h"
 #include "base/status.h"
 
 namespace zelm {
@@ -39,6 +40,8 @@ struct ChosenFile {
 // text and kept as the program's own text.
 FileDialogRequest fileDialogRequest(std::string_view extension, std::string_view filterUtf8);
 
+// The chosen file of a path; a path that cannot be made absolute (no working
+// folder) is kept as given, for the file layer to refuse.
 ChosenFile chosenFileFromPath(const std::filesystem::path& path);
 
 // The one helper that forms companion files (palettes, tables, events): the
@@ -60,6 +63,8 @@ public:
     virtual bool close() = 0;
 };
 
+using OpenedFile = FileResult<std::unique_ptr<BinaryFile>>;
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -70,16 +75,20 @@ public:
     // Asks a question (CP932) modally with the buttons Yes and No, No the
     // default; true when the answer is Yes.
     virtual bool askYesNo(std::string_view question) = 0;
-    // Creates or truncates a file for writing; null when that fails.
-    virtual std::unique_ptr<BinaryFile> createForWriting(const std::filesystem::path& path);
-    // Opens an existing file for reading; null when that fails.
-    virtual std::unique_ptr<BinaryFile> openForReading(const std::filesystem::path& path);
+    // A file was chosen without a dialog (the image named on the command
+    // line): the next file dialog starts in its folder, as after a dialog.
+    virtual void fileChosenElsewhere(const std::filesystem::path& file) { (void)file; }
+    // Creates or truncates a regular file for writing in place.
+    virtual OpenedFile createForWriting(const std::filesystem::path& path);
+    // Opens an existing regular file for reading; anything else is refused
+    // at once, without waiting on it.
+    virtual OpenedFile openForReading(const std::filesystem::path& path);
     // The files of a folder, without its sub-folders; empty when it cannot be read.
     virtual std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder);
-    // Writes a whole file the safe way: a temporary file in the same folder,
-    // renamed over the target only when every byte is on disk. False when
-    // anything failed; an existing target is then untouched.
-    virtual bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+    // Writes a whole file the safe way (see writeFileWhole): a temporary file
+    // in the same folder, renamed over the target only when every byte is on
+    // disk. On failure an existing target is untouched.
+    virtual FileStatus writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 };
 
 // Writes a whole file with writeFileAtomically; "%sに書き込めませんでした" with
@@ -90,7 +99,13 @@ Status writeWholeFile(Platform& platform, const std::filesystem::path& path, std
 // through the message box; success is silent.
 void reportStatus(Platform& platform, const Status& status);
 
-// Reads a whole file; nullopt when it cannot be opened.
-std::optional<std::vector<std::uint8_t>> readWholeFile(Platform& platform, const std::filesystem::path& path);
+// No file the program reads whole comes near this size (the message text
+// file of every text at its longest stays well below it); a larger one is
+// refused before anything is read into memory.
+inline constexpr std::int64_t kLargestWholeFile = std::int64_t{256} << 20;
+
+// Reads a whole file; refused when it cannot be opened or is larger than
+// kLargestWholeFile.
+FileResult<std::vector<std::uint8_t>> readWholeFile(Platform& platform, const std::filesystem::path& path);
 
 }  // namespace zelm

@@ -74,9 +74,10 @@ std::optional<std::filesystem::path> pathOf(const ScriptRun& run, Token name) {
 Result<std::unique_ptr<BinaryFile>> openNamedFile(const ScriptRun& run, Token name) {
     const std::string written = tokenText(run.script, name);
     const auto path = pathOf(run, name);
-    std::unique_ptr<BinaryFile> file = path ? run.platform.openForReading(*path) : nullptr;
-    if (!file) return Failure{scriptCannotReadMessage(written), name.begin};
-    return file;
+    if (!path) return Failure{scriptCannotReadMessage(written), name.begin};
+    OpenedFile file = run.platform.openForReading(*path);
+    if (!file) return Failure{fileErrorText(file.error(), written), name.begin};
+    return std::move(*file);
 }
 
 Result<std::vector<std::uint8_t>> readNamedFilePrefix(const ScriptRun& run, Token name, std::size_t size) {
@@ -92,8 +93,9 @@ Result<std::vector<std::uint8_t>> readNamedFilePrefix(const ScriptRun& run, Toke
 Result<std::vector<std::uint8_t>> readWholeNamedFile(const ScriptRun& run, Token name) {
     const std::string written = tokenText(run.script, name);
     const auto path = pathOf(run, name);
-    auto bytes = path ? readWholeFile(run.platform, *path) : std::nullopt;
-    if (!bytes) return Failure{scriptCannotReadMessage(written), name.begin};
+    if (!path) return Failure{scriptCannotReadMessage(written), name.begin};
+    auto bytes = readWholeFile(run.platform, *path);
+    if (!bytes) return Failure{fileErrorText(bytes.error(), written), name.begin};
     return std::move(*bytes);
 }
 

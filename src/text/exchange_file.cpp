@@ -6,7 +6,7 @@ namespace zelm {
 
 Result<std::vector<std::uint8_t>> readExchangeFile(Platform& platform, const ChosenFile& chosen) {
     auto bytes = readWholeFile(platform, chosen.fullPath);
-    if (!bytes) return Failure{cannotReadMessage(chosen.name)};
+    if (!bytes) return Failure{fileErrorMessage(bytes.error(), chosen.name)};
     return std::move(*bytes);
 }
 
@@ -17,12 +17,9 @@ Result<ExchangeText> readExchangeText(Platform& platform, const ChosenFile& chos
 }
 
 Status writeExchangeFile(Platform& platform, const ChosenFile& chosen, std::span<const std::uint8_t> bytes) {
-    auto file = platform.createForWriting(chosen.fullPath);
-    if (!file) return Failure{cannotWriteMessage(chosen.name)};
-    // A full disk must not pass for a finished export.
-    const bool written = file->write(bytes);
-    const bool closed = file->close();
-    if (!written || !closed) return Failure{cannotWriteMessage(chosen.name)};
+    // Whole or not at all: a full disk or a kill leaves the earlier file as it was.
+    const FileStatus written = platform.writeFileAtomically(chosen.fullPath, bytes);
+    if (!written) return Failure{fileErrorMessage(written.error(), chosen.name)};
     return Status::success();
 }
 

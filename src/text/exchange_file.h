@@ -21,15 +21,16 @@ struct ImportOutcome {
     Status status;
 };
 
-// The whole chosen file, however long; "%sが読み込めません" when it cannot be opened.
+// The whole chosen file; "%sが読み込めません" when it cannot be opened, and a
+// message naming why when it is no regular file or too large.
 Result<std::vector<std::uint8_t>> readExchangeFile(Platform& platform, const ChosenFile& chosen);
 
 // The chosen text file as the parsers read it: CP932, or UTF-8 converted to
 // CP932 with the characters that `tables` hold.
 Result<ExchangeText> readExchangeText(Platform& platform, const ChosenFile& chosen, const CharTables& tables);
 
-// Creates (or truncates) the chosen file and writes `bytes`; "%sに書き込めませんでした"
-// when it cannot be created or not every byte reached it.
+// Replaces the chosen file with `bytes`, whole or not at all;
+// "%sに書き込めませんでした" (or why the file was refused) when that fails.
 Status writeExchangeFile(Platform& platform, const ChosenFile& chosen, std::span<const std::uint8_t> bytes);
 
 }  // namespace zelm

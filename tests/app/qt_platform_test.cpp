@@ -1,6 +1,7 @@
 #include "app/qt_platform.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -10,6 +11,7 @@
 
 #include <fstream>
 
+#include "app/main_dialog.h"
 #include "app/ui_text.h"
 #include "gui_test_support.h"
 #include "catalogue/rom_writer.h"
@@ -103,6 +105,57 @@ TEST(QtPlatform, TheRomSaveDialogOffersThePatchTypesAndReportsTheOneChosen) {
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->name, "translation.bps");
     EXPECT_EQ(saveFormForFilter(chosen->filterIndex), SaveForm::BpsPatch);
+}
+
+TEST(QtPlatform, ANameTypedWithoutExtensionGetsThatOfTheFileTypeChosen) {
+    struct Case {
+        const char* filter;
+        const char* suffix;
+    };
+    const Case cases[] = {{"BPSパッチ(*.bps)", "bps"},     {"ヴォルナ ＲＯＭ(*.smc)", "smc"}, {"全て(*)", "smc"},
+                          {"ビットマップ(*.bmp *.dib)", "bmp"}, {"何でも(*.b?s)", "smc"},          {"ない", "smc"}};
+    for (const Case& c : cases) EXPECT_EQ(defaultSuffixOf(screen(c.filter), QStringLiteral("smc")), screen(c.suffix)) << c.filter;
+
+    // The user picks a type in the dialog's list, then types a bare name.
+    struct Typed {
+        int downs;  // presses of the down key on the type list
+        const char* typed;
+        const char* chosen;
+    };
+    const Typed typed[] = {{1, "patch1", "patch1.bps"}, {2, "patch1", "patch1.ips"}, {0, "patch1", "patch1.smc"},
+                           {3, "patch1", "patch1.smc"}, {1, "patch2.ips", "patch2.ips"}};
+    for (const Typed& t : typed) {
+        test::TempDir dir;
+        QtPlatform platform(QStringLiteral("zelm"));
+        test::whenModalOpens([&](QWidget& modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(&modal);
+            ASSERT_NE(dialog, nullptr);
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            ASSERT_NE(types, nullptr);
+            for (int i = 0; i < t.downs; ++i) QTest::keyClick(types, Qt::Key_Down);
+            dialog->setDirectory(qStringFromPath(dir.path()));
+            dialog->selectFile(QString::fromUtf8(t.typed));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        std::optional<ChosenFile> chosen = platform.saveFileDialog(romSaveRequest());
+        ASSERT_TRUE(chosen.has_value()) << t.typed;
+        EXPECT_EQ(chosen->name, t.chosen) << t.downs << " " << t.typed;
+    }
+}
+
+TEST(QtPlatform, AfterAnImageNamedOnTheCommandLineTheFirstDialogStartsInItsFolder) {
+    test::TempDir dir;
+    test::writeLoadableImage(dir / "game.smc");
+    EditorState state;
+    QtPlatform platform(QStringLiteral("zelm"));
+    MainDialog dialog(state, platform);
+    ASSERT_EQ(dialog.startUp(dir / "game.smc"), MainDialog::StartUp::Ready);
+    EXPECT_EQ(platform.startingFolder(romOpenRequest()), dir.path());
+
+    // A relative name stands for the file in the working folder.
+    QtPlatform relative(QStringLiteral("zelm"));
+    relative.fileChosenElsewhere("game.smc");
+    EXPECT_EQ(relative.startingFolder(romOpenRequest()), std::filesystem::current_path());
 }
 
 TEST(QtPlatform, TheNameListExportOffersTheUtf8TypesAndReportsTheOneChosen) {

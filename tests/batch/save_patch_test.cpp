@@ -9,8 +9,10 @@
 
 #include "batch/batch_front_end.h"
 #include "batch/batch_run.h"
+#include "commands/category_commands.h"
 #include "patch/bps_patch.h"
 #include "patch/ips_patch.h"
+#include "support/scripted_platform.h"
 #include "support/bps_apply.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"
@@ -146,6 +148,33 @@ TEST_F(SavePatch, AHeaderedImageLoadsEditsAndSavesLikeTheHeaderlessOne) {
     const Bytes plain = savedImage;
     expectPatchesGiveTheSave("headered.smc", edits);  // patches against the headerless image
     EXPECT_EQ(savedImage, plain);
+}
+
+TEST_F(SavePatch, TheTypedNameDecidesWhatIsWrittenAndTheFileTypeOnlyStandsForAnyOtherName) {
+    struct Case {
+        const char* name;
+        int filterIndex;  // 0 image, 1 BPS, 2 IPS, 3 all files
+        const char* written;
+    };
+    const Case cases[] = {
+        {"patch2.ips", 0, "IPS"}, {"patch1.bps", 0, "BPS"}, {"image.smc", 1, "image"}, {"image.SMC", 2, "image"},
+        {"LOUD.BPS", 2, "BPS"},   {"other.bin", 1, "BPS"},  {"other.bin", 0, "image"}, {"other.bin", 3, "image"},
+        {"bare", 2, "IPS"},
+    };
+    for (const Case& c : cases) {
+        EditorState state = test::loadedDemoState();
+        ScriptedPlatform platform;
+        platform.answer(dir / c.name, c.filterIndex);
+        ASSERT_TRUE(saveRom(state, platform)) << c.name;
+        const Bytes bytes = readFile(dir / c.name);
+        const std::string start(bytes.begin(), bytes.begin() + 5);
+        const std::string written = bytes.size() == image.size() ? "image"
+                                    : start.starts_with("BPS1") ? "BPS"
+                                    : start == "PATCH"          ? "IPS"
+                                                                : "?";
+        EXPECT_EQ(written, c.written) << c.name << " with file type " << c.filterIndex;
+        std::filesystem::remove(dir / c.name);
+    }
 }
 
 TEST_F(SavePatch, AnotherExtensionIsAUsageError) {

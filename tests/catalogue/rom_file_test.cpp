@@ -38,22 +38,31 @@ TEST(RomFile, ChooseRomFileAsksForAnExistingSmcFile) {
     EXPECT_TRUE(request.mustExist);
 }
 
-TEST(RomFile, AShortFileLeavesTheRestOfTheImageAsItWas) {
+TEST(RomFile, AFileOfAnyOtherSizeThanAnImagesIsRefusedAndChangesNothing) {
     test::TempDir dir;
-    writeBytes(dir / "long.smc", 0x400000 + 10, 0xAA);
-    writeBytes(dir / "short.smc", 0x300000, 0x55);
     ScriptedPlatform platform;
     RomImage rom;
-    ASSERT_TRUE(readRomFile(platform, dir / "short.smc", rom));
-    EXPECT_EQ(rom[0x2FFFFF], 0x55);
-    EXPECT_EQ(rom[0x300000], 0x00);  // zero before the first load
-    EXPECT_EQ(rom[0x3FFFFF], 0x00);
-
-    ASSERT_TRUE(readRomFile(platform, dir / "long.smc", rom));  // only its first 4 MB count
-    EXPECT_EQ(rom[0x3FFFFF], 0xAA);
-    ASSERT_TRUE(readRomFile(platform, dir / "short.smc", rom));
-    EXPECT_EQ(rom[0x2FFFFF], 0x55);
-    EXPECT_EQ(rom[0x300000], 0xAA);  // the longer file's tail stays
+    rom[0] = 0x11;
+    rom[0x3FFFFF] = 0x22;
+    // A 3 MB file would save as an image whose last megabyte is zeros.
+    for (std::size_t length : {std::size_t{0}, std::size_t{0x300000}, std::size_t{kRomSize} - 1,
+                               std::size_t{kRomSize} + 10, std::size_t{kRomSize} + 511, std::size_t{kRomSize} + 513}) {
+        writeBytes(dir / "odd.smc", length, 0x77);
+        bool skipped = true;
+        const Status status = readRomFile(platform, dir / "odd.smc", rom, &skipped);
+        ASSERT_FALSE(status) << length;
+        EXPECT_EQ(status.message(),
+                  test::sjis("odd.smcは" + std::to_string(length) +
+                             "バイトです。ROMは4194304バイト（ヘッダ付きは4194816バイト）でなければなりません"))
+            << length;
+        EXPECT_EQ(rom[0], 0x11) << length;
+        EXPECT_EQ(rom[0x3FFFFF], 0x22) << length;
+        EXPECT_TRUE(skipped) << "a refused file reports nothing";
+    }
+    writeBytes(dir / "whole.smc", kRomSize, 0x55);
+    ASSERT_TRUE(readRomFile(platform, dir / "whole.smc", rom));
+    EXPECT_EQ(rom[0], 0x55);
+    EXPECT_EQ(rom[0x3FFFFF], 0x55);
 }
 
 TEST(RomFile, AnUnreadableFileIsReportedWithItsNameAndChangesNothing) {
@@ -131,14 +140,12 @@ TEST(RomFile, AFileWithACopierHeaderLoadsLikeTheHeaderlessImage) {
     EXPECT_TRUE(std::equal(headered.loadedImage.begin(), headered.loadedImage.end(), rom.data()));
     EXPECT_EQ(headered.catalogue, test::loadedDemoState().catalogue);
 
-    // One byte more or less than image and header is read from its first byte.
+    // One byte more or less than image and header is no image at all.
     for (std::size_t length : {std::size_t{kRomSize} + 511, std::size_t{kRomSize} + 513}) {
         writeBytes(dir / "odd.smc", length, 0x77);
         RomImage read;
-        bool skipped = true;
-        ASSERT_TRUE(readRomFile(platform, dir / "odd.smc", read, &skipped));
-        EXPECT_FALSE(skipped);
-        EXPECT_EQ(read[0], 0x77);
+        EXPECT_FALSE(readRomFile(platform, dir / "odd.smc", read)) << length;
+        EXPECT_EQ(read[0], 0x00) << length;
     }
     ASSERT_TRUE(openRom(plain, platform, dir / "headered.smc"));
     writeDemoImage(dir / "plain.smc");

@@ -313,6 +313,17 @@ TEST_F(IpsCommand, RefusedPatchChangesNothingAndNamesTheProblem) {
     EXPECT_EQ(state.rom, before.rom);
 }
 
+TEST_F(IpsCommand, AFileThatIsNoIpsPatchIsRefusedAndChangesNothing) {
+    // A BPS patch given to the IPS command: read as records it would write garbage.
+    std::vector<std::uint8_t> bps = bytesOf("BPS1");
+    bps.insert(bps.end(), {0x80, 0x80, 0x80, 0x00, 0x00, 0x40, 0x00, 0x45, 0x4F, 0x46});
+    putFile("translation.bps", bps);
+    const EditorState before = state;
+    expectRefused(run(";;IPSパッチ @@translation.bps ;;終了"),
+                  sjis("translation.bps: IPSパッチではありません（先頭がPATCHではありません）"));
+    EXPECT_EQ(state.rom, before.rom);
+}
+
 TEST_F(IpsCommand, LaterEntryWinsWhereTwoPatchesTouchTheSameBytes) {
     putFile("one.ips", ipsPatch({{0x100, {1, 1, 1}}}));
     putFile("two.ips", ipsPatch({{0x101, {2}}}));

@@ -33,10 +33,17 @@ TEST(IpsPatch, PlainRecordWritesItsBytes) {
     EXPECT_EQ(rom[0x12], 0);
 }
 
-TEST(IpsPatch, HeaderIsNotExamined) {
-    RomImage rom;
-    const auto parsed = parseIpsPatch(ipsPatch({{0x123456, {0x77}}}, "xyzzy"));
+TEST(IpsPatch, AFileThatDoesNotBeginWithPatchIsRefused) {
+    // A BPS patch or any other file read as IPS records would write garbage.
+    for (const char* header : {"xyzzy", "BPS1\x80", "patch", "PATCX", " PATCH"}) {
+        const auto parsed = parseIpsPatch(ipsPatch({{0x123456, {0x77}}}, header));
+        EXPECT_EQ(parsed.error, IpsError::NotIps) << header;
+        EXPECT_TRUE(parsed.patch.records.empty()) << header;
+    }
+    EXPECT_EQ(ipsErrorText(IpsError::NotIps), test::sjis("IPSパッチではありません（先頭がPATCHではありません）"));
+    const auto parsed = parseIpsPatch(ipsPatch({{0x123456, {0x77}}}));
     ASSERT_TRUE(parsed.ok());
+    RomImage rom;
     applyIpsRecords(parsed.patch, rom);
     EXPECT_EQ(rom[0x123456], 0x77);
 }

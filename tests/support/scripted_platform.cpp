@@ -45,6 +45,9 @@ private:
     std::size_t position_ = 0;
 };
 
+// Where a file is kept: its absolute path, never throwing.
+std::filesystem::path keyOf(const std::filesystem::path& path) { return chosenFileFromPath(path).fullPath; }
+
 }  // namespace
 
 std::optional<ChosenFile> ScriptedPlatform::nextAnswer() {
@@ -76,40 +79,40 @@ bool ScriptedPlatform::askYesNo(std::string_view question) {
 }
 
 bool ScriptedPlatform::isUnwritable(const std::filesystem::path& path) const {
-    const auto normal = std::filesystem::absolute(path).lexically_normal();
+    const auto normal = keyOf(path);
     return std::any_of(unwritable_.begin(), unwritable_.end(), [&](const auto& p) {
-        return std::filesystem::absolute(p).lexically_normal() == normal;
+        return keyOf(p) == normal;
     });
 }
 
 void ScriptedPlatform::putFile(const std::filesystem::path& path, std::vector<std::uint8_t> bytes) {
-    memoryFiles_[std::filesystem::absolute(path).lexically_normal()] = std::move(bytes);
+    memoryFiles_[keyOf(path)] = std::move(bytes);
 }
 
 const std::vector<std::uint8_t>* ScriptedPlatform::file(const std::filesystem::path& path) const {
-    auto it = memoryFiles_.find(std::filesystem::absolute(path).lexically_normal());
+    auto it = memoryFiles_.find(keyOf(path));
     return it == memoryFiles_.end() ? nullptr : &it->second;
 }
 
-std::unique_ptr<BinaryFile> ScriptedPlatform::createForWriting(const std::filesystem::path& path) {
-    if (isUnwritable(path)) return nullptr;
-    const auto key = std::filesystem::absolute(path).lexically_normal();
+OpenedFile ScriptedPlatform::createForWriting(const std::filesystem::path& path) {
+    if (isUnwritable(path)) return FileErrorKind::CannotWrite;
+    const auto key = keyOf(path);
     if (memoryOnly_ || memoryFiles_.count(key)) {
         auto& slot = memoryFiles_[key];
         slot.clear();
-        return std::make_unique<MemoryFile>(std::vector<std::uint8_t>{}, &slot);
+        return std::unique_ptr<BinaryFile>(std::make_unique<MemoryFile>(std::vector<std::uint8_t>{}, &slot));
     }
     return Platform::createForWriting(path);
 }
 
-std::unique_ptr<BinaryFile> ScriptedPlatform::openForReading(const std::filesystem::path& path) {
-    if (const auto* bytes = file(path)) return std::make_unique<MemoryFile>(*bytes, nullptr);
-    if (memoryOnly_) return nullptr;
+OpenedFile ScriptedPlatform::openForReading(const std::filesystem::path& path) {
+    if (const auto* bytes = file(path)) return std::unique_ptr<BinaryFile>(std::make_unique<MemoryFile>(*bytes, nullptr));
+    if (memoryOnly_) return FileErrorKind::CannotRead;
     return Platform::openForReading(path);
 }
 
 std::vector<std::filesystem::path> ScriptedPlatform::filesIn(const std::filesystem::path& folder) {
-    const auto key = std::filesystem::absolute(folder).lexically_normal();
+    const auto key = keyOf(folder);
     std::vector<std::filesystem::path> files;
     for (const auto& entry : memoryFiles_) {
         if (entry.first.parent_path() == key) files.push_back(entry.first);
@@ -120,14 +123,16 @@ std::vector<std::filesystem::path> ScriptedPlatform::filesIn(const std::filesyst
     return files;
 }
 
-bool ScriptedPlatform::writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    if (isUnwritable(path)) return false;
-    const auto key = std::filesystem::absolute(path).lexically_normal();
+FileStatus ScriptedPlatform::writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    if (isUnwritable(path)) return FileErrorKind::CannotWrite;
+    const auto key = keyOf(path);
     if (memoryOnly_ || memoryFiles_.count(key)) {
         memoryFiles_[key].assign(bytes.begin(), bytes.end());
-        return true;
+        return fileWritten();
     }
-    return Platform::writeFileAtomically(path, bytes);
+    FileStatus written = writeFileWhole(path, bytes, disk_);
+    if (written && disk_.bytesUntilFull) *disk_.bytesUntilFull -= bytes.size();
+    return written;
 }
 
 }  // namespace zelm

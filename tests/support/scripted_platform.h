@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/native_files.h"
 #include "platform/platform.h"
 
 namespace zelm {
@@ -30,10 +31,10 @@ public:
     void answerQuestion(bool yes) { questionAnswers_.push_back(yes); }
     const std::vector<std::string>& questions() const { return questions_; }  // CP932
 
-    std::unique_ptr<BinaryFile> createForWriting(const std::filesystem::path& path) override;
-    std::unique_ptr<BinaryFile> openForReading(const std::filesystem::path& path) override;
+    OpenedFile createForWriting(const std::filesystem::path& path) override;
+    OpenedFile openForReading(const std::filesystem::path& path) override;
     std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) override;
-    bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) override;
+    FileStatus writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) override;
 
     // Files kept in memory: reads of these paths are served from here, and with
     // memoryOnly set every file written goes here instead of the disk.
@@ -42,6 +43,10 @@ public:
     void setMemoryOnly(bool memoryOnly) { memoryOnly_ = memoryOnly; }
     // Paths whose creation fails, to test the reports of unwritable files.
     void failCreating(const std::filesystem::path& path) { unwritable_.push_back(path); }
+    // The disk fills up: later whole-file writes to disk share `bytes` of room,
+    // each taking its file's size, and the one that finds too little fails
+    // after writing what room there was.
+    void failWritesAfter(std::uint64_t bytes) { disk_.bytesUntilFull = bytes; }
 
     const std::vector<std::string>& messages() const { return messages_; }  // CP932
     const std::vector<FileDialogRequest>& saveRequests() const { return saveRequests_; }
@@ -64,6 +69,7 @@ private:
     std::vector<FileDialogRequest> openRequests_;
     std::map<std::filesystem::path, std::vector<std::uint8_t>> memoryFiles_;
     std::vector<std::filesystem::path> unwritable_;
+    SimulatedDisk disk_;
     bool memoryOnly_ = false;
 };
 

@@ -1,0 +1,50 @@
+#pragma once
+// The one place where the program opens, creates and replaces files on disk.
+// Every read and every write of the Platform's default file services ends
+// up here, so the rules for paths and file kinds hold for all of them.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "platform/file_error.h"
+
+namespace zelm {
+
+class BinaryFile;
+
+// Why `path` cannot stand for a file at all: empty, ending in a folder
+// separator, "." or "..", or relative while the working folder is gone.
+std::optional<FileError> pathProblem(const std::filesystem::path& path);
+
+// The file's name for messages: its name without folder, or the whole path as
+// given when it names no file.
+std::string nameForMessages(const std::filesystem::path& path);
+
+// Opens an existing regular file for reading. Anything else (a folder, a
+// device, a FIFO) is refused before it is opened, and the open itself never
+// waits for another process.
+FileResult<std::unique_ptr<BinaryFile>> openFileForReading(const std::filesystem::path& path);
+
+// Creates or truncates a regular file for writing, in place.
+FileResult<std::unique_ptr<BinaryFile>> createFileForWriting(const std::filesystem::path& path);
+
+// A disk that is full after `bytesUntilFull` more bytes: how tests make a
+// write fail in the middle without filling a real file system.
+struct SimulatedDisk {
+    std::optional<std::uint64_t> bytesUntilFull;
+};
+
+// Writes a whole file or nothing: the bytes go to a temporary file in the
+// target's folder (unnamed where the system allows, else under a name no
+// longer than the target's), are flushed to disk, and the file is then
+// renamed over the target. A symbolic link is written through; the replaced
+// file's permission bits (and owner, where allowed) stay; a target that is no
+// regular file, or that may not be written, is refused. On failure the target
+// is as it was and no temporary file is left.
+FileStatus writeFileWhole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                          const SimulatedDisk& disk = {});
+
+}  // namespace zelm
