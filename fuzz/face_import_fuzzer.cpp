@@ -35,8 +35,8 @@ const std::vector<std::vector<std::uint8_t>>& exportedFiles() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const EditorState& base = fuzz::demoState();
-    static EditorState state;
-    state = base;
+    static fuzz::RunState run;
+    EditorState& state = run.fresh();
     const auto input = fuzz::FileSetCase::parse({data, size});
     std::vector<bool> present;
     const auto files = input.apply(exportedFiles(), present);
@@ -57,6 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(allThere == platform.messages().empty(), "an import failed without a missing file, or the reverse");
     require(state.rom == base.rom, "the face import changed the image");
     fuzz::checkChangedRecords(base, state);
-    if (input.saveAndReload) fuzz::checkSaveAndReload(state);
+    if (input.saveAndReload) fuzz::checkSaveAndReload(base, state);
     return 0;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // What the command targets (change script, IPS, face and unit imports) check
-// after a run on a copy of the loaded demo state: every record that changed
-// still holds what a record of its category must, its stream decodes to its
-// bytes, and, when asked, a save either is refused and leaves the image as it
-// was, or loads back with every item as it stood.
+// after a run on the loaded demo state: every record that changed still holds
+// what a record of its category must, its stream decodes to its bytes, and,
+// when asked, a save either is refused and leaves the image as it was, or
+// loads back with every item as it stood. The demo state is built once per
+// process; each run works on one state that is put back to it afterwards,
+// copying only what the run changed.
 
 #include <algorithm>
 #include <array>
@@ -21,7 +23,8 @@
 
 namespace zelm::fuzz {
 
-// The loaded demo image, built once; each run works on a copy.
+// The loaded demo image, built once, with the encoders' indexes of its
+// dictionary windows already built.
 inline const EditorState& demoState() {
     static const EditorState state = [] {
         EditorState s;
@@ -31,10 +34,59 @@ inline const EditorState& demoState() {
         if (!loaded) fail("the demo image does not load");
         s.catalogue = std::move(*loaded);
         s.loadedImage.assign(s.rom.bytes().begin(), s.rom.bytes().end());
+        runRefIndex(&s.matchIndex, s.rom, kFaceDictionaryBase);
+        runRefIndex(&s.matchIndex, s.rom, kPaletteDictionaryBase);
+        flagGroupIndex(&s.matchIndex, s.rom, kUnitDictionaryBase, kUnitLengthBits);
+        flagGroupIndex(&s.matchIndex, s.rom, kTextDictionaryBase, kTextLengthBits);
         return s;
     }();
     return state;
 }
+
+// Makes `state` equal to `base` again after a run, copying only the records
+// that differ. The encoders' index cache checks the image itself, so it is
+// kept unless the run had to build an index.
+inline void resetState(EditorState& state, const EditorState& base) {
+    state.rom = base.rom;
+    state.charTables = base.charTables;
+    state.glyphSheet = base.glyphSheet;
+    state.glyphSheetLoaded = base.glyphSheetLoaded;
+    state.copierHeaderSkipped = base.copierHeaderSkipped;
+    if (state.loadedImage != base.loadedImage) state.loadedImage = base.loadedImage;
+    const auto resetBlocks = [](std::vector<RomBlock>& now, const std::vector<RomBlock>& was) {
+        if (now.size() != was.size()) {
+            now = was;
+            return;
+        }
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            if (now[i] != was[i]) now[i] = was[i];
+        }
+    };
+    resetBlocks(state.catalogue.nameBlocks, base.catalogue.nameBlocks);
+    resetBlocks(state.catalogue.paletteBlocks, base.catalogue.paletteBlocks);
+    resetBlocks(state.catalogue.catalogueRun2, base.catalogue.catalogueRun2);
+    if (state.matchIndex.buildCount() != base.matchIndex.buildCount()) state.matchIndex = base.matchIndex;
+}
+
+// The state a run works on: the demo state, put back after every run.
+class RunState {
+public:
+    RunState() : state_(demoState()) {}
+    ~RunState() = default;
+    RunState(const RunState&) = delete;
+    RunState& operator=(const RunState&) = delete;
+
+    // The state for the next run, equal to the demo state.
+    EditorState& fresh() {
+        if (used_) resetState(state_, demoState());
+        used_ = true;
+        return state_;
+    }
+
+private:
+    EditorState state_;
+    bool used_ = false;
+};
 
 struct Window {
     std::int32_t base;
@@ -124,11 +176,41 @@ inline void checkChangedRecords(const EditorState& before, EditorState& after) {
     checkRun(was.paletteBlocks, now.paletteBlocks, Kind::Palette, kPaletteBytes, "an edited palette");
 }
 
+// Every record of `catalogue` is where a load of `rom` looks for it, and the
+// image holds there exactly its packed bytes (a name's followed by its zero).
+inline void checkStoredWhereFound(const RomImage& rom, const BlockCatalogue& catalogue) {
+    for (const LoadedCategory category : kLoadedCategories) {
+        const auto records = recordsOf(catalogue, category);
+        for (int item = 0; item < recordCount(category); ++item) {
+            // The writer leaves faces 127 to 156 where they are.
+            if (category == LoadedCategory::Faces && item >= 127) continue;
+            const RomBlock& record = records[static_cast<std::size_t>(item)];
+            RomBlock place;
+            require(locateRecord(rom, category, item, place).ok(), "a saved record's pointer leads outside the image");
+            const bool name = category == LoadedCategory::Names;
+            require(RomImage::contains(place.romOffset, record.packedSize() + (name ? 1 : 0)),
+                    "a saved record runs past the image");
+            require(std::equal(record.packed.begin(), record.packed.end(), rom.data() + place.romOffset),
+                    "a saved record is not stored where a load finds it");
+            if (name) require(rom[place.romOffset + record.packedSize()] == 0, "a saved name without its zero");
+        }
+    }
+}
+
 // A save of `state` is refused with a message and leaves the image as it was,
 // or it loads back with every item as the catalogue held it (faces 127 to
 // 156 excepted: the writer leaves them where they are).
-inline void checkSaveAndReload(EditorState& state) {
-    const RomImage before = state.rom;
+//
+// checkChangedRecords has shown that every record the run changed (every
+// record, when the run changed a dictionary) decodes from its stream to its
+// contents; the others decode so in the demo image. A save that keeps the
+// dictionaries and stores each stream where a load looks for it therefore
+// loads back whole, and that is what is checked, without decoding the image
+// again. When the run changed the character tables, which decide what a name
+// decodes to, the saved image is loaded back in full instead.
+inline void checkSaveAndReload(const EditorState& base, EditorState& state) {
+    static RomImage before;
+    before = state.rom;
     const Status laidOut = layOutSavedImage(state);
     if (!laidOut) {
         require(!laidOut.message().empty(), "a refused save without a message");
@@ -136,6 +218,9 @@ inline void checkSaveAndReload(EditorState& state) {
         return;
     }
     if (!sameDictionaries(before, state.rom)) fail("a save changed a dictionary");
+    checkStoredWhereFound(state.rom, state.catalogue);
+    if (state.charTables == base.charTables) return;
+
     auto reloaded = loadCatalogue(state.rom, state.charTables);
     require(reloaded.ok(), "a saved image does not load");
     const BlockCatalogue& now = *reloaded;

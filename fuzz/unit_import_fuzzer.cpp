@@ -28,8 +28,8 @@ const std::vector<std::vector<std::uint8_t>>& exportedFiles() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const EditorState& base = fuzz::demoState();
-    static EditorState state;
-    state = base;
+    static fuzz::RunState run;
+    EditorState& state = run.fresh();
     const auto input = fuzz::FileSetCase::parse({data, size});
     std::vector<bool> present;
     const auto files = input.apply(exportedFiles(), present);
@@ -51,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "the unit import changed the image outside its region");
     require(state.catalogue.faceBlocks().size() == base.catalogue.faceBlocks().size(), "records lost");
     fuzz::checkChangedRecords(base, state);
-    if (input.saveAndReload) fuzz::checkSaveAndReload(state);
+    if (input.saveAndReload) fuzz::checkSaveAndReload(base, state);
     return 0;
 }
