@@ -68,6 +68,13 @@ std::vector<std::uint8_t> paletteWithColours(const RomBlock& palette, const std:
 
 }  // namespace
 
+bool isPngChoice(const ChosenFile& chosen) {
+    std::string extension = utf8FromPath(chosen.fullPath.extension());
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".png";
+}
+
 Status exportFacePngs(EditorState& state, Platform& platform, const ChosenFile& chosen) {
     const auto faces = state.catalogue.faceBlocks();
     for (int i = 0; i < kFaceCount; ++i) {
