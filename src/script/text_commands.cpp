@@ -5,13 +5,12 @@
 
 #include "script/script_commands.h"
 #include "script/script_messages.h"
+#include "text/name_list.h"
 #include "text/text_codec.h"
 
 namespace zelm {
 namespace {
 
-// A name entry's text always starts here: "[F1 A3] " is eight bytes.
-constexpr std::size_t kNamePrefixBytes = 8;
 // A message entry's numbers start after "##No.".
 constexpr std::size_t kMessageNumberOffset = 5;
 
@@ -39,11 +38,11 @@ SectionEnd importWordList(ScriptRun& run, std::size_t position) {
             return Failure{
                 numberOutOfRangeMessage(lineAt(script, p), high->written + " " + low->written, nameTarget()), p};
         }
-        if (p + kNamePrefixBytes > script.size()) return Failure{entryCutShortMessage(lineAt(script, p)), p};
+        if (p + kNameLinePrefixBytes > script.size()) return Failure{entryCutShortMessage(lineAt(script, p)), p};
         auto consumed = encodeNameString(run.state.charTables, run.state.catalogue.nameBlocks, static_cast<int>(item),
-                                         script.subspan(p + kNamePrefixBytes), &characters);
-        if (!consumed) return placedAt(consumed.failure(), p + kNamePrefixBytes, entryAsWritten(script, p, low->end));
-        return p + kNamePrefixBytes + static_cast<std::size_t>(*consumed);
+                                         script.subspan(p + kNameLinePrefixBytes), &characters);
+        if (!consumed) return placedAt(consumed.failure(), p + kNameLinePrefixBytes, entryAsWritten(script, p, low->end));
+        return p + kNameLinePrefixBytes + static_cast<std::size_t>(*consumed);
     });
 }
 
