@@ -69,6 +69,7 @@ std::vector<std::uint8_t> paletteWithColours(const RomBlock& palette, const std:
 }  // namespace
 
 Status exportFacePngs(EditorState& state, Platform& platform, const ChosenFile& chosen) {
+    if (Status available = pngFormAvailable(chosen); !available) return available;
     const auto faces = state.catalogue.faceBlocks();
     for (int i = 0; i < kFaceCount; ++i) {
         const auto file = indexedPngFile(facePngImage(state.rom, faces, state.catalogue.paletteBlocks, i));
@@ -80,6 +81,7 @@ Status exportFacePngs(EditorState& state, Platform& platform, const ChosenFile& 
 }
 
 Status importFacePngs(EditorState& state, Platform& platform, const ChosenFile& chosen) {
+    if (Status available = pngFormAvailable(chosen); !available) return available;
     const ChosenFile set = facePictureSet(platform, chosen);
     auto& palettes = state.catalogue.paletteBlocks;
     std::vector<FaceFromPicture> read;
@@ -122,11 +124,13 @@ Status importFacePngs(EditorState& state, Platform& platform, const ChosenFile& 
 }
 
 Status exportUnitSheet(EditorState& state, Platform& platform, const ChosenFile& chosen) {
+    if (Status available = pngFormAvailable(chosen); !available) return available;
     const auto file = indexedPngFile(unitSheetImage(state.rom, state.catalogue.unitBlocks()));
     return writeWholeFile(platform, chosen.fullPath, file);
 }
 
 Status importUnitSheet(EditorState& state, Platform& platform, const ChosenFile& chosen) {
+    if (Status available = pngFormAvailable(chosen); !available) return available;
     auto picture = readPicture(platform, chosen.fullPath, kUnitSheetWidth, kUnitSheetHeight);
     if (!picture) return picture.status();
     auto graphics = unitGraphicsFromSheet(state.rom, *picture, chosen.name);
@@ -152,6 +156,7 @@ Status importUnitSheet(EditorState& state, Platform& platform, const ChosenFile&
 }
 
 Status exportFaceSheetPng(EditorState& state, Platform& platform, const ChosenFile& chosen) {
+    if (Status available = pngFormAvailable(chosen); !available) return available;
     const auto sheet = faceSheetPixels(state.catalogue.faceBlocks(), state.catalogue.paletteBlocks);
     return writeWholeFile(platform, chosen.fullPath, rgbPngFile(kFaceBitmapWidth, kFaceBitmapHeight, sheet));
 }

@@ -48,6 +48,11 @@ bool isPngChoice(const ChosenFile& chosen) {
     return extension == ".png";
 }
 
+Status pngFormAvailable(const ChosenFile& chosen) {
+    if (pngSupported()) return Status::success();
+    return Failure{messageText(MessageId::PngNotBuilt, fileNameText(chosen.name).c_str())};
+}
+
 std::string facePngSuffix(int face) {
     std::string suffix = facePaletteSuffix(face);
     suffix.replace(suffix.size() - 4, 4, ".png");

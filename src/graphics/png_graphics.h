@@ -26,6 +26,10 @@ namespace zelm {
 // True when the chosen file names a PNG file (".png" in any letter case).
 bool isPngChoice(const ChosenFile& chosen);
 
+// Success where this build handles PNG, else the refusal of the PNG form of
+// the chosen file: what every PNG command checks before anything else.
+Status pngFormAvailable(const ChosenFile& chosen);
+
 // What follows the title in face `face`'s picture name: two upper-case
 // hexadecimal digits, the numbering of the palette files, and ".png".
 std::string facePngSuffix(int face);
