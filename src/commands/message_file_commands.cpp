@@ -1,7 +1,8 @@
 #include "commands/category_commands.h"
 
 #include "base/messages.h"
-#include "text/exchange_file.h"
+#include "commands/exchange_file.h"
+#include "commands/file_dialogs.h"
 #include "text/message_file.h"
 
 namespace zelm {

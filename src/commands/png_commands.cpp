@@ -17,6 +17,13 @@
 namespace zelm {
 namespace {
 
+// Success where this build handles PNG, else the refusal of the PNG form of
+// the chosen file: what every PNG command checks before anything else.
+Status pngFormAvailable(const ChosenFile& chosen) {
+    if (pngSupported()) return Status::success();
+    return Failure{messageText(MessageId::PngNotBuilt, fileNameText(chosen.name).c_str())};
+}
+
 bool fileExists(Platform& platform, const std::filesystem::path& path) { return platform.openForReading(path).ok(); }
 
 // The face pictures are NAME00.png to NAME9C.png; the batch names NAME.png,
@@ -67,6 +74,13 @@ std::vector<std::uint8_t> paletteWithColours(const RomBlock& palette, const std:
 }
 
 }  // namespace
+
+bool isPngChoice(const ChosenFile& chosen) {
+    std::string extension = utf8FromPath(chosen.fullPath.extension());
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".png";
+}
 
 Status exportFacePngs(EditorState& state, Platform& platform, const ChosenFile& chosen) {
     if (Status available = pngFormAvailable(chosen); !available) return available;

@@ -19,10 +19,6 @@ namespace {
 // The first five bytes of "//\r\n\r\n\r\n": the next header follows the lone CR.
 constexpr std::array<std::uint8_t, 5> kEntryEndMark = {'/', '/', '\r', '\n', '\r'};
 
-FileDialogRequest messageFileRequest(std::string_view filterUtf8) {
-    return fileDialogRequest("txt", filterUtf8);
-}
-
 // The position of the next "##" at or after `from`, or data.size() when none.
 std::size_t findEntryStart(std::span<const std::uint8_t> data, std::size_t from) {
     for (std::size_t at = from; at + 1 < data.size(); ++at) {
@@ -92,18 +88,6 @@ std::string headerLine(std::span<const std::uint8_t> data, std::size_t start) {
 std::string messageNumberLabel(int number) {
     const auto i = static_cast<unsigned>(number);
     return formatText(std::string("##No.%X%X %X%X"), i >> 12 & 0xF, i >> 8 & 0xF, i >> 4 & 0xF, i & 0xF);
-}
-
-FileDialogRequest messageFileSaveRequest() {
-    FileDialogRequest request = messageFileRequest(textExportFilterUtf8("テキスト集"));
-    request.askBeforeOverwrite = true;
-    return request;
-}
-
-FileDialogRequest messageFileOpenRequest() {
-    FileDialogRequest request = messageFileRequest("テキスト(*.txt)|*.txt|全て(*.*)|*.*||");
-    request.mustExist = true;
-    return request;
 }
 
 Result<std::vector<std::uint8_t>> messageFileBytes(const CharTables& tables, std::span<const RomBlock> texts,

@@ -10,10 +10,6 @@
 namespace zelm {
 namespace {
 
-FileDialogRequest nameListRequest() {
-    return fileDialogRequest("txt", "名前リスト(*.txt)|*.txt|全て(*.*)|*.*||");
-}
-
 // A name record's display text: its unpacked bytes up to the NUL.
 std::span<const std::uint8_t> displayText(const RomBlock& name) {
     const auto end = std::find(name.unpacked.begin(), name.unpacked.end(), std::uint8_t{0});
@@ -68,18 +64,6 @@ std::string linePrefix(std::span<const std::uint8_t> data, std::size_t textStart
 std::string nameNumberLabel(int number) {
     const auto n = static_cast<unsigned>(number);
     return formatText(std::string("[%X %X%X]"), 0xF0 + n / 256, n % 256 / 16, n % 16);
-}
-
-FileDialogRequest nameListSaveRequest() {
-    FileDialogRequest request = fileDialogRequest("txt", textExportFilterUtf8("名前リスト"));
-    request.askBeforeOverwrite = true;
-    return request;
-}
-
-FileDialogRequest nameListOpenRequest() {
-    FileDialogRequest request = nameListRequest();
-    request.mustExist = true;
-    return request;
 }
 
 std::vector<std::uint8_t> nameListBytes(std::span<const RomBlock> names) {

@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "base/char_tables.h"
 #include "base/rom_block.h"
-#include "text/exchange_file.h"
+#include "text/import_outcome.h"
 
 namespace zelm {
 
@@ -21,9 +20,6 @@ inline constexpr int kNameLinePrefixBytes = 8;
 // Name `number`'s prefix as the name list and message references write it,
 // without the space: "[F1 A3]".
 std::string nameNumberLabel(int number);
-
-FileDialogRequest nameListSaveRequest();
-FileDialogRequest nameListOpenRequest();
 
 // The whole file for `names`: each record's display text as it stands.
 std::vector<std::uint8_t> nameListBytes(std::span<const RomBlock> names);

@@ -1,4 +1,4 @@
-#include "text/exchange_file.h"
+#include "commands/exchange_file.h"
 
 #include "base/messages.h"
 

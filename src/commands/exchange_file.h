@@ -1,25 +1,17 @@
 #pragma once
-// What the text exchange files share: reading a chosen file whole, writing one
-// whole, and the outcome of an import.
+// What the text exchange commands share: reading a chosen file whole and
+// writing one whole.
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
-#include "platform/platform.h"
 #include "base/char_tables.h"
 #include "base/status.h"
+#include "platform/platform.h"
 #include "text/text_encoding.h"
 
 namespace zelm {
-
-// How far an import got: the items that took their new contents, and the
-// failure that ended it early, if any. Items before the failure stay
-// imported; the failing item and the later ones keep what they held.
-struct ImportOutcome {
-    int itemsImported = 0;
-    Status status;
-};
 
 // The whole chosen file; "%sが読み込めません" when it cannot be opened, and a
 // message naming why when it is no regular file or too large.
