@@ -3,17 +3,27 @@
 #include "base/messages.h"
 
 namespace zelm {
+namespace {
 
-Result<std::vector<std::uint8_t>> readExchangeFile(Platform& platform, const ChosenFile& chosen) {
-    auto bytes = readWholeFile(platform, chosen.fullPath);
+// The chosen file as the parsers read it; "%sが読み込めません" when it cannot
+// be opened, and a message naming why when it is no regular file or too large.
+Result<ExchangeText> readExchangeText(Platform& platform, const ChosenFile& chosen, const CharTables& tables) {
+    const auto bytes = readWholeFile(platform, chosen.fullPath);
     if (!bytes) return Failure{fileErrorMessage(bytes.error(), chosen.name)};
-    return std::move(*bytes);
+    return exchangeTextOf(tables, *bytes);
 }
 
-Result<ExchangeText> readExchangeText(Platform& platform, const ChosenFile& chosen, const CharTables& tables) {
-    auto bytes = readExchangeFile(platform, chosen);
-    if (!bytes) return bytes.failure();
-    return exchangeTextOf(tables, *bytes);
+}  // namespace
+
+Status importTextFile(Platform& platform, const FileDialogRequest& request, const CharTables& tables,
+                      const std::function<ImportOutcome(std::span<const std::uint8_t> cp932)>& import) {
+    const auto chosen = platform.openFileDialog(request);
+    if (!chosen) return Status::success();
+    const auto data = readExchangeText(platform, *chosen, tables);
+    if (!data) return data.status();
+    const ImportOutcome outcome = import(data->cp932);
+    if (!outcome.status) return locatedFailure(chosen->name, data->cp932, outcome.status.failure(), data->fromUtf8);
+    return Status::success();
 }
 
 Status writeExchangeFile(Platform& platform, const ChosenFile& chosen, std::span<const std::uint8_t> bytes) {

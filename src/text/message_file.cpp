@@ -109,13 +109,10 @@ ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tabl
     // The entries are read in turn (each starts where the last one ended),
     // packed side by side (each against the unchanging dictionary alone), and
     // taken in order up to the first refusal of either step.
+    const auto entries = entriesOf(data, texts.size());
+    if (!entries) return {0, entries.status()};
     ImportOutcome outcome;
     const CharCodeIndex characters(tables);
-    const auto entries = entriesOf(data, texts.size());
-    if (!entries) {
-        outcome.status = entries.status();
-        return outcome;
-    }
     std::vector<std::vector<std::uint8_t>> codes;
     codes.reserve(texts.size());
     Status readRefusal;

@@ -82,13 +82,10 @@ std::vector<std::uint8_t> nameListBytes(std::span<const RomBlock> names) {
 
 ImportOutcome importNameListBytes(const CharTables& tables, std::span<RomBlock> names,
                                   std::span<const std::uint8_t> data) {
+    const auto starts = nameTextStarts(data, names.size());
+    if (!starts) return {0, starts.status()};
     ImportOutcome outcome;
     const CharCodeIndex characters(tables);
-    const auto starts = nameTextStarts(data, names.size());
-    if (!starts) {
-        outcome.status = starts.status();
-        return outcome;
-    }
     for (std::size_t n = 0; n < names.size(); ++n) {
         auto consumed = encodeNameString(tables, names, static_cast<int>(n), data.subspan((*starts)[n]), &characters);
         if (!consumed) {

@@ -4,6 +4,7 @@
 // CR LF. The import takes names by line order and never reads the numbers in
 // the prefixes.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -15,7 +16,9 @@
 
 namespace zelm {
 
-inline constexpr int kNameLinePrefixBytes = 8;
+// A name's line starts with its number's prefix and a space, "[F1 A3] ", in
+// the name list and in a change script's "単語リスト" alike.
+inline constexpr std::size_t kNameLinePrefixBytes = 8;
 
 // Name `number`'s prefix as the name list and message references write it,
 // without the space: "[F1 A3]".
