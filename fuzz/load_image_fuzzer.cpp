@@ -1,8 +1,10 @@
-// The catalogue loader on demo images with arbitrary patches over their
-// tables and streams. A load either fails with a message or gives records
-// that hold what the loader promises. When the input asks, a loaded catalogue
-// then goes through the writer's measure and layout, which must agree, and a
-// refused layout must leave the image as it was.
+// The whole catalogue loader on demo images with arbitrary patches over
+// their tables and streams. A load either fails with a message or gives
+// records that hold what the loader promises. When the input asks, a loaded
+// catalogue then goes through the writer's measure and layout, which must
+// agree, and a refused layout must leave the image as it was. Each run loads
+// the whole image; load_catalogue tries the same inputs record by record,
+// far faster.
 
 #include <algorithm>
 
@@ -36,48 +38,15 @@ Base& baseImage(bool directPalettes, const CharTables& tables) {
     return bases[which];
 }
 
-void checkStoredBytes(const RomImage& rom, const RomBlock& block, const char* what) {
-    if (block.packed.empty()) return;
-    require(RomImage::contains(block.romOffset, block.packedSize()), what);
-    require(std::equal(block.packed.begin(), block.packed.end(), rom.data() + block.romOffset), what);
-}
-
 void checkRecords(const RomImage& rom, const BlockCatalogue& catalogue) {
     require(catalogue.nameBlocks.size() == kNameCount && catalogue.paletteBlocks.size() == kPaletteCount &&
                 catalogue.catalogueRun2.size() == kRun2Count,
             "a category lost records");
-    for (int i = 0; i < kNameCount; ++i) {
-        const RomBlock& name = catalogue.nameBlocks[static_cast<std::size_t>(i)];
-        require(name.serial == kFirstNameSerial + i && name.index == i, "name numbering");
-        require(!name.unpacked.empty() && name.unpacked.back() == 0 && name.unpacked.size() <= 4096,
-                "name display text without its end or over the limit");
-        require(name.packed.size() <= 4096, "name codes over the limit");
-        checkStoredBytes(rom, name, "name codes are not the bytes read");
-        const std::int64_t end = std::int64_t{name.romOffset} + name.packedSize();
-        require(RomImage::contains(end) && rom[static_cast<std::int32_t>(end)] == 0, "a name without its zero");
-    }
-    const auto sized = [&](std::span<const RomBlock> blocks, std::int32_t firstSerial, std::size_t bytes,
-                           const char* what) {
-        for (std::size_t k = 0; k < blocks.size(); ++k) {
-            const RomBlock& block = blocks[k];
-            require(block.serial == firstSerial + static_cast<std::int32_t>(k), what);
-            require(bytes == 0 ? block.unpacked.size() <= 4096 : block.unpacked.size() == bytes, what);
-            require(block.packed.size() <= 4096, what);
-            checkStoredBytes(rom, block, what);
+    for (const LoadedCategory category : kLoadedCategories) {
+        const auto records = recordsOf(catalogue, category);
+        for (int item = 0; item < recordCount(category); ++item) {
+            fuzz::checkLoadedRecord(rom, category, item, records[static_cast<std::size_t>(item)]);
         }
-    };
-    sized(catalogue.faceBlocks(), kFirstFaceSerial, 768, "a face record");
-    sized(catalogue.unitBlocks(), kFirstUnitSerial, 128, "a unit graphic record");
-    sized(catalogue.textBlocks(), kFirstTextSerial, 0, "a message record");
-    sized(catalogue.paletteBlocks, 0, 30, "a palette record");
-    for (const RomBlock& text : catalogue.textBlocks()) {
-        require(text.packed.size() >= 2 && text.unpacked.size() == std::size_t{text.packed[0]} + 256u * text.packed[1],
-                "a message's size is not its header's");
-    }
-    const bool direct = paletteLayoutOf(rom) == PaletteLayout::Direct;
-    for (int j = 0; j < kPaletteCount; ++j) {
-        const RomBlock& palette = catalogue.paletteBlocks[static_cast<std::size_t>(j)];
-        require(palette.index == (direct ? j : rom[kPaletteNumberBytes + j]), "palette numbering");
     }
 }
 
@@ -108,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.charTables = tables;
     state.catalogue = std::move(*loaded);
     const FillReport fill = measureFill(state);
-    const RomImage before = state.rom;
+    static RomImage before;
+    before = state.rom;
     const Status laidOut = layOutSavedImage(state);
     require(laidOut.ok() == !fill.refusal.has_value(), "the measure and the save disagree about a refusal");
     if (!laidOut) require(state.rom == before, "a refused save changed the image");
