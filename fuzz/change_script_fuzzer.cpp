@@ -13,7 +13,7 @@ using fuzz::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const EditorState& base = fuzz::demoState();
-    static fuzz::RunState run;
+    static fuzz::RunState run(base);
     EditorState& state = run.fresh();
     const auto input = fuzz::ScriptCase::parse({data, size});
 

@@ -27,7 +27,7 @@ bool sameEditor(const EditorState& a, const EditorState& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const EditorState& base = fuzz::demoState();
-    static fuzz::RunState run;
+    static fuzz::RunState run(base);
     static RomImage read;
     EditorState& state = run.fresh();
     const auto input = fuzz::ImageFileCase::parse({data, size});

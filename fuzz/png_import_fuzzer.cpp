@@ -40,7 +40,7 @@ const std::vector<std::vector<std::uint8_t>>& exportedFaces() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     const EditorState& base = fuzz::demoState();
-    static fuzz::RunState run;
+    static fuzz::RunState run(base);
     EditorState& state = run.fresh();
     const bool saveAndReload = (data[0] & 1) != 0;
     const bool unitSheet = (data[0] & 2) != 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
@@ -68,22 +69,23 @@ inline void resetState(EditorState& state, const EditorState& base) {
     if (state.matchIndex.buildCount() != base.matchIndex.buildCount()) state.matchIndex = base.matchIndex;
 }
 
-// The state a run works on: the demo state, put back after every run.
+// The state a run works on: a base state, put back after every run.
 class RunState {
 public:
-    RunState() : state_(demoState()) {}
+    explicit RunState(const EditorState& base) : base_(base), state_(base) {}
     ~RunState() = default;
     RunState(const RunState&) = delete;
     RunState& operator=(const RunState&) = delete;
 
-    // The state for the next run, equal to the demo state.
+    // The state for the next run, equal to the base state.
     EditorState& fresh() {
-        if (used_) resetState(state_, demoState());
+        if (used_) resetState(state_, base_);
         used_ = true;
         return state_;
     }
 
 private:
+    const EditorState& base_;
     EditorState state_;
     bool used_ = false;
 };
@@ -123,6 +125,25 @@ inline bool decodesToItself(RomImage& rom, const RomBlock& block, Kind kind) {
     return error == CodecError::None && readBack.unpacked == block.unpacked && readBack.packed == block.packed;
 }
 
+// `demo` with every record of one kind (faces or unit graphics) holding the
+// first bytes of its dictionary window, packed by the program's encoder: a
+// few long references each. The import targets start from it, since an
+// import packs every record of its category again: then only the records an
+// input changed take more than a few steps.
+inline EditorState withPlainRecords(const EditorState& demo, Kind kind) {
+    EditorState s = demo;
+    const bool face = kind == Kind::Face;
+    const std::int32_t base = face ? kFaceDictionaryBase : kUnitDictionaryBase;
+    const std::int32_t size = face ? kFaceBytes : kUnitBytes;
+    for (RomBlock& block : face ? s.catalogue.faceBlocks() : s.catalogue.unitBlocks()) {
+        block.unpacked.assign(s.rom.data() + base, s.rom.data() + base + size);
+        const CodecError error = face ? packRunRef(s.rom, block, base, size, &s.matchIndex)
+                                      : packFlagGroup(s.rom, block, base, size, kUnitLengthBits, false, &s.matchIndex);
+        if (error != CodecError::None || !decodesToItself(s.rom, block, kind)) fail("a plain record does not pack");
+    }
+    return s;
+}
+
 inline bool nameStoresAsItself(RomImage& rom, const CharTables& tables, const RomBlock& name) {
     ImagePatcher patcher(rom);
     constexpr std::int32_t kScratch = 0x300000;
@@ -143,7 +164,7 @@ inline void checkChangedRecords(const EditorState& before, EditorState& after) {
     for (int slot = 0; slot < kCharTableSlots; ++slot) {
         if (slot != 8) require(after.charTables.slots[slot] == before.charTables.slots[slot], "a fixed slot changed");
     }
-    require(after.glyphSheetLoaded <= 1, "the glyph flag is neither set nor clear");
+    require(std::bit_cast<std::uint8_t>(after.glyphSheetLoaded) <= 1, "the glyph flag is neither set nor clear");
     // Writes into a dictionary's window re-pack every record packed against
     // it; then every record of the image is checked, not only the changed ones.
     const bool windowsKept = sameDictionaries(before.rom, after.rom);

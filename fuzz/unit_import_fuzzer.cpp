@@ -16,9 +16,14 @@ namespace {
 
 const std::filesystem::path kFolder = "/fuzz";
 
+const EditorState& plainBase() {
+    static const EditorState base = fuzz::withPlainRecords(fuzz::demoState(), fuzz::Kind::Unit);
+    return base;
+}
+
 const std::vector<std::vector<std::uint8_t>>& exportedFiles() {
     static const std::vector<std::vector<std::uint8_t>> files = [] {
-        const EditorState& base = fuzz::demoState();
+        const EditorState& base = plainBase();
         return std::vector<std::vector<std::uint8_t>>{unitGraphicsFileImage(base.rom, base.catalogue.unitBlocks())};
     }();
     return files;
@@ -27,8 +32,8 @@ const std::vector<std::vector<std::uint8_t>>& exportedFiles() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const EditorState& base = fuzz::demoState();
-    static fuzz::RunState run;
+    const EditorState& base = plainBase();
+    static fuzz::RunState run(base);
     EditorState& state = run.fresh();
     const auto input = fuzz::FileSetCase::parse({data, size});
     std::vector<bool> present;
