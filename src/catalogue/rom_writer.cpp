@@ -494,8 +494,7 @@ std::vector<std::uint8_t> savedFileBytes(const EditorState& state, SaveForm form
     if (form == SaveForm::Image) return {target.begin(), target.end()};
     // The patch starts from the bytes the last load read; a state that was
     // never loaded from a file starts from an empty image.
-    std::vector<std::uint8_t> source = state.loadedImage;
-    source.resize(static_cast<std::size_t>(kRomSize), 0);
+    const std::span<const std::uint8_t> source = state.loadedImage.bytes();
     return form == SaveForm::BpsPatch ? createBpsPatch(source, target) : createIpsPatch(source, target);
 }
 
