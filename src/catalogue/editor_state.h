@@ -22,8 +22,8 @@ struct EditorState {
     bool glyphSheetLoaded = false;  // the ROM writer stores the glyph sheet
     BlockCatalogue catalogue;
     // The bytes that the last load or reload read into the image, before any
-    // edit: the source of a patch of a save; zero before the first load.
-    RomImage loadedImage;
+    // edit: the source of a patch of a save.
+    std::vector<std::uint8_t> loadedImage;
     // The last load skipped a 512-byte copier header in front of the image.
     bool copierHeaderSkipped = false;
     // The encoders' index of the dictionary windows; it checks the image itself.

@@ -76,7 +76,7 @@ Status loadInto(EditorState& state, Platform& platform, const std::filesystem::p
     state.rom = std::move(rom);
     state.charTables = tables;
     state.catalogue = std::move(*catalogue);
-    state.loadedImage = state.rom;
+    state.loadedImage.assign(state.rom.bytes().begin(), state.rom.bytes().end());
     state.glyphSheetLoaded = false;
     state.copierHeaderSkipped = headered;
     return Status::success();
