@@ -20,6 +20,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # zlib from libz-mingw-w64-dev, linked in rather than as zlib1.dll.
 set(ZLIB_USE_STATIC_LIBS ON)
 
+# Debian ships no libpng for MinGW: the PNG forms refuse there, with a message.
+set(ZELM_WITH_PNG OFF CACHE BOOL "Read and write PNG pictures (libpng)")
+
 # Libraries Debian ships only for the build machine are found through the
 # project's cross find modules: CLI11 (headers only) and GoogleTest (built here
 # from the sources of libgtest-dev).

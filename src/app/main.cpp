@@ -13,16 +13,76 @@
 #include "platform/process_memory.h"
 
 #ifdef ZELM_WITH_GUI
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "platform/file_path.h"
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 #endif
 
 namespace {
 
 #ifdef ZELM_WITH_GUI
+void reportDialogMissing(const std::filesystem::path& dialog) {
+    std::cerr << zelm::utf8FromCp932(zelm::messageText(zelm::MessageId::DesktopDialogMissing,
+                                                       zelm::fileNameText(zelm::utf8FromPath(dialog)).c_str()))
+              << '\n';
+}
+
+#ifdef _WIN32
+// One argument as the child's command line parser reads it back: quoted when
+// it holds a blank or a quote, backslashes doubled before a quote.
+std::wstring quotedArgument(const std::wstring& argument) {
+    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) return argument;
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    quoted += L'"';
+    return quoted;
+}
+
+// Windows has no exec: the dialog runs as a child with the same arguments,
+// and its exit status is this process's. It is found next to this executable
+// itself, never through PATH.
+int startDesktopDialog(const std::vector<std::string>& arguments) {
+    std::wstring self(32768, L'\0');
+    self.resize(::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+    const std::filesystem::path dialog = std::filesystem::path(self).parent_path() / L"zelm-dialog.exe";
+    std::wstring commandLine = quotedArgument(dialog.wstring());
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        commandLine += L' ';
+        commandLine += quotedArgument(zelm::pathFromUtf8(arguments[i]).wstring());
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(dialog.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &process)) {
+        reportDialogMissing(dialog);
+        return 2;
+    }
+    ::CloseHandle(process.hThread);
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 1;
+    ::GetExitCodeProcess(process.hProcess, &status);
+    ::CloseHandle(process.hProcess);
+    return static_cast<int>(status);
+}
+#else
 // Replaces this process by the dialog with the same arguments (its first one
 // still the name the user typed). The dialog is found next to this executable
 // itself, never through PATH.
@@ -30,12 +90,11 @@ int startDesktopDialog(char** argv) {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     const std::filesystem::path dialog = (error ? std::filesystem::path(argv[0]) : self).parent_path() / "zelm-dialog";
-    const std::string dialogPath = dialog.string();
-    execv(dialogPath.c_str(), argv);
-    std::cerr << zelm::utf8FromCp932(zelm::messageText(zelm::MessageId::DesktopDialogMissing, dialogPath.c_str()))
-              << '\n';
+    execv(dialog.c_str(), argv);
+    reportDialogMissing(dialog);
     return 2;
 }
+#endif
 #endif
 
 }  // namespace
@@ -55,7 +114,11 @@ int main(int argc, char** argv) {
         std::cerr << zelm::utf8FromCp932(zelm::messageText(zelm::MessageId::NoDisplay)) << '\n';
         return 1;
     }
+#ifdef _WIN32
+    return startDesktopDialog(arguments);
+#else
     return startDesktopDialog(argv);
+#endif
 #else
     std::cerr << zelm::utf8FromCp932(zelm::messageText(zelm::MessageId::NoDesktopDialogBuilt)) << '\n';
     return 2;

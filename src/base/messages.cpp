@@ -112,6 +112,8 @@ constexpr MessageEntry kMessageTable[] = {
     {MessageId::PngNumberAbove15, "色番号%dは15より大きい値です", "the colour number %d is above 15"},
     {MessageId::PngColourNotInPalette, "色(%d, %d, %d)がパレットにありません", "the colour (%d, %d, %d) is not in the palette"},
     {MessageId::PngPartlyTransparent, "半透明です（アルファ値%d）", "it is partly transparent (alpha %d)"},
+    {MessageId::PngNotBuilt, "%s：この版はPNGの画像を扱えません（.fig、.pal、.bmpの形式を使ってください）",
+     "%s: this build cannot read or write PNG pictures (use the .fig, .pal or .bmp form)"},
     {MessageId::WhatFaceGraphic, "顔グラフィック", "face graphic"},
     {MessageId::WhatFacePalette, "顔パレット", "face palette"},
     {MessageId::WhatPalette, "パレット", "palette"},

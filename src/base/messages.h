@@ -98,6 +98,7 @@ enum class MessageId {
     PngNumberAbove15,         // colour number
     PngColourNotInPalette,    // red, green, blue
     PngPartlyTransparent,     // alpha
+    PngNotBuilt,              // file
     // What a message is about.
     WhatFaceGraphic,
     WhatFacePalette,

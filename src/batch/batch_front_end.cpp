@@ -26,8 +26,7 @@ namespace {
 struct Step {
     Operation operation;
     std::string path;
-    std::string spelling;  // as typed, for messages
-    int filterIndex = 0;   // the filter entry the answer stands for
+    int filterIndex = 0;  // the filter entry the answer stands for
     bool printsFill = false;  // `--info`: the fill report of the state at this step
 };
 
@@ -101,10 +100,10 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
                 throw UsageError(batchText(MessageId::BatchUnknownKind, option->get_name(), kind));
             }
             const int filterIndex = isTextExport(found->second) ? filterIndexOf(encoding) : 0;
-            steps.push_back({found->second, path, option->get_name() + " " + kind, filterIndex});
+            steps.push_back({found->second, path, filterIndex});
         } else {
             if (option == infoOption) {
-                steps.push_back({Operation::None, "", option->get_name(), 0, true});
+                steps.push_back({Operation::None, "", 0, true});
                 continue;
             }
             const std::string path = results.at(at);
@@ -112,7 +111,7 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
                 // The save of --save, written as the patch its file name asks for.
                 const auto form = patchFormForPath(pathFromUtf8(path));
                 if (!form) throw UsageError(batchText(MessageId::BatchPatchExtension, path));
-                steps.push_back({Operation::SaveRom, path, option->get_name(), filterIndexOf(*form)});
+                steps.push_back({Operation::SaveRom, path, filterIndexOf(*form)});
                 continue;
             }
             Operation operation = option == scriptOption   ? Operation::RunChangeScript
@@ -120,7 +119,7 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
                                   : option == reloadOption ? Operation::ReloadRom
                                                            : Operation::None;
             if (operation == Operation::None) continue;
-            steps.push_back({operation, path, option->get_name()});
+            steps.push_back({operation, path});
         }
     }
     return steps;

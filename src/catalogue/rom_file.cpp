@@ -9,14 +9,6 @@
 
 namespace zelm {
 
-FileDialogRequest romOpenRequest() {
-    FileDialogRequest request = fileDialogRequest("smc", "ヴォルナ　ROM(*.smc)|*.smc|全て(*.*)|*.*||");
-    request.mustExist = true;
-    return request;
-}
-
-std::optional<ChosenFile> chooseRomFile(Platform& platform) { return platform.openFileDialog(romOpenRequest()); }
-
 std::string wrongImageSizeMessage(const std::string& nativeName, std::int64_t size) {
     return messageText(MessageId::ImageWrongSize, fileNameText(nativeName).c_str(), static_cast<long long>(size));
 }

@@ -11,9 +11,6 @@
 
 namespace zelm {
 
-FileDialogRequest romOpenRequest();
-std::optional<ChosenFile> chooseRomFile(Platform& platform);
-
 inline constexpr std::int64_t kCopierHeaderSize = 512;
 
 // "%sは%lldバイトです。…": a file of any size but an image's.

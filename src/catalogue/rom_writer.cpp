@@ -425,15 +425,6 @@ void writeLayout(EditorState& state, const SavePlan& plan, const std::array<std:
 
 }  // namespace
 
-FileDialogRequest romSaveRequest() {
-    // After the image type, the two patch types: a translation ships as a
-    // patch that turns the original image into the saved one.
-    FileDialogRequest request = fileDialogRequest(
-        "smc", "ヴォルナ　ＲＯＭ(*.smc)|*.smc|BPSパッチ(*.bps)|*.bps|IPSパッチ(*.ips)|*.ips|全て(*.*)|*.*||");
-    request.askBeforeOverwrite = true;
-    return request;
-}
-
 Status layOutSavedImage(EditorState& state) {
     if (!hasItsCounts(state.catalogue)) return brokenCatalogueFailure();
     if (Status slots = checkRun2Slots(state.catalogue); !slots) return slots;

@@ -14,9 +14,6 @@
 
 namespace zelm {
 
-// The save dialog of the ROM writer.
-FileDialogRequest romSaveRequest();
-
 // Lays the catalogue out in state.rom: glyphs (when loaded), header byte,
 // moved blocks, code patch and marker, palettes, names, and the faces, unit
 // graphics and messages in the free regions, and last the header checksum.
@@ -25,8 +22,9 @@ FileDialogRequest romSaveRequest();
 // field of every record of catalogueRun2 is 1.
 Status layOutSavedImage(EditorState& state);
 
-// What a save writes, by the entry of the save dialog's filter chosen: the
-// image, or a patch that turns the image as last loaded into it.
+// What a save writes, by the entry of the save dialog's filter chosen (the
+// image, then BPS, then IPS): the image, or a patch that turns the image as
+// last loaded into it.
 enum class SaveForm { Image, BpsPatch, IpsPatch };
 SaveForm saveFormForFilter(int filterIndex);
 int filterIndexOf(SaveForm form);

@@ -1,6 +1,7 @@
 #include "commands/category_commands.h"
 
 #include "base/messages.h"
+#include "commands/file_dialogs.h"
 #include "script/change_script.h"
 
 namespace zelm {

@@ -1,13 +1,12 @@
 #include "commands/category_commands.h"
 
+#include "commands/file_dialogs.h"
 #include "events/event_export.h"
 
 namespace zelm {
 
 Status exportEvents(EditorState& state, Platform& platform) {
-    FileDialogRequest request = fileDialogRequest("vev", "ヴォルナイベント(*.vev)|*.vev|全て(*.*)|*.*||");
-    request.askBeforeOverwrite = true;
-    const auto chosen = platform.saveFileDialog(request);
+    const auto chosen = platform.saveFileDialog(eventSaveRequest());
     if (!chosen) return Status::success();
     for (int k = 0; k < kEventCount; ++k) {
         auto event = unpackEvent(state.rom, k);

@@ -1,5 +1,6 @@
 #include "commands/category_commands.h"
 
+#include "commands/file_dialogs.h"
 #include "commands/png_commands.h"
 #include "graphics/face_bitmap.h"
 #include "graphics/png_graphics.h"
@@ -7,9 +8,7 @@
 namespace zelm {
 
 Status exportFaceBitmap(EditorState& state, Platform& platform) {
-    FileDialogRequest request = fileDialogRequest("bmp", "顔グラbmp(*.bmp)|*.bmp|PNG(*.png)|*.png|全て(*.*)|*.*||");
-    request.askBeforeOverwrite = true;
-    const auto chosen = platform.saveFileDialog(request);
+    const auto chosen = platform.saveFileDialog(faceBitmapSaveRequest());
     if (!chosen) return Status::success();
     if (isPngChoice(*chosen)) return exportFaceSheetPng(state, platform, *chosen);
     const auto file = faceBitmapFile(state.catalogue.faceBlocks(), state.catalogue.paletteBlocks);

@@ -10,6 +10,7 @@
 #include "codec/run_ref.h"
 #include "codec/side_by_side.h"
 #include "commands/command_files.h"
+#include "commands/file_dialogs.h"
 #include "commands/png_commands.h"
 #include "graphics/face_graphics.h"
 #include "graphics/png_graphics.h"
@@ -18,10 +19,6 @@
 
 namespace zelm {
 namespace {
-
-FileDialogRequest faceFileRequest() {
-    return fileDialogRequest("fig", "顔グラフィック(*.fig)|*.fig|PNG(*.png)|*.png|全て(*.*)|*.*||");
-}
 
 struct Refusal {
     int item;
@@ -54,9 +51,7 @@ std::optional<Refusal> replaceAndPack(EditorState& state, std::span<RomBlock> re
 }  // namespace
 
 Status exportFaceGraphics(EditorState& state, Platform& platform) {
-    FileDialogRequest request = faceFileRequest();
-    request.askBeforeOverwrite = true;
-    const auto chosen = platform.saveFileDialog(request);
+    const auto chosen = platform.saveFileDialog(faceGraphicsSaveRequest());
     if (!chosen) return Status::success();
     if (isPngChoice(*chosen)) return exportFacePngs(state, platform, *chosen);
 
@@ -77,9 +72,7 @@ Status exportFaceGraphics(EditorState& state, Platform& platform) {
 }
 
 Status importFaceGraphics(EditorState& state, Platform& platform) {
-    FileDialogRequest request = faceFileRequest();
-    request.mustExist = true;
-    const auto chosen = platform.openFileDialog(request);
+    const auto chosen = platform.openFileDialog(faceGraphicsOpenRequest());
     if (!chosen) return Status::success();
     if (isPngChoice(*chosen)) return importFacePngs(state, platform, *chosen);
     // What the file lacks at its end keeps the faces' present bytes.

@@ -9,6 +9,7 @@
 #include "base/save_layout.h"
 #include "catalogue/catalogue_loader.h"
 #include "catalogue/rom_file.h"
+#include "commands/catalogue_listing.h"
 #include "platform/batch_platform.h"
 #include "text/message_file.h"
 #include "text/name_list.h"
@@ -33,12 +34,6 @@ constexpr KindWords kKindWords[] = {
 const KindWords& wordsOf(DiffKind kind) {
     return *std::find_if(std::begin(kKindWords), std::end(kKindWords),
                          [kind](const KindWords& words) { return words.kind == kind; });
-}
-
-// A name's display text as the name list writes it, in UTF-8.
-std::string nameText(const RomBlock& name) {
-    const auto end = std::find(name.unpacked.begin(), name.unpacked.end(), std::uint8_t{0});
-    return utf8FromCp932(std::string(name.unpacked.begin(), end));
 }
 
 // A message's display text as the message file writes it, in UTF-8; a text
@@ -125,10 +120,13 @@ ImageDifference compareImages(const EditorState& before, const EditorState& afte
     ImageDifference difference;
     const BlockCatalogue& a = before.catalogue;
     const BlockCatalogue& b = after.catalogue;
-    for (int n = 0; n < kNameCount; ++n) {
-        std::string was = nameText(a.nameBlocks[static_cast<std::size_t>(n)]);
-        std::string is = nameText(b.nameBlocks[static_cast<std::size_t>(n)]);
-        if (was != is) difference.items.push_back({DiffKind::Names, n, std::move(was), std::move(is)});
+    // A name is compared by its display text, as the name list writes it.
+    std::vector<ListedEntry> namesBefore = listNames(before);
+    std::vector<ListedEntry> namesAfter = listNames(after);
+    for (std::size_t n = 0; n < namesBefore.size() && n < namesAfter.size(); ++n) {
+        std::string& was = namesBefore[n].text;
+        std::string& is = namesAfter[n].text;
+        if (was != is) difference.items.push_back({DiffKind::Names, static_cast<int>(n), std::move(was), std::move(is)});
     }
     // A message is compared by its codes: one that shows a renamed name is unchanged.
     for (int n = 0; n < kTextCount; ++n) {

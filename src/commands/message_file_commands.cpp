@@ -1,7 +1,8 @@
 #include "commands/category_commands.h"
 
 #include "base/messages.h"
-#include "text/exchange_file.h"
+#include "commands/exchange_file.h"
+#include "commands/file_dialogs.h"
 #include "text/message_file.h"
 
 namespace zelm {
@@ -20,16 +21,10 @@ Status exportMessageTexts(EditorState& state, Platform& platform) {
 }
 
 Status importMessageTexts(EditorState& state, Platform& platform) {
-    const auto chosen = platform.openFileDialog(messageFileOpenRequest());
-    if (!chosen) return Status::success();
-    const auto data = readExchangeText(platform, *chosen, state.charTables);
-    if (!data) {
-        return data.status();
-    }
-    const ImportOutcome outcome = importMessageFileBytes(state.rom, state.charTables, state.catalogue.textBlocks(),
-                                                         data->cp932, &state.matchIndex);
-    if (!outcome.status) return locatedFailure(chosen->name, data->cp932, outcome.status.failure(), data->fromUtf8);
-    return Status::success();
+    return importTextFile(platform, messageFileOpenRequest(), state.charTables, [&](std::span<const std::uint8_t> cp932) {
+        return importMessageFileBytes(state.rom, state.charTables, state.catalogue.textBlocks(), cp932,
+                                      &state.matchIndex);
+    });
 }
 
 }  // namespace zelm

@@ -1,7 +1,8 @@
 #include "commands/category_commands.h"
 
 #include "base/messages.h"
-#include "text/exchange_file.h"
+#include "commands/exchange_file.h"
+#include "commands/file_dialogs.h"
 #include "text/name_list.h"
 
 namespace zelm {
@@ -15,15 +16,9 @@ Status exportNameList(EditorState& state, Platform& platform) {
 }
 
 Status importNameList(EditorState& state, Platform& platform) {
-    const auto chosen = platform.openFileDialog(nameListOpenRequest());
-    if (!chosen) return Status::success();
-    const auto data = readExchangeText(platform, *chosen, state.charTables);
-    if (!data) {
-        return data.status();
-    }
-    const ImportOutcome outcome = importNameListBytes(state.charTables, state.catalogue.nameBlocks, data->cp932);
-    if (!outcome.status) return locatedFailure(chosen->name, data->cp932, outcome.status.failure(), data->fromUtf8);
-    return Status::success();
+    return importTextFile(platform, nameListOpenRequest(), state.charTables, [&](std::span<const std::uint8_t> cp932) {
+        return importNameListBytes(state.charTables, state.catalogue.nameBlocks, cp932);
+    });
 }
 
 }  // namespace zelm

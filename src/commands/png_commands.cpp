@@ -17,6 +17,13 @@
 namespace zelm {
 namespace {
 
+// Success where this build handles PNG, else the refusal of the PNG form of
+// the chosen file: what every PNG command checks before anything else.
+Status pngFormAvailable(const ChosenFile& chosen) {
+    if (pngSupported()) return Status::success();
+    return Failure{messageText(MessageId::PngNotBuilt, fileNameText(chosen.name).c_str())};
+}
+
 bool fileExists(Platform& platform, const std::filesystem::path& path) { return platform.openForReading(path).ok(); }
 
 // The face pictures are NAME00.png to NAME9C.png; the batch names NAME.png,
@@ -68,7 +75,15 @@ std::vector<std::uint8_t> paletteWithColours(const RomBlock& palette, const std:
 
 }  // namespace
 
+bool isPngChoice(const ChosenFile& chosen) {
+    std::string extension = utf8FromPath(chosen.fullPath.extension());
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".png";
+}
+
 Status exportFacePngs(EditorState& state, Platform& platform, const ChosenFile& chosen) {
+    if (Status available = pngFormAvailable(chosen); !available) return available;
     const auto faces = state.catalogue.faceBlocks();
     for (int i = 0; i < kFaceCount; ++i) {
         const auto file = indexedPngFile(facePngImage(state.rom, faces, state.catalogue.paletteBlocks, i));
@@ -80,6 +95,7 @@ Status exportFacePngs(EditorState& state, Platform& platform, const ChosenFile& 
 }
 
 Status importFacePngs(EditorState& state, Platform& platform, const ChosenFile& chosen) {
+    if (Status available = pngFormAvailable(chosen); !available) return available;
     const ChosenFile set = facePictureSet(platform, chosen);
     auto& palettes = state.catalogue.paletteBlocks;
     std::vector<FaceFromPicture> read;
@@ -122,11 +138,13 @@ Status importFacePngs(EditorState& state, Platform& platform, const ChosenFile& 
 }
 
 Status exportUnitSheet(EditorState& state, Platform& platform, const ChosenFile& chosen) {
+    if (Status available = pngFormAvailable(chosen); !available) return available;
     const auto file = indexedPngFile(unitSheetImage(state.rom, state.catalogue.unitBlocks()));
     return writeWholeFile(platform, chosen.fullPath, file);
 }
 
 Status importUnitSheet(EditorState& state, Platform& platform, const ChosenFile& chosen) {
+    if (Status available = pngFormAvailable(chosen); !available) return available;
     auto picture = readPicture(platform, chosen.fullPath, kUnitSheetWidth, kUnitSheetHeight);
     if (!picture) return picture.status();
     auto graphics = unitGraphicsFromSheet(state.rom, *picture, chosen.name);
@@ -152,6 +170,7 @@ Status importUnitSheet(EditorState& state, Platform& platform, const ChosenFile&
 }
 
 Status exportFaceSheetPng(EditorState& state, Platform& platform, const ChosenFile& chosen) {
+    if (Status available = pngFormAvailable(chosen); !available) return available;
     const auto sheet = faceSheetPixels(state.catalogue.faceBlocks(), state.catalogue.paletteBlocks);
     return writeWholeFile(platform, chosen.fullPath, rgbPngFile(kFaceBitmapWidth, kFaceBitmapHeight, sheet));
 }

@@ -9,6 +9,9 @@
 
 namespace zelm {
 
+// True when the chosen file names a PNG file (".png" in any letter case).
+bool isPngChoice(const ChosenFile& chosen);
+
 // NAME00.png to NAME9C.png, one per face; the chosen file names the set.
 Status exportFacePngs(EditorState& state, Platform& platform, const ChosenFile& chosen);
 // Reads and checks every face picture, and packs every changed record, before

@@ -5,6 +5,7 @@
 
 #include "catalogue/rom_file.h"
 #include "catalogue/rom_writer.h"
+#include "commands/file_dialogs.h"
 
 namespace zelm {
 

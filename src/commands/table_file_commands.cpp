@@ -1,6 +1,7 @@
 #include "commands/category_commands.h"
 
-#include "text/exchange_file.h"
+#include "commands/exchange_file.h"
+#include "commands/file_dialogs.h"
 #include "text/table_file.h"
 
 namespace zelm {

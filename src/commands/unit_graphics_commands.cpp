@@ -9,24 +9,16 @@
 #include "codec/flag_group.h"
 #include "codec/side_by_side.h"
 #include "commands/command_files.h"
+#include "commands/file_dialogs.h"
 #include "commands/png_commands.h"
 #include "graphics/png_graphics.h"
 #include "graphics/repack_failure.h"
 #include "graphics/unit_graphics.h"
 
 namespace zelm {
-namespace {
-
-FileDialogRequest unitFileRequest() {
-    return fileDialogRequest("fig", "ユニットグラフィック等(*.fig)|*.fig|PNG(*.png)|*.png|全て(*.*)|*.*||");
-}
-
-}  // namespace
 
 Status exportUnitGraphics(EditorState& state, Platform& platform) {
-    FileDialogRequest request = unitFileRequest();
-    request.askBeforeOverwrite = true;
-    const auto chosen = platform.saveFileDialog(request);
+    const auto chosen = platform.saveFileDialog(unitGraphicsSaveRequest());
     if (!chosen) return Status::success();
     if (isPngChoice(*chosen)) return exportUnitSheet(state, platform, *chosen);
     const PaletteFileImage palette = unitPaletteFileImage(state.rom);
@@ -37,9 +29,7 @@ Status exportUnitGraphics(EditorState& state, Platform& platform) {
 }
 
 Status importUnitGraphics(EditorState& state, Platform& platform) {
-    FileDialogRequest request = unitFileRequest();
-    request.mustExist = true;
-    const auto chosen = platform.openFileDialog(request);
+    const auto chosen = platform.openFileDialog(unitGraphicsOpenRequest());
     if (!chosen) return Status::success();
     if (isPngChoice(*chosen)) return importUnitSheet(state, platform, *chosen);
     // What the file lacks at its end keeps the region's and the blocks'

@@ -1,13 +1,11 @@
 #include "graphics/png_graphics.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "base/messages.h"
 #include "graphics/palette_file.h"
 #include "graphics/tile.h"
 #include "graphics/unit_graphics.h"
-#include "platform/file_path.h"
 
 namespace zelm {
 namespace {
@@ -40,13 +38,6 @@ int unitCellAt(int k) {
 }
 
 }  // namespace
-
-bool isPngChoice(const ChosenFile& chosen) {
-    std::string extension = utf8FromPath(chosen.fullPath.extension());
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".png";
-}
 
 std::string facePngSuffix(int face) {
     std::string suffix = facePaletteSuffix(face);

@@ -3,7 +3,7 @@
 // exchange files beside the tile files: one 32 x 48 indexed picture per face
 // with its palette file's 256 entries, and one sheet of every unit graphic.
 // Pictures read back are checked here; the commands choose the form by the
-// chosen file's extension.
+// chosen file's extension (see commands/png_commands.h).
 
 #include <array>
 #include <cstdint>
@@ -19,12 +19,8 @@
 #include "base/status.h"
 #include "graphics/face_graphics.h"
 #include "graphics/png_image.h"
-#include "platform/platform.h"
 
 namespace zelm {
-
-// True when the chosen file names a PNG file (".png" in any letter case).
-bool isPngChoice(const ChosenFile& chosen);
 
 // What follows the title in face `face`'s picture name: two upper-case
 // hexadecimal digits, the numbering of the palette files, and ".png".

@@ -153,6 +153,8 @@ std::vector<std::uint8_t> encodePng(int width, int height, int colourType, const
 
 }  // namespace
 
+bool pngSupported() { return true; }
+
 Result<PngPicture> readPng(std::span<const std::uint8_t> file, std::string_view fileName, int width, int height) {
     if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) return Failure{damagedMessage(fileName, "not a PNG file")};
     ErrorSink sink;

@@ -44,6 +44,11 @@ struct ColourImage {
 
 using PngPicture = std::variant<IndexedImage, ColourImage>;
 
+// Whether this build reads and writes PNG files. A build without libpng (the
+// Windows cross build) has the same functions, but readPng refuses every file
+// and the writers give no bytes: callers that write ask here first.
+bool pngSupported();
+
 // Reads a PNG file of exactly width x height pixels. A refusal says why, with
 // `fileName` (the file system's encoding) in the program's own text.
 Result<PngPicture> readPng(std::span<const std::uint8_t> file, std::string_view fileName, int width, int height);

@@ -9,11 +9,27 @@
 
 namespace zelm {
 
+namespace {
+
 FileDialogRequest fileDialogRequest(std::string_view extension, std::string_view filterUtf8) {
     FileDialogRequest request;
     request.defaultExtension = std::string(extension);
     request.initialName = "*." + std::string(extension);
     request.filter = cp932FromUtf8(filterUtf8);
+    return request;
+}
+
+}  // namespace
+
+FileDialogRequest saveDialogRequest(std::string_view extension, std::string_view filterUtf8) {
+    FileDialogRequest request = fileDialogRequest(extension, filterUtf8);
+    request.askBeforeOverwrite = true;
+    return request;
+}
+
+FileDialogRequest openDialogRequest(std::string_view extension, std::string_view filterUtf8) {
+    FileDialogRequest request = fileDialogRequest(extension, filterUtf8);
+    request.mustExist = true;
     return request;
 }
 

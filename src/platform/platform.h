@@ -37,8 +37,10 @@ struct ChosenFile {
 
 // The request of one of the program's file dialogs: the default extension,
 // the initial name "*." followed by it, and the filter, given as UTF-8 source
-// text and kept as the program's own text.
-FileDialogRequest fileDialogRequest(std::string_view extension, std::string_view filterUtf8);
+// text and kept as the program's own text. A save dialog asks before it
+// overwrites a file; an open dialog takes only a file that exists.
+FileDialogRequest saveDialogRequest(std::string_view extension, std::string_view filterUtf8);
+FileDialogRequest openDialogRequest(std::string_view extension, std::string_view filterUtf8);
 
 // The chosen file of a path; a path that cannot be made absolute (no working
 // folder) is kept as given, for the file layer to refuse.

@@ -21,10 +21,7 @@ std::span<const std::uint8_t> charList(std::span<const std::uint8_t> bytes) {
 
 SectionEnd addCharacters(ScriptRun& run, std::size_t position) {
     const ScriptBytes script = run.script;
-    for (std::size_t p = position; p + 1 < script.size(); ++p) {
-        if (sectionEndAt(script, p)) return p;
-        if (!markerAt(script, p, '@')) continue;
-
+    return scanMarkedSection(script, position, '@', [&](std::size_t p) -> SectionEnd {
         // Both names are found before anything is read, so a pair that lacks
         // its list changes nothing.
         auto glyphName = readFileName(run, p, glyphFile());
@@ -51,10 +48,8 @@ SectionEnd addCharacters(ScriptRun& run, std::size_t position) {
         CharTable& slot = run.state.charTables.slots[kAddedCharSlot];
         std::copy(list.begin(), list.end(), slot.begin());
         slot[list.size()] = 0;  // the entries after the list keep their characters
-
-        p = *listMarker;
-    }
-    return script.size();
+        return *listMarker + 1;
+    });
 }
 
 }  // namespace zelm

@@ -11,12 +11,6 @@
 
 namespace zelm {
 
-FileDialogRequest changeScriptOpenRequest() {
-    FileDialogRequest request = fileDialogRequest("txt", "テキスト(*.txt)|*.txt|全て(*.*)|*.*||");
-    request.mustExist = true;
-    return request;
-}
-
 namespace {
 
 struct Keyword {

@@ -12,8 +12,6 @@
 
 namespace zelm {
 
-FileDialogRequest changeScriptOpenRequest();
-
 // Runs script data already read, CP932 or UTF-8 (text/text_encoding.h tells
 // them apart). Relative file names are taken from `folder`.
 // Ends at "終了" or at the end of the data, or with the first failure. A

@@ -325,10 +325,7 @@ Result<std::vector<std::uint8_t>> readTileSheet(ScriptRun& run, std::size_t p) {
 
 SectionEnd importSClassGraphics(ScriptRun& run, std::size_t position) {
     const ScriptBytes script = run.script;
-    for (std::size_t p = position; p + 1 < script.size(); ++p) {
-        if (sectionEndAt(script, p)) return p;
-        if (!markerAt(script, p, '@')) continue;
-
+    return scanMarkedSection(script, position, '@', [&](std::size_t p) -> SectionEnd {
         // Both files are read before anything is written.
         auto sheetBytes = readTileSheet(run, p);
         if (!sheetBytes) return sheetBytes.failure();
@@ -348,17 +345,12 @@ SectionEnd importSClassGraphics(ScriptRun& run, std::size_t position) {
             !s) {
             return s.failure();
         }
-        p = numbers->back().firstDigit;
-    }
-    return script.size();
+        return numbers->back().firstDigit + 1;
+    });
 }
 
 SectionEnd importItemGraphics(ScriptRun& run, std::size_t position) {
-    const ScriptBytes script = run.script;
-    for (std::size_t p = position; p + 1 < script.size(); ++p) {
-        if (sectionEndAt(script, p)) return p;
-        if (!markerAt(script, p, '@')) continue;
-
+    return scanMarkedSection(run.script, position, '@', [&](std::size_t p) -> SectionEnd {
         auto sheetBytes = readTileSheet(run, p);
         if (!sheetBytes) return sheetBytes.failure();
         auto numbers = readNumberList(run, p + 2, 3, p);
@@ -368,9 +360,8 @@ SectionEnd importItemGraphics(ScriptRun& run, std::size_t position) {
         if (Status s = carryOut(run.state, [&](EntryChanges& c) { return applyItemTargets(c, sheet, *numbers); }); !s) {
             return s.failure();
         }
-        p = numbers->back().firstDigit;
-    }
-    return script.size();
+        return numbers->back().firstDigit + 1;
+    });
 }
 
 }  // namespace zelm

@@ -9,13 +9,7 @@ namespace zelm {
 
 SectionEnd applyIpsPatch(ScriptRun& run, std::size_t position) {
     const ScriptBytes script = run.script;
-    std::size_t p = position;
-    while (p + 1 < script.size()) {
-        if (sectionEndAt(script, p)) return p;
-        if (!markerAt(script, p, '@')) {
-            ++p;
-            continue;
-        }
+    return scanMarkedSection(script, position, '@', [&](std::size_t p) -> SectionEnd {
         auto name = readFileName(run, p, ipsPatchFile());
         if (!name) return name.failure();
         auto bytes = readWholeNamedFile(run, *name);
@@ -34,9 +28,8 @@ SectionEnd applyIpsPatch(ScriptRun& run, std::size_t position) {
             run.state.rom = std::move(unpatched);
             return repacked.failure();
         }
-        p += 2;
-    }
-    return script.size();
+        return p + 2;
+    });
 }
 
 }  // namespace zelm

@@ -34,6 +34,33 @@ struct ScriptRun {
 // then ends as at "終了"). A Failure stops the run; the interpreter shows it.
 using SectionEnd = Result<std::size_t>;
 
+// The loop of every handler: scans its section from `position` to the ";;"
+// that closes it, running `entry` at each position where `startsEntry` holds.
+// `entry` returns the position the scan goes on from, or a Failure, which
+// ends the section and is returned as it stands.
+template <typename StartsEntry, typename Entry>
+SectionEnd scanSection(ScriptBytes script, std::size_t position, StartsEntry startsEntry, Entry entry) {
+    std::size_t p = position;
+    while (p + 1 < script.size()) {
+        if (sectionEndAt(script, p)) return p;
+        if (!startsEntry(p)) {
+            ++p;
+            continue;
+        }
+        SectionEnd next = entry(p);
+        if (!next) return next;
+        p = *next;
+    }
+    return script.size();
+}
+
+// The same for a section whose entries each start at a two-byte marker ("@@").
+template <typename Entry>
+SectionEnd scanMarkedSection(ScriptBytes script, std::size_t position, std::uint8_t marker, Entry entry) {
+    return scanSection(script, position, [script, marker](std::size_t p) { return markerAt(script, p, marker); },
+                       entry);
+}
+
 // The file name token after the "@@" at `marker`, checked for length. An
 // empty token (the data ends first) is reported as a missing name of `whatFile`.
 Result<Token> readFileName(const ScriptRun& run, std::size_t marker, const std::string& whatFile);

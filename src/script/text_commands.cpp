@@ -5,13 +5,12 @@
 
 #include "script/script_commands.h"
 #include "script/script_messages.h"
+#include "text/name_list.h"
 #include "text/text_codec.h"
 
 namespace zelm {
 namespace {
 
-// A name entry's text always starts here: "[F1 A3] " is eight bytes.
-constexpr std::size_t kNamePrefixBytes = 8;
 // A message entry's numbers start after "##No.".
 constexpr std::size_t kMessageNumberOffset = 5;
 
@@ -28,13 +27,8 @@ SectionEnd importWordList(ScriptRun& run, std::size_t position) {
     const ScriptBytes script = run.script;
     // The tables do not change within the section.
     const CharCodeIndex characters(run.state.charTables);
-    std::size_t p = position;
-    while (p + 1 < script.size()) {
-        if (sectionEndAt(script, p)) return p;
-        if (script[p] != '[' || script[p + 1] != 'F') {
-            ++p;
-            continue;
-        }
+    const auto startsEntry = [script](std::size_t p) { return script[p] == '[' && script[p + 1] == 'F'; };
+    return scanSection(script, position, startsEntry, [&](std::size_t p) -> SectionEnd {
         auto high = readEntryNumber(run, p + 1);
         if (!high) return high.failure();
         auto low = readEntryNumber(run, high->end);
@@ -44,25 +38,18 @@ SectionEnd importWordList(ScriptRun& run, std::size_t position) {
             return Failure{
                 numberOutOfRangeMessage(lineAt(script, p), high->written + " " + low->written, nameTarget()), p};
         }
-        if (p + kNamePrefixBytes > script.size()) return Failure{entryCutShortMessage(lineAt(script, p)), p};
+        if (p + kNameLinePrefixBytes > script.size()) return Failure{entryCutShortMessage(lineAt(script, p)), p};
         auto consumed = encodeNameString(run.state.charTables, run.state.catalogue.nameBlocks, static_cast<int>(item),
-                                         script.subspan(p + kNamePrefixBytes), &characters);
-        if (!consumed) return placedAt(consumed.failure(), p + kNamePrefixBytes, entryAsWritten(script, p, low->end));
-        p += kNamePrefixBytes + static_cast<std::size_t>(*consumed);
-    }
-    return script.size();
+                                         script.subspan(p + kNameLinePrefixBytes), &characters);
+        if (!consumed) return placedAt(consumed.failure(), p + kNameLinePrefixBytes, entryAsWritten(script, p, low->end));
+        return p + kNameLinePrefixBytes + static_cast<std::size_t>(*consumed);
+    });
 }
 
 SectionEnd importTexts(ScriptRun& run, std::size_t position) {
     const ScriptBytes script = run.script;
     const CharCodeIndex characters(run.state.charTables);
-    std::size_t p = position;
-    while (p + 1 < script.size()) {
-        if (sectionEndAt(script, p)) return p;
-        if (!markerAt(script, p, '#')) {
-            ++p;
-            continue;
-        }
+    return scanMarkedSection(script, position, '#', [&](std::size_t p) -> SectionEnd {
         auto high = readEntryNumber(run, p + kMessageNumberOffset);
         if (!high) return high.failure();
         auto low = readEntryNumber(run, high->end);
@@ -77,9 +64,8 @@ SectionEnd importTexts(ScriptRun& run, std::size_t position) {
                                           &characters);
         if (!consumed) return placedAt(consumed.failure(), p, lineTextAt(script, p));
         // Never stand still, even on an encoder that consumed nothing.
-        p += std::max<std::size_t>(static_cast<std::size_t>(*consumed), 1);
-    }
-    return script.size();
+        return p + std::max<std::size_t>(static_cast<std::size_t>(*consumed), 1);
+    });
 }
 
 }  // namespace zelm

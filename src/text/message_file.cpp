@@ -19,10 +19,6 @@ namespace {
 // The first five bytes of "//\r\n\r\n\r\n": the next header follows the lone CR.
 constexpr std::array<std::uint8_t, 5> kEntryEndMark = {'/', '/', '\r', '\n', '\r'};
 
-FileDialogRequest messageFileRequest(std::string_view filterUtf8) {
-    return fileDialogRequest("txt", filterUtf8);
-}
-
 // The position of the next "##" at or after `from`, or data.size() when none.
 std::size_t findEntryStart(std::span<const std::uint8_t> data, std::size_t from) {
     for (std::size_t at = from; at + 1 < data.size(); ++at) {
@@ -94,18 +90,6 @@ std::string messageNumberLabel(int number) {
     return formatText(std::string("##No.%X%X %X%X"), i >> 12 & 0xF, i >> 8 & 0xF, i >> 4 & 0xF, i & 0xF);
 }
 
-FileDialogRequest messageFileSaveRequest() {
-    FileDialogRequest request = messageFileRequest(textExportFilterUtf8("テキスト集"));
-    request.askBeforeOverwrite = true;
-    return request;
-}
-
-FileDialogRequest messageFileOpenRequest() {
-    FileDialogRequest request = messageFileRequest("テキスト(*.txt)|*.txt|全て(*.*)|*.*||");
-    request.mustExist = true;
-    return request;
-}
-
 Result<std::vector<std::uint8_t>> messageFileBytes(const CharTables& tables, std::span<const RomBlock> texts,
                                                    std::span<const RomBlock> names) {
     std::vector<std::uint8_t> bytes;
@@ -125,13 +109,10 @@ ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tabl
     // Each entry is read and packed on its own (against the unchanging
     // dictionary alone), side by side; the results are taken in order up to
     // the first refusal of either step, just as reading them in turn would.
+    const auto entries = entriesOf(data, texts.size());
+    if (!entries) return {0, entries.status()};
     ImportOutcome outcome;
     const CharCodeIndex characters(tables);
-    const auto entries = entriesOf(data, texts.size());
-    if (!entries) {
-        outcome.status = entries.status();
-        return outcome;
-    }
     const MatchIndex* index = messageDictionaryIndex(cache, rom);
     std::vector<std::optional<Failure>> readRefusals(texts.size());
     std::vector<std::optional<Result<RomBlock>>> packed(texts.size());

@@ -9,22 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "codec/match_index.h"
-#include "platform/platform.h"
 #include "base/char_tables.h"
 #include "base/rom_block.h"
 #include "base/rom_image.h"
 #include "base/status.h"
-#include "text/exchange_file.h"
+#include "codec/match_index.h"
+#include "text/import_outcome.h"
 
 namespace zelm {
 
 // Message `number`'s header as the message file writes it, without the line
 // end: "##No.01 2A".
 std::string messageNumberLabel(int number);
-
-FileDialogRequest messageFileSaveRequest();
-FileDialogRequest messageFileOpenRequest();
 
 // The whole file for `texts`, name references shown with the texts of `names`.
 // Fails only when a message's display text cannot be made.

@@ -10,10 +10,6 @@
 namespace zelm {
 namespace {
 
-FileDialogRequest nameListRequest() {
-    return fileDialogRequest("txt", "名前リスト(*.txt)|*.txt|全て(*.*)|*.*||");
-}
-
 // A name record's display text: its unpacked bytes up to the NUL.
 std::span<const std::uint8_t> displayText(const RomBlock& name) {
     const auto end = std::find(name.unpacked.begin(), name.unpacked.end(), std::uint8_t{0});
@@ -70,18 +66,6 @@ std::string nameNumberLabel(int number) {
     return formatText(std::string("[%X %X%X]"), 0xF0 + n / 256, n % 256 / 16, n % 16);
 }
 
-FileDialogRequest nameListSaveRequest() {
-    FileDialogRequest request = fileDialogRequest("txt", textExportFilterUtf8("名前リスト"));
-    request.askBeforeOverwrite = true;
-    return request;
-}
-
-FileDialogRequest nameListOpenRequest() {
-    FileDialogRequest request = nameListRequest();
-    request.mustExist = true;
-    return request;
-}
-
 std::vector<std::uint8_t> nameListBytes(std::span<const RomBlock> names) {
     std::vector<std::uint8_t> bytes;
     for (std::size_t n = 0; n < names.size(); ++n) {
@@ -98,13 +82,10 @@ std::vector<std::uint8_t> nameListBytes(std::span<const RomBlock> names) {
 
 ImportOutcome importNameListBytes(const CharTables& tables, std::span<RomBlock> names,
                                   std::span<const std::uint8_t> data) {
+    const auto starts = nameTextStarts(data, names.size());
+    if (!starts) return {0, starts.status()};
     ImportOutcome outcome;
     const CharCodeIndex characters(tables);
-    const auto starts = nameTextStarts(data, names.size());
-    if (!starts) {
-        outcome.status = starts.status();
-        return outcome;
-    }
     for (std::size_t n = 0; n < names.size(); ++n) {
         auto consumed = encodeNameString(tables, names, static_cast<int>(n), data.subspan((*starts)[n]), &characters);
         if (!consumed) {

@@ -4,26 +4,25 @@
 // CR LF. The import takes names by line order and never reads the numbers in
 // the prefixes.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "base/char_tables.h"
 #include "base/rom_block.h"
-#include "text/exchange_file.h"
+#include "text/import_outcome.h"
 
 namespace zelm {
 
-inline constexpr int kNameLinePrefixBytes = 8;
+// A name's line starts with its number's prefix and a space, "[F1 A3] ", in
+// the name list and in a change script's "単語リスト" alike.
+inline constexpr std::size_t kNameLinePrefixBytes = 8;
 
 // Name `number`'s prefix as the name list and message references write it,
 // without the space: "[F1 A3]".
 std::string nameNumberLabel(int number);
-
-FileDialogRequest nameListSaveRequest();
-FileDialogRequest nameListOpenRequest();
 
 // The whole file for `names`: each record's display text as it stands.
 std::vector<std::uint8_t> nameListBytes(std::span<const RomBlock> names);

@@ -40,12 +40,6 @@ bool isSingleByteCharacter(int a) { return a == 0x10 || (a >= 0x20 && a <= 0xEF)
 
 }  // namespace
 
-FileDialogRequest charTableSaveRequest() {
-    FileDialogRequest request = fileDialogRequest("tbl", "文字テーブル(*.tbl)|*.tbl|全て(*.*)|*.*||");
-    request.askBeforeOverwrite = true;
-    return request;
-}
-
 std::vector<std::uint8_t> charTableFileBytes(const CharTables& tables) {
     std::string out;
     const auto line = [&out](const std::string& text) { out += text + "\n"; };

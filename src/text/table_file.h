@@ -7,11 +7,8 @@
 #include <vector>
 
 #include "base/char_tables.h"
-#include "platform/platform.h"
 
 namespace zelm {
-
-FileDialogRequest charTableSaveRequest();
 
 // The lines, in code order, each ended by LF:
 //   /00                  the end of a name

@@ -354,10 +354,10 @@ Result<std::string> messageDisplayText(const CharTables& tables, std::span<const
     return std::move(*text);
 }
 
-Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::span<const std::uint8_t> text,
-                                    const CharCodeIndex* index) {
-    std::optional<CharCodeIndex> ownIndex;
-    const CharCodeIndex& characters = index ? *index : ownIndex.emplace(tables);
+namespace {
+
+Result<EncodedText> encodeName(const CharTables& tables, const CharCodeIndex& characters, int item,
+                               std::span<const std::uint8_t> text) {
     EncodedText result;
     auto& codes = result.codes;
     const std::size_t size = text.size();
@@ -415,10 +415,7 @@ Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::spa
     return result;
 }
 
-Result<EncodedText> encodeMessageCodes(const CharTables& tables, int item, std::span<const std::uint8_t> text,
-                                       const CharCodeIndex* index) {
-    std::optional<CharCodeIndex> ownIndex;
-    const CharCodeIndex& characters = index ? *index : ownIndex.emplace(tables);
+Result<EncodedText> encodeMessage(const CharCodeIndex& characters, int item, std::span<const std::uint8_t> text) {
     EncodedText result;
     auto& codes = result.codes;
     const std::size_t size = text.size();
@@ -483,6 +480,20 @@ Result<EncodedText> encodeMessageCodes(const CharTables& tables, int item, std::
     // As for names, the text's limit also bounds the codes.
     if (result.textLength + 1 > kWorkingLimit) return messageTooLong(item);
     return result;
+}
+
+}  // namespace
+
+Result<EncodedText> encodeNameCodes(const CharTables& tables, int item, std::span<const std::uint8_t> text,
+                                    const CharCodeIndex* index) {
+    if (index) return encodeName(tables, *index, item, text);
+    return encodeName(tables, CharCodeIndex(tables), item, text);
+}
+
+Result<EncodedText> encodeMessageCodes(const CharTables& tables, int item, std::span<const std::uint8_t> text,
+                                       const CharCodeIndex* index) {
+    if (index) return encodeMessage(*index, item, text);
+    return encodeMessage(CharCodeIndex(tables), item, text);
 }
 
 Status decodeNameString(const RomImage& rom, const CharTables& tables, RomBlock& block) {

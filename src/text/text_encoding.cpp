@@ -8,6 +8,7 @@
 
 #include "base/rom_block.h"
 #include "base/cp932.h"
+#include "text/name_list.h"
 #include "text/text_codec.h"
 
 namespace zelm {
@@ -270,18 +271,17 @@ std::vector<std::uint8_t> nameListInEncoding(const CharTables& tables, std::span
     if (encoding == TextEncoding::Cp932) return {cp932File.begin(), cp932File.end()};
     CharacterMapper mapper(tables);
     std::vector<std::uint8_t> out = startOfFile(encoding);
-    // The file is walked as the import reads it: an eight-byte prefix, then a
-    // name up to its line end.
-    constexpr std::size_t kPrefixBytes = 8;
+    // The file is walked as the import reads it: the prefix, then a name up
+    // to its line end.
     std::size_t lineStart = 0;
     for (int n = 0; n < kNameCount; ++n) {
-        const std::size_t textStart = lineStart + kPrefixBytes;
+        const std::size_t textStart = lineStart + kNameLinePrefixBytes;
         if (textStart > cp932File.size()) break;
         const auto rest = cp932File.subspan(textStart);
         const auto encoded = encodeNameCodes(tables, n, rest, &mapper.index());
         if (!encoded || encoded->consumed == 0) break;
         const auto nameText = textOf(rest.first(static_cast<std::size_t>(encoded->textLength)));
-        appendPlain(out, cp932File.subspan(lineStart, kPrefixBytes));
+        appendPlain(out, cp932File.subspan(lineStart, kNameLinePrefixBytes));
         append(out, utf8OfItem(mapper, nameText, [&](std::span<const std::uint8_t> text) {
                    auto codes = encodeNameCodes(tables, n, text, &mapper.index());
                    return codes ? std::optional(std::move(codes->codes)) : std::nullopt;

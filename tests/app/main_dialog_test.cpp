@@ -23,6 +23,7 @@
 #include "support/demo_image.h"
 #include "text/name_list.h"
 #include "support/test_support.h"
+#include "commands/file_dialogs.h"
 
 namespace zelm {
 namespace {
@@ -39,23 +40,14 @@ struct Fixture {
     MainDialog dialog{state, platform, spy.runner()};
 };
 
-// How the buttons should look after the user picks each category.
-struct Look {
-    bool shownFirst;
-    const char* textFirst;  // nullptr: hidden, text as it was
-    bool shownSecond;
-    const char* textSecond;
-};
-const std::array<Look, kCategoryCount> kLooks = {{
-    {true, "保存", true, "再読込"},
-    {true, "抜き出し", true, "書き込み"},
-    {true, "抜き出し", false, nullptr},
-    {true, "抜き出し", true, "書き込み"},
-    {true, "抜き出し", true, "書き込み"},
-    {true, "抜き出し", true, "書き込み"},
-    {false, nullptr, true, "書き込み"},
-    {true, "抜き出し", false, nullptr},
-}};
+// The looks and operations of the categories are the core's dispatch table
+// (checked itself in tests/commands/dispatch_test.cpp); these tests check that
+// the dialog follows it.
+Relabel lookAfterPicking(int category) {
+    const std::optional<Relabel> look = relabelFor(category);
+    EXPECT_TRUE(look.has_value()) << category;
+    return look.value_or(Relabel{});
+}
 
 TEST(MainDialog, FirstLooksAreThoseOfCategoryZero) {
     Fixture f;
@@ -89,14 +81,14 @@ TEST(MainDialog, RelabelsShowsAndHidesForEveryPick) {
             QString textFirst = screen("保存"), textSecond = screen("再読込");
             for (int category : {before, after}) {
                 pickCategory(*f.dialog.categoryCombo(), category);
-                const Look& look = kLooks[category];
-                if (look.textFirst) textFirst = screen(look.textFirst);
-                if (look.textSecond) textSecond = screen(look.textSecond);
+                const Relabel look = lookAfterPicking(category);
+                if (look.firstButton.visible) textFirst = uiText(look.firstButton.text);
+                if (look.secondButton.visible) textSecond = uiText(look.secondButton.text);
             }
-            const Look& look = kLooks[after];
+            const Relabel look = lookAfterPicking(after);
             SCOPED_TRACE(testing::Message() << before << " then " << after);
-            EXPECT_EQ(f.dialog.firstButton()->isVisible(), look.shownFirst);
-            EXPECT_EQ(f.dialog.secondButton()->isVisible(), look.shownSecond);
+            EXPECT_EQ(f.dialog.firstButton()->isVisible(), look.firstButton.visible);
+            EXPECT_EQ(f.dialog.secondButton()->isVisible(), look.secondButton.visible);
             EXPECT_EQ(f.dialog.firstButton()->text(), textFirst);
             EXPECT_EQ(f.dialog.secondButton()->text(), textSecond);
         }
@@ -122,10 +114,6 @@ TEST(MainDialog, TheKeyboardPickRelabelsAndAValueOutsideTheTableChangesNothing) 
 
 TEST(MainDialog, BothButtonsRunTheirCategorysOperation) {
     using O = Operation;
-    const O first[] = {O::SaveRom,        O::ExportFaceGraphics, O::ExportFaceBitmap, O::ExportUnitGraphics,
-                       O::ExportNameList, O::ExportMessageTexts, O::None,             O::ExportEvents};
-    const O second[] = {O::ReloadRom,      O::ImportFaceGraphics, O::None,            O::ImportUnitGraphics,
-                        O::ImportNameList, O::ImportMessageTexts, O::RunChangeScript, O::None};
     for (int category = 0; category < kCategoryCount; ++category) {
         for (bool firstButton : {true, false}) {
             Fixture f;
@@ -137,7 +125,7 @@ TEST(MainDialog, BothButtonsRunTheirCategorysOperation) {
             } else {
                 button->click();  // hidden: a press can only come from elsewhere, and does nothing
             }
-            const O expected = (firstButton ? first : second)[category];
+            const O expected = operationFor(category, firstButton ? CommandButton::First : CommandButton::Second);
             SCOPED_TRACE(testing::Message() << "category " << category << (firstButton ? " first" : " second"));
             if (expected == O::None) {
                 EXPECT_TRUE(f.spy.calls.empty());

@@ -17,8 +17,8 @@
 #include "catalogue/rom_writer.h"
 #include "catalogue/rom_file.h"
 #include "support/test_support.h"
-#include "text/name_list.h"
 #include "text/text_encoding.h"
+#include "commands/file_dialogs.h"
 
 namespace zelm {
 namespace {

@@ -2,9 +2,11 @@
 // them: files that are no regular files, images of the wrong size, files too
 // large to take into memory, and paths that name no file.
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 
 #include "batch/batch_run.h"
 #include "base/rom_image.h"
+#include "platform/file_path.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"
 
@@ -44,11 +47,15 @@ BatchRun runWithoutHanging(const std::vector<std::string>& arguments, const fs::
     auto running = std::async(std::launch::async, [arguments] { return test::runZelm(arguments); });
     hung = running.wait_for(std::chrono::seconds(20)) != std::future_status::ready;
     while (running.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+#ifndef _WIN32
         for (const auto& entry : fs::directory_iterator(folder)) {
             if (!entry.is_fifo()) continue;
             const int writer = ::open(entry.path().c_str(), O_WRONLY | O_NONBLOCK);
             if (writer >= 0) ::close(writer);
         }
+#else
+        (void)folder;
+#endif
     }
     return running.get();
 }
@@ -66,14 +73,16 @@ void expectReported(const BatchRun& run, const std::vector<std::string>& argumen
 class InputFiles : public ::testing::Test {
 protected:
     void SetUp() override { writeDemoImage(dir / "demo.smc"); }
-    std::string image() const { return (dir / "demo.smc").string(); }
-    std::string at(std::string_view name) const { return (dir / name).string(); }
+    std::string image() const { return utf8FromPath(dir / "demo.smc"); }
+    std::string at(std::string_view name) const { return utf8FromPath(dir / name); }
 
     test::TempDir dir;
 };
 
 TEST_F(InputFiles, InputsThatAreNoRegularFilesAreRefusedAtOnce) {
     fs::create_directory(dir / "folder");
+    // Windows has no FIFOs and no /dev: there a folder is what is refused.
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     // A face file whose palette files are FIFOs: the import reaches them too.
     {
@@ -85,12 +94,25 @@ TEST_F(InputFiles, InputsThatAreNoRegularFilesAreRefusedAtOnce) {
         std::ofstream script(dir / "script.txt", std::ios::binary);
         script << test::sjis(";;IPSパッチ @@fifo ;;終了\r\n");
     }
+    const char* const inputs[] = {"folder", "fifo"};
+#else
+    // A face file whose first palette file is a folder.
+    {
+        std::ofstream(dir / "faces.fig", std::ios::binary) << "x";
+        fs::create_directory(dir / "faces00.pal");
+    }
+    {
+        std::ofstream script(dir / "script.txt", std::ios::binary);
+        script << test::sjis(";;IPSパッチ @@folder ;;終了\r\n");
+    }
+    const char* const inputs[] = {"folder"};
+#endif
     struct Case {
         std::vector<std::string> arguments;
         std::string named;  // the file the message names
     };
     std::vector<Case> cases;
-    for (const char* input : {"folder", "fifo"}) {
+    for (const char* input : inputs) {
         for (const char* kind : {"names", "texts", "faces", "units"}) {
             cases.push_back({{"run", image(), "--import", kind, at(input)}, input});
         }
@@ -99,10 +121,14 @@ TEST_F(InputFiles, InputsThatAreNoRegularFilesAreRefusedAtOnce) {
         cases.push_back({{"run", at(input)}, input});
         cases.push_back({{"info", at(input)}, input});
     }
+#ifndef _WIN32
     cases.push_back({{"run", image(), "--import", "names", "/dev/null"}, "null"});
     cases.push_back({{"run", "/dev/null"}, "null"});
-    cases.push_back({{"run", image(), "--import", "faces", at("faces.fig")}, "faces00.pal"});
     cases.push_back({{"run", image(), "--script", at("script.txt")}, "fifo"});
+#else
+    cases.push_back({{"run", image(), "--script", at("script.txt")}, "folder"});
+#endif
+    cases.push_back({{"run", image(), "--import", "faces", at("faces.fig")}, "faces00.pal"});
 
     for (const Case& c : cases) {
         bool hung = false;
@@ -164,8 +190,8 @@ TEST_F(InputFiles, FilesTooLargeToTakeIntoMemoryAreRefusedNamingTheirSize) {
 }
 
 TEST_F(InputFiles, PathsThatNameNoFileGiveAMessageAndStatusOne) {
-    const std::string folder = dir.path().string() + "/";
-    const std::string dot = dir.path().string() + "/.";
+    const std::string folder = utf8FromPath(dir.path()) + "/";
+    const std::string dot = utf8FromPath(dir.path()) + "/.";
     struct Case {
         std::vector<std::string> arguments;
         std::string errors;
@@ -194,11 +220,13 @@ TEST_F(InputFiles, PathsThatNameNoFileGiveAMessageAndStatusOne) {
     }
     // Nothing was written beside the image.
     std::vector<std::string> entries;
-    for (const auto& entry : fs::directory_iterator(dir.path())) entries.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir.path())) entries.push_back(utf8FromPath(entry.path().filename()));
     EXPECT_EQ(entries, std::vector<std::string>{"demo.smc"});
 }
 
 // The process's working folder is removed while a relative path is in use.
+// Windows does not let a process's working folder be removed.
+#ifndef _WIN32
 class WithoutWorkingFolder : public InputFiles {
 protected:
     void SetUp() override {
@@ -229,6 +257,7 @@ TEST_F(WithoutWorkingFolder, RelativePathsGiveAMessageAndStatusOne) {
         EXPECT_EQ(run.errors, "作業フォルダがなくなったため" + arguments.back() + "が開けません\n") << arguments.back();
     }
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace zelm

@@ -9,6 +9,7 @@
 #include "support/demo_image.h"
 #include "support/test_support.h"
 #include "base/char_tables.h"
+#include "commands/file_dialogs.h"
 
 namespace zelm {
 namespace {

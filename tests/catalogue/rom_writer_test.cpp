@@ -15,6 +15,7 @@
 #include "base/lorom.h"
 #include "base/save_layout.h"
 #include "support/test_support.h"
+#include "commands/file_dialogs.h"
 
 namespace zelm {
 namespace {

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "batch/batch_run.h"
+#include "graphics/png_image.h"
+#include "platform/file_path.h"
 #include "support/scripted_platform.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"
@@ -144,6 +146,7 @@ TEST(BatchFrontEnd, StepsRunInTheOrderTypedAndStopAtTheFirstFailure) {
 }
 
 TEST(BatchFrontEnd, APngPathChoosesThePngFormAndATypoIsReported) {
+    if (!pngSupported()) GTEST_SKIP() << "this build has no PNG support (ZELM_WITH_PNG=OFF)";
     test::TempDir dir;
     {
         const RomImage& demo = test::demoImage();
@@ -168,6 +171,36 @@ TEST(BatchFrontEnd, APngPathChoosesThePngFormAndATypoIsReported) {
     const test::BatchRun typo = test::runZelm({"run", image, "--import", "faces", (dir / "fase.png").string()});
     EXPECT_EQ(typo.status, 1);
     EXPECT_EQ(typo.errors, "fase00.pngが読み込めません\n");
+}
+
+// A build without libpng refuses each PNG form with its message, through the
+// normal error path, and writes nothing.
+TEST(BatchFrontEnd, ABuildWithoutPngRefusesEveryPngForm) {
+    if (pngSupported()) GTEST_SKIP() << "this build has PNG support";
+    test::TempDir dir;
+    {
+        const RomImage& demo = test::demoImage();
+        std::ofstream image(dir / "demo.smc", std::ios::binary);
+        image.write(reinterpret_cast<const char*>(demo.data()), RomImage::size());
+    }
+    const std::string image = utf8FromPath(dir / "demo.smc");
+    struct Case {
+        const char* step;
+        const char* kind;
+        const char* file;
+    };
+    const Case cases[] = {{"--export", "faces", "face.png"},    {"--export", "units", "units.PNG"},
+                          {"--export", "face-bmp", "sheet.png"}, {"--import", "faces", "face.png"},
+                          {"--import", "units", "units.png"}};
+    for (const Case& c : cases) {
+        const test::BatchRun r = test::runZelm({"run", image, c.step, c.kind, utf8FromPath(dir / c.file)});
+        EXPECT_EQ(r.status, 1) << c.step << ' ' << c.kind;
+        EXPECT_EQ(r.errors, std::string(c.file) + "：この版はPNGの画像を扱えません（.fig、.pal、.bmpの形式を使ってください）\n")
+            << c.step << ' ' << c.kind;
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) left.push_back(utf8FromPath(entry.path().filename()));
+    EXPECT_EQ(left, std::vector<std::string>{"demo.smc"});
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // links, keeping the replaced file's permissions, and never in place of
 // something that is no regular file.
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_path.h"
 #include "platform/native_files.h"
 #include "support/scripted_platform.h"
 #include "support/test_support.h"
@@ -32,11 +35,47 @@ std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(),
 
 std::vector<std::string> entriesOf(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(utf8FromPath(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
 
+#ifdef _WIN32
+// Windows has no FIFOs, and links and permission bits are rare there; what it
+// can tell is a folder, and the read-only attribute.
+TEST(WholeFileWrite, AFolderIsRefusedAsTargetAndAsInputAndLeftAlone) {
+    test::TempDir dir;
+    const auto folder = dir / "フォルダ 一";
+    fs::create_directory(folder);
+    ScriptedPlatform platform;
+    const FileStatus written = platform.writeFileAtomically(folder, bytesOf("x"));
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().kind, FileErrorKind::NotAFile);
+    const auto created = createFileForWriting(folder);
+    ASSERT_FALSE(created);
+    EXPECT_EQ(created.error().kind, FileErrorKind::NotAFile);
+    const auto opened = openFileForReading(folder);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().kind, FileErrorKind::NotAFile);
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"フォルダ 一"});
+}
+
+TEST(WholeFileWrite, AReadOnlyFileIsRefused) {
+    test::TempDir dir;
+    const auto target = dir / "読み取り 専用.txt";
+    test::writeFileBytes(target, "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ScriptedPlatform platform;
+    const FileStatus written = platform.writeFileAtomically(target, bytesOf("new"));
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().kind, FileErrorKind::CannotWrite);
+    EXPECT_EQ(test::fileBytes(target), "old");
+    EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"読み取り 専用.txt"});
+    fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);  // so that the folder can go
+}
+#else
 TEST(WholeFileWrite, TargetsThatAreNoRegularFilesAreRefusedAndLeftAlone) {
     test::TempDir dir;
     fs::create_directory(dir / "folder");
@@ -120,6 +159,8 @@ TEST(WholeFileWrite, AFileTheUserMayNotWriteIsRefused) {
     EXPECT_EQ(test::fileBytes(target), "old");
 }
 
+#endif  // _WIN32
+
 TEST(WholeFileWrite, NamesAsLongAsTheFileSystemAllowsAreWritten) {
     test::TempDir dir;
     ScriptedPlatform platform;
@@ -155,6 +196,7 @@ TEST(WholeFileWrite, AFullDiskLeavesTheEarlierFileAsItWasAndNoOtherFile) {
     EXPECT_TRUE(platform.writeFileAtomically(target, later));
 }
 
+#ifndef _WIN32
 // Child processes write the target over and over; whatever happens to them,
 // the target is always one whole version and nothing else is left.
 pid_t writeInALoop(const fs::path& target, char value, int times) {
@@ -216,6 +258,8 @@ TEST(WholeFileWrite, TwoProcessesAtOnceLeaveOneWholeFile) {
     EXPECT_TRUE(isOneWholeVersion(target, "XY"));
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"image.smc"});
 }
+
+#endif  // _WIN32
 
 TEST(WholeFileWrite, MessagesNameTheFileInEitherLanguage) {
     const FileError notAFile{FileErrorKind::NotAFile};
