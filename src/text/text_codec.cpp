@@ -555,9 +555,13 @@ Result<std::string> decodeMessageText(const CharTables& tables, std::span<const 
 
 Result<RomBlock> packMessageCodes(const RomImage& rom, const RomBlock& record, int item,
                                   std::vector<std::uint8_t> codes, const MatchIndex* index) {
-    RomBlock updated = record;
+    // The record's place and numbers, not its old bytes, which are replaced.
+    RomBlock updated;
+    updated.romOffset = record.romOffset;
+    updated.serial = record.serial;
+    updated.index = record.index;
+    updated.placed = record.placed;
     updated.unpacked = std::move(codes);
-    updated.packed.clear();
     const CodecError error = packFlagGroupWithIndex(rom, updated, kTextDictionaryBase, updated.unpackedSize(),
                                                     kTextLengthBits, true, index);
     if (error != CodecError::None) {
