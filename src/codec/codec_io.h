@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "codec/codec_error.h"
@@ -36,6 +37,12 @@ public:
         return CodecError::None;
     }
 
+    // True when the next `count` bytes can be read without reaching a limit;
+    // they may then be taken without asking each time.
+    bool holds(std::int32_t count) const { return limit_ - consumedCount_ >= count; }
+    const std::uint8_t* here() const { return rom_.data() + start_ + consumedCount_; }
+    void skip(std::int32_t count) { consumedCount_ += count; }
+
     // The bytes read so far, in one buffer of their size.
     std::vector<std::uint8_t> consumed() const {
         if (consumedCount_ == 0) return {};
@@ -63,6 +70,14 @@ public:
 
     void put(std::uint8_t byte) { bytes_[static_cast<std::size_t>(produced_++)] = byte; }
 
+    // For a decoder's own loop: the buffer, the bytes produced so far (to be
+    // set back when it is done) and the size to stop at.
+    std::uint8_t* buffer() { return bytes_.data(); }
+    std::int32_t produced() const { return produced_; }
+    void setProduced(std::int32_t produced) { produced_ = produced; }
+    std::int32_t size() const { return size_; }
+    std::int32_t room() const { return static_cast<std::int32_t>(bytes_.size()); }
+
     // Appends `length` dictionary bytes from `dictionaryBase` + `offset`, if they lie in the image.
     CodecError putReference(const RomImage& rom, std::int32_t dictionaryBase, std::int32_t offset,
                             std::int32_t length) {
@@ -70,7 +85,15 @@ public:
         if (!RomImage::contains(from, length)) return CodecError::ReferenceOutsideImage;
         const std::uint8_t* source = rom.data() + from;
         std::uint8_t* target = bytes_.data() + produced_;
-        for (std::int32_t k = 0; k < length; ++k) target[k] = source[k];
+        // Most references are short: a whole block is copied where both sides
+        // have room for it; the bytes past `length` are written over by the
+        // next steps or cut off at the end.
+        if (length <= kCopyBlock && produced_ + kCopyBlock <= static_cast<std::int64_t>(bytes_.size()) &&
+            RomImage::contains(from, kCopyBlock)) {
+            std::memcpy(target, source, kCopyBlock);
+        } else {
+            for (std::int32_t k = 0; k < length; ++k) target[k] = source[k];
+        }
         produced_ += length;
         return CodecError::None;
     }
@@ -82,6 +105,7 @@ public:
     }
 
 private:
+    static constexpr std::int32_t kCopyBlock = 16;
     std::int32_t size_;
     std::vector<std::uint8_t> bytes_;
     std::int32_t produced_ = 0;

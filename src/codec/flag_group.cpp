@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -39,7 +40,50 @@ CodecError unpackFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t di
     UnpackedWriter unpacked(size, flagGroupLongestReference(lengthBits));
     // The size is tested after every item, so decoding may stop mid-group and a
     // last reference may run past it.
+    // A group is its flag byte and at most two bytes for each of its eight
+    // items: where the stream holds that many, the group is decoded in a loop
+    // of its own that keeps everything in local variables.
+    constexpr std::int32_t kLongestGroup = 1 + 8 * 2;
+    constexpr std::int32_t kCopyBlock = 16;  // references are copied in blocks of this where there is room
     while (unpacked.wantsMore()) {
+        if (stream.holds(kLongestGroup)) {
+            const std::uint8_t* const from = stream.here();
+            const std::uint8_t* in = from;
+            std::uint8_t* const out = unpacked.buffer();
+            const std::int32_t wanted = unpacked.size();
+            const std::int32_t room = unpacked.room();
+            std::int32_t produced = unpacked.produced();
+            CodecError error = CodecError::None;
+            const std::uint8_t flags = *in++;
+            for (int bit = 7; bit >= 0 && produced < wanted; --bit) {
+                const std::uint8_t first = *in++;
+                if ((flags >> bit) & 1) {
+                    out[produced++] = first;
+                    continue;
+                }
+                const std::uint8_t second = *in++;
+                const std::int32_t length = (first >> offsetBits) + 3;
+                const std::int64_t source =
+                    std::int64_t{dictionaryBase} + (((first & ((1 << offsetBits) - 1)) << 8) + second);
+                if (!RomImage::contains(source, length)) {
+                    error = CodecError::ReferenceOutsideImage;
+                    break;
+                }
+                const std::uint8_t* const bytes = rom.data() + source;
+                // The bytes past `length` are written over by the next steps
+                // or cut off at the end.
+                if (length <= kCopyBlock && produced + kCopyBlock <= room && RomImage::contains(source, kCopyBlock)) {
+                    std::memcpy(out + produced, bytes, kCopyBlock);
+                } else {
+                    for (std::int32_t k = 0; k < length; ++k) out[produced + k] = bytes[k];
+                }
+                produced += length;
+            }
+            if (error != CodecError::None) return error;
+            stream.skip(static_cast<std::int32_t>(in - from));
+            unpacked.setProduced(produced);
+            continue;
+        }
         std::uint8_t flags = 0;
         if (const CodecError error = stream.next(flags); error != CodecError::None) return error;
         for (int bit = 7; bit >= 0 && unpacked.wantsMore(); --bit) {
