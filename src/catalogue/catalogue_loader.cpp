@@ -1,11 +1,13 @@
 #include "catalogue/catalogue_loader.h"
 
 #include <string>
+#include <vector>
 
 #include "codec/codec_error.h"
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
 #include "codec/run_ref.h"
+#include "codec/side_by_side.h"
 #include "base/cp932.h"
 #include "base/lorom.h"
 #include "base/messages.h"
@@ -43,6 +45,83 @@ MessageId whatOf(LoadedCategory category) {
         case LoadedCategory::Palettes: return MessageId::WhatFacePalette;
     }
     return MessageId::WhatName;
+}
+
+// The records of `category` one after the other, up to the first failure.
+Status loadRecordsOneByOne(const RomImage& rom, const CharTables& tables, LoadedCategory category,
+                           BlockCatalogue& catalogue) {
+    const std::span<RomBlock> records = recordsOf(catalogue, category);
+    for (int item = 0; item < recordCount(category); ++item) {
+        if (Status loaded = loadRecord(rom, tables, category, item, records[static_cast<std::size_t>(item)]); !loaded) {
+            return loaded;
+        }
+    }
+    return Status::success();
+}
+
+// Unit graphics and messages, the bulk of a load, are decoded side by side,
+// since the image alone decides each item. Their memory is taken here first
+// (threads that allocated would each fault in a heap of their own), the
+// decoding only writes into it, and the packed bytes, which are the image's
+// own, are copied after. The first failure in the order of the items is the
+// one reported, as when they are read one after the other.
+Status loadUnitsAndTexts(const RomImage& rom, BlockCatalogue& catalogue) {
+    struct Item {
+        RomBlock* block;
+        MessageId category;
+        int number;
+        std::int32_t pointerAt;
+        std::int32_t dictionaryBase;
+        std::int32_t size;
+        int lengthBits;
+        bool pointerInImage = true;
+        CodecError error = CodecError::None;
+        std::int32_t consumed = 0;
+    };
+    std::vector<Item> items;
+    items.reserve(kUnitCount + kTextCount);
+    auto units = catalogue.unitBlocks();
+    for (int k = 0; k < kUnitCount; ++k) {
+        RomBlock& block = units[static_cast<std::size_t>(k)];
+        block.serial = kFirstUnitSerial + k;
+        block.index = k;
+        items.push_back({&block, MessageId::WhatUnitGraphic, k, kUnitPointerTable + 3 * k, kUnitDictionaryBase,
+                         kUnitBytes, kUnitLengthBits});
+    }
+    auto texts = catalogue.textBlocks();
+    for (int n = 0; n < kTextCount; ++n) {
+        RomBlock& block = texts[static_cast<std::size_t>(n)];
+        block.serial = kFirstTextSerial + n;
+        block.index = n;
+        items.push_back({&block, MessageId::WhatMessage, n, kTextPointerTable + 3 * n, kTextDictionaryBase,
+                         kSizeFromHeader, kTextLengthBits});
+    }
+    for (Item& item : items) {
+        const std::int32_t offset = loromToOffset(readLoromPointer(rom, item.pointerAt));
+        if (!RomImage::contains(offset)) {
+            item.pointerInImage = false;
+            continue;
+        }
+        item.block->romOffset = offset;
+        std::int32_t size = item.size;
+        if (size == kSizeFromHeader && RomImage::contains(offset, 2)) size = rom[offset] + 256 * rom[offset + 1];
+        if (size <= kWorkingLimit) {
+            item.block->unpacked.reserve(static_cast<std::size_t>(size + flagGroupLongestReference(item.lengthBits)));
+        }
+    }
+    forEachSideBySide(items.size(), [&](std::size_t i) {
+        Item& item = items[i];
+        if (!item.pointerInImage) return;
+        item.error = unpackFlagGroupBytes(rom, item.block->romOffset, item.dictionaryBase, item.size,
+                                          item.lengthBits, item.block->unpacked, item.consumed);
+    });
+    for (const Item& item : items) {
+        if (!item.pointerInImage) return pointerOutsideImage(item.category, item.number, readLoromPointer(rom, item.pointerAt));
+        if (item.error != CodecError::None) return damagedData(item.category, item.number, codecErrorText(item.error));
+        const std::uint8_t* packed = rom.data() + item.block->romOffset;
+        item.block->packed.assign(packed, packed + item.consumed);
+    }
+    return Status::success();
 }
 
 }  // namespace
@@ -158,14 +237,15 @@ std::span<const RomBlock> recordsOf(const BlockCatalogue& catalogue, LoadedCateg
 
 Result<BlockCatalogue> loadCatalogue(const RomImage& rom, const CharTables& tables) {
     BlockCatalogue catalogue;
-    for (const LoadedCategory category : kLoadedCategories) {
-        const std::span<RomBlock> records = recordsOf(catalogue, category);
-        for (int item = 0; item < recordCount(category); ++item) {
-            if (Status loaded = loadRecord(rom, tables, category, item, records[static_cast<std::size_t>(item)]);
-                !loaded) {
-                return loaded.failure();
-            }
-        }
+    if (Status status = loadRecordsOneByOne(rom, tables, LoadedCategory::Names, catalogue); !status) {
+        return status.failure();
+    }
+    if (Status status = loadRecordsOneByOne(rom, tables, LoadedCategory::Faces, catalogue); !status) {
+        return status.failure();
+    }
+    if (Status status = loadUnitsAndTexts(rom, catalogue); !status) return status.failure();
+    if (Status status = loadRecordsOneByOne(rom, tables, LoadedCategory::Palettes, catalogue); !status) {
+        return status.failure();
     }
     return catalogue;
 }
