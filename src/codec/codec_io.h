@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "codec/codec_error.h"
@@ -43,6 +44,8 @@ public:
     const std::uint8_t* here() const { return rom_.data() + start_ + consumedCount_; }
     void skip(std::int32_t count) { consumedCount_ += count; }
 
+    std::int32_t consumedCount() const { return consumedCount_; }
+
     // The bytes read so far, in one buffer of their size.
     std::vector<std::uint8_t> consumed() const {
         if (consumedCount_ == 0) return {};
@@ -64,6 +67,11 @@ class UnpackedWriter {
 public:
     UnpackedWriter(std::int32_t size, std::int32_t longestStep)
         : size_(std::max(size, 0)), bytes_(static_cast<std::size_t>(size_ + longestStep)) {}
+    // The same in `storage`, whose memory is used as it is where it has room.
+    UnpackedWriter(std::int32_t size, std::int32_t longestStep, std::vector<std::uint8_t> storage)
+        : size_(std::max(size, 0)), bytes_(std::move(storage)) {
+        bytes_.resize(static_cast<std::size_t>(size_ + longestStep));
+    }
 
     // True while the size is not reached: the decoder may take another step.
     bool wantsMore() const { return produced_ < size_; }

@@ -20,13 +20,9 @@ namespace {
 
 [[maybe_unused]] bool supportedLengthBits(int lengthBits) { return lengthBits >= 1 && lengthBits <= 7; }
 
-}  // namespace
-
-CodecError unpackFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
-                           int lengthBits) {
-    assert(supportedLengthBits(lengthBits));
+// Reads the size header when `size` is 0; the size to decode, or an error.
+CodecError sizeToDecode(StreamReader& stream, std::int32_t& size) {
     if (size > kWorkingLimit) return CodecError::UnpackedTooLarge;
-    StreamReader stream(rom, block.romOffset);
     if (size == 0) {
         std::uint8_t low = 0;
         std::uint8_t high = 0;
@@ -35,9 +31,13 @@ CodecError unpackFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t di
         size = low + 256 * high;
         if (size > kWorkingLimit) return CodecError::UnpackedTooLarge;
     }
+    return CodecError::None;
+}
 
+// The groups of a stream after its header, until `unpacked` has its size.
+CodecError decodeGroups(const RomImage& rom, StreamReader& stream, UnpackedWriter& unpacked,
+                        std::int32_t dictionaryBase, int lengthBits) {
     const int offsetBits = 8 - lengthBits;
-    UnpackedWriter unpacked(size, flagGroupLongestReference(lengthBits));
     // The size is tested after every item, so decoding may stop mid-group and a
     // last reference may run past it.
     // A group is its flag byte and at most two bytes for each of its eight
@@ -99,7 +99,35 @@ CodecError unpackFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t di
             }
         }
     }
+    return CodecError::None;
+}
+
+}  // namespace
+
+CodecError unpackFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
+                           int lengthBits) {
+    assert(supportedLengthBits(lengthBits));
+    StreamReader stream(rom, block.romOffset);
+    if (const CodecError error = sizeToDecode(stream, size); error != CodecError::None) return error;
+    UnpackedWriter unpacked(size, flagGroupLongestReference(lengthBits));
+    if (const CodecError error = decodeGroups(rom, stream, unpacked, dictionaryBase, lengthBits);
+        error != CodecError::None) {
+        return error;
+    }
     return finishUnpacking(block, stream, unpacked);
+}
+
+CodecError unpackFlagGroupBytes(const RomImage& rom, std::int32_t romOffset, std::int32_t dictionaryBase,
+                                std::int32_t size, int lengthBits, std::vector<std::uint8_t>& unpacked,
+                                std::int32_t& consumed) {
+    assert(supportedLengthBits(lengthBits));
+    StreamReader stream(rom, romOffset);
+    if (const CodecError error = sizeToDecode(stream, size); error != CodecError::None) return error;
+    UnpackedWriter writer(size, flagGroupLongestReference(lengthBits), std::move(unpacked));
+    const CodecError error = decodeGroups(rom, stream, writer, dictionaryBase, lengthBits);
+    unpacked = writer.take();
+    consumed = stream.consumedCount();
+    return error;
 }
 
 std::int32_t flagGroupWindowLength(std::int32_t dictionaryBase, int lengthBits) {
