@@ -6,9 +6,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -40,6 +44,16 @@ inline void whenModalOpens(std::function<void(QWidget&)> act, int attempts = 500
         }
     });
     timer->start();
+}
+
+// Types `name` into a file dialog's name field, as the user does.
+// QFileDialog::selectFile leaves the field as it is while the field has the
+// keyboard focus, which it gets only once the dialog's window is active: a
+// test that used it would depend on how soon that happens.
+inline void typeFileName(QFileDialog& dialog, const QString& name) {
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(field, nullptr);
+    field->setText(name);
 }
 
 // The user picks `category` in the list: the selection moves and the list

@@ -75,7 +75,7 @@ TEST(QtPlatform, TheSaveDialogAsksBeforeOverwritingAndAddsTheExtension) {
         EXPECT_EQ(dialog->selectedNameFilter(), screen("名前リスト(*.txt)"));
         EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("txt"));
         dialog->setDirectory(qStringFromPath(dir.path()));
-        dialog->selectFile(QStringLiteral("names"));
+        test::typeFileName(*dialog, QStringLiteral("names"));
         static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
     });
     std::optional<ChosenFile> chosen = platform.saveFileDialog(textSaveRequest());
@@ -98,7 +98,7 @@ TEST(QtPlatform, TheRomSaveDialogOffersThePatchTypesAndReportsTheOneChosen) {
                                                       screen("IPSパッチ(*.ips)"), screen("全て(*)")}));
         dialog->setDirectory(qStringFromPath(dir.path()));
         dialog->selectNameFilter(screen("BPSパッチ(*.bps)"));
-        dialog->selectFile(QStringLiteral("translation.bps"));
+        test::typeFileName(*dialog, QStringLiteral("translation.bps"));
         static_cast<QDialog*>(dialog)->accept();
     });
     std::optional<ChosenFile> chosen = platform.saveFileDialog(romSaveRequest());
@@ -134,7 +134,7 @@ TEST(QtPlatform, ANameTypedWithoutExtensionGetsThatOfTheFileTypeChosen) {
             ASSERT_NE(types, nullptr);
             for (int i = 0; i < t.downs; ++i) QTest::keyClick(types, Qt::Key_Down);
             dialog->setDirectory(qStringFromPath(dir.path()));
-            dialog->selectFile(QString::fromUtf8(t.typed));
+            test::typeFileName(*dialog, QString::fromUtf8(t.typed));
             static_cast<QDialog*>(dialog)->accept();
         });
         std::optional<ChosenFile> chosen = platform.saveFileDialog(romSaveRequest());
@@ -169,7 +169,7 @@ TEST(QtPlatform, TheNameListExportOffersTheUtf8TypesAndReportsTheOneChosen) {
         EXPECT_EQ(dialog->selectedNameFilter(), screen("名前リスト(*.txt)")) << "CP932 unless chosen";
         dialog->setDirectory(qStringFromPath(dir.path()));
         dialog->selectNameFilter(screen("名前リスト(UTF-8)(*.txt)"));
-        dialog->selectFile(QStringLiteral("names.txt"));
+        test::typeFileName(*dialog, QStringLiteral("names.txt"));
         static_cast<QDialog*>(dialog)->accept();
     });
     std::optional<ChosenFile> chosen = platform.saveFileDialog(nameListSaveRequest());
@@ -185,7 +185,7 @@ TEST(QtPlatform, TheOpenDialogTakesOnlyExistingFilesAndStartsInTheLastFolder) {
         auto* dialog = qobject_cast<QFileDialog*>(&modal);
         ASSERT_NE(dialog, nullptr);
         dialog->setDirectory(qStringFromPath(dir.path()));
-        dialog->selectFile(QStringLiteral("game.smc"));
+        test::typeFileName(*dialog, QStringLiteral("game.smc"));
         static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
     });
     ASSERT_TRUE(platform.openFileDialog(romOpenRequest()).has_value());

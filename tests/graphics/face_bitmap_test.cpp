@@ -138,30 +138,15 @@ TEST_F(FaceBitmap, ReadsBackInAnIndependentReader) {
     EXPECT_EQ(wrong, 0);
 }
 
-TEST_F(FaceBitmap, ExportWritesTheFileOrReportsIt) {
+// The dialog, a cancel and a file that cannot be created: in
+// tests/commands/command_refusals_test.cpp, with every other category's.
+TEST_F(FaceBitmap, ExportWritesTheFile) {
     test::MemoryPlatform out;
     out.platform.answer(out / "faces.bmp");
     reportStatus(out.platform, exportFaceBitmap(*state, out.platform));
-    ASSERT_EQ(out.platform.saveRequests().size(), 1u);
-    const auto& request = out.platform.saveRequests()[0];
-    EXPECT_EQ(request.defaultExtension, "bmp");
-    EXPECT_EQ(request.initialName, "*.bmp");
-    EXPECT_EQ(request.filter, sjis("顔グラbmp(*.bmp)|*.bmp|PNG(*.png)|*.png|全て(*.*)|*.*||"));
-    EXPECT_TRUE(request.askBeforeOverwrite);
     EXPECT_TRUE(out.platform.messages().empty());
     ASSERT_NE(out.file("faces.bmp"), nullptr);
     EXPECT_EQ(*out.file("faces.bmp"), build());
-
-    out.platform.failCreating(out / "locked.bmp");
-    out.platform.answer(out / "locked.bmp");
-    reportStatus(out.platform, exportFaceBitmap(*state, out.platform));
-    ASSERT_EQ(out.platform.messages().size(), 1u);
-    EXPECT_EQ(out.platform.messages()[0], sjis("locked.bmpに書き込めませんでした"));
-    EXPECT_EQ(out.file("locked.bmp"), nullptr);
-
-    out.platform.cancelNext();
-    reportStatus(out.platform, exportFaceBitmap(*state, out.platform));
-    EXPECT_EQ(out.platform.messages().size(), 1u);
 }
 
 }  // namespace

@@ -44,21 +44,6 @@ TEST(FaceLayout, OffsetsAndPaletteNames) {
     EXPECT_EQ(facePaletteSuffix(156), "9C.pal");
 }
 
-TEST_F(FaceExport, AsksWithTheCategorysSaveDialog) {
-    out.platform.cancelNext();
-    reportStatus(out.platform, exportFaceGraphics(*state, out.platform));
-    ASSERT_EQ(out.platform.saveRequests().size(), 1u);
-    const auto& request = out.platform.saveRequests()[0];
-    EXPECT_EQ(request.defaultExtension, "fig");
-    EXPECT_EQ(request.initialName, "*.fig");
-    EXPECT_EQ(request.filter, sjis("顔グラフィック(*.fig)|*.fig|PNG(*.png)|*.png|全て(*.*)|*.*||"));
-    EXPECT_EQ(request.initialFolder, "c:\\temp");
-    EXPECT_TRUE(request.askBeforeOverwrite);
-    EXPECT_EQ(out.file("faces.fig"), nullptr) << "cancelling writes nothing";
-    EXPECT_EQ(out.file("faces.dat"), nullptr);
-    EXPECT_TRUE(out.platform.messages().empty());
-}
-
 TEST_F(FaceExport, WritesTheTileFilePageByPage) {
     exportTo("faces.fig");
     EXPECT_TRUE(out.platform.messages().empty());
@@ -115,33 +100,6 @@ TEST_F(FaceExport, ExportDoesNotChangeTheCatalogue) {
     const BlockCatalogue before = state->catalogue;
     exportTo("faces.fig");
     EXPECT_TRUE(state->catalogue == before);
-}
-
-TEST_F(FaceExport, AnUncreatableTileFileIsReportedAndNothingElseIsWritten) {
-    out.platform.failCreating(out / "faces.fig");
-    exportTo("faces.fig");
-    ASSERT_EQ(out.platform.messages().size(), 1u);
-    EXPECT_EQ(out.platform.messages()[0], sjis("faces.figに書き込めませんでした"));
-    EXPECT_EQ(out.file("faces.dat"), nullptr);
-    EXPECT_EQ(out.file("faces00.pal"), nullptr);
-}
-
-TEST_F(FaceExport, AnUncreatableTableFileEndsTheExport) {
-    out.platform.failCreating(out / "faces.dat");
-    exportTo("faces.fig");
-    ASSERT_EQ(out.platform.messages().size(), 1u);
-    EXPECT_EQ(out.platform.messages()[0], sjis("faces.datに書き込めませんでした"));
-    EXPECT_NE(out.file("faces.fig"), nullptr);
-    EXPECT_EQ(out.file("faces00.pal"), nullptr);
-}
-
-TEST_F(FaceExport, AnUncreatablePaletteFileStopsAtThatFace) {
-    out.platform.failCreating(out / "faces28.pal");
-    exportTo("faces.fig");
-    ASSERT_EQ(out.platform.messages().size(), 1u);
-    EXPECT_EQ(out.platform.messages()[0], sjis("faces28.palに書き込めませんでした"));
-    for (int i = 0; i < 40; ++i) EXPECT_NE(out.file(formatText("faces%02X.pal", i).c_str()), nullptr) << i;
-    for (int i = 40; i < kFaceCount; ++i) EXPECT_EQ(out.file(formatText("faces%02X.pal", i).c_str()), nullptr) << i;
 }
 
 }  // namespace

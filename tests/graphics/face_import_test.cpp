@@ -61,19 +61,6 @@ protected:
     }
 };
 
-TEST_F(FaceImport, AsksWithTheCategorysOpenDialog) {
-    files.platform.cancelNext();
-    const BlockCatalogue before = state->catalogue;
-    reportStatus(files.platform, importFaceGraphics(*state, files.platform));
-    ASSERT_EQ(files.platform.openRequests().size(), 1u);
-    const auto& request = files.platform.openRequests()[0];
-    EXPECT_EQ(request.defaultExtension, "fig");
-    EXPECT_EQ(request.initialName, "*.fig");
-    EXPECT_EQ(request.filter, sjis("顔グラフィック(*.fig)|*.fig|PNG(*.png)|*.png|全て(*.*)|*.*||"));
-    EXPECT_TRUE(request.mustExist);
-    EXPECT_TRUE(state->catalogue == before);
-}
-
 TEST_F(FaceImport, WhatWasExportedComesBackUnchangedAndRepacked) {
     const BlockCatalogue before = state->catalogue;
     importFrom("faces.fig");
@@ -139,14 +126,6 @@ TEST_F(FaceImport, AMissingPaletteFileKeepsEveryPaletteAndNamesTheFile) {
     EXPECT_EQ(face(0).unpacked[0], firstByte ^ 0xFF) << "the faces are replaced";
     EXPECT_EQ(face(0).packed, referencePacking(state->rom, face(0), kFaceDictionaryBase));
     EXPECT_TRUE(state->catalogue.paletteBlocks == palettesBefore) << "every palette is unchanged";
-}
-
-TEST_F(FaceImport, AnUnreadableTileFileChangesNothing) {
-    const BlockCatalogue before = state->catalogue;
-    importFrom("nowhere.fig");
-    ASSERT_EQ(files.platform.messages().size(), 1u);
-    EXPECT_EQ(files.platform.messages()[0], sjis("nowhere.figが読み込めません"));
-    EXPECT_TRUE(state->catalogue == before);
 }
 
 TEST_F(FaceImport, ShortFilesKeepWhatTheyLack) {

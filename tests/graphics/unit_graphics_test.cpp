@@ -34,12 +34,6 @@ TEST(UnitSlots, SecondAndThirdOfEachFourTradePlaces) {
 TEST_F(UnitExport, WritesTheRegionThenTheBlocksInSlotOrder) {
     exportTo("units.fig");
     EXPECT_TRUE(out.platform.messages().empty());
-    ASSERT_EQ(out.platform.saveRequests().size(), 1u);
-    const auto& request = out.platform.saveRequests()[0];
-    EXPECT_EQ(request.defaultExtension, "fig");
-    EXPECT_EQ(request.initialName, "*.fig");
-    EXPECT_EQ(request.filter, sjis("ユニットグラフィック等(*.fig)|*.fig|PNG(*.png)|*.png|全て(*.*)|*.*||"));
-    EXPECT_TRUE(request.askBeforeOverwrite);
 
     const auto* file = out.file("units.fig");
     ASSERT_NE(file, nullptr);
@@ -71,37 +65,6 @@ TEST_F(UnitExport, PaletteFileHoldsTheUnitPaletteAndMatchesTheFacePalettes) {
     ASSERT_NE(out.file("units.dat"), nullptr);
     EXPECT_TRUE(std::equal(kFixedTableFile.begin(), kFixedTableFile.end(), out.file("units.dat")->begin(),
                            out.file("units.dat")->end()));
-}
-
-TEST_F(UnitExport, UncreatableFilesAreReportedByName) {
-    struct Case {
-        const char* failing;
-        const char* message;
-        bool figWritten, datWritten, palWritten;
-    };
-    const Case cases[] = {
-        {"units.fig", "units.figに書き込めませんでした", false, false, false},
-        {"units.dat", "units.datに書き込めませんでした", true, false, false},
-        {"units.pal", "units.palに書き込めませんでした", true, true, false},
-    };
-    for (const auto& c : cases) {
-        test::MemoryPlatform fresh;
-        fresh.platform.failCreating(fresh / c.failing);
-        fresh.platform.answer(fresh / "units.fig");
-        reportStatus(fresh.platform, exportUnitGraphics(*state, fresh.platform));
-        ASSERT_EQ(fresh.platform.messages().size(), 1u) << c.failing;
-        EXPECT_EQ(fresh.platform.messages()[0], sjis(c.message));
-        EXPECT_EQ(fresh.file("units.fig") != nullptr, c.figWritten) << c.failing;
-        EXPECT_EQ(fresh.file("units.dat") != nullptr, c.datWritten) << c.failing;
-        EXPECT_EQ(fresh.file("units.pal") != nullptr, c.palWritten) << c.failing;
-    }
-}
-
-TEST_F(UnitExport, CancelWritesNothing) {
-    out.platform.cancelNext();
-    reportStatus(out.platform, exportUnitGraphics(*state, out.platform));
-    EXPECT_EQ(out.file("units.fig"), nullptr);
-    EXPECT_TRUE(out.platform.messages().empty());
 }
 
 }  // namespace

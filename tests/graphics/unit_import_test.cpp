@@ -40,19 +40,6 @@ protected:
     }
 };
 
-TEST_F(UnitImport, AsksWithTheCategorysOpenDialog) {
-    files.platform.cancelNext();
-    const BlockCatalogue before = state->catalogue;
-    reportStatus(files.platform, importUnitGraphics(*state, files.platform));
-    ASSERT_EQ(files.platform.openRequests().size(), 1u);
-    const auto& request = files.platform.openRequests()[0];
-    EXPECT_EQ(request.defaultExtension, "fig");
-    EXPECT_EQ(request.initialName, "*.fig");
-    EXPECT_EQ(request.filter, sjis("ユニットグラフィック等(*.fig)|*.fig|PNG(*.png)|*.png|全て(*.*)|*.*||"));
-    EXPECT_TRUE(request.mustExist);
-    EXPECT_TRUE(state->catalogue == before);
-}
-
 TEST_F(UnitImport, WhatWasExportedComesBackUnchangedAndRepacked) {
     const RomImage romBefore = state->rom;
     const BlockCatalogue before = state->catalogue;
@@ -96,17 +83,6 @@ TEST_F(UnitImport, AShortFileKeepsWhatItLacks) {
     }
     for (int b = 0; b < 128; ++b) ASSERT_EQ(unit(1).unpacked[static_cast<std::size_t>(b)], test::unitByte(1, b));
     expectEveryUnitPacked();
-}
-
-TEST_F(UnitImport, AnUnreadableFileChangesNothing) {
-    const RomImage romBefore = state->rom;
-    const BlockCatalogue before = state->catalogue;
-    files.platform.answer(files / "absent.fig");
-    reportStatus(files.platform, importUnitGraphics(*state, files.platform));
-    ASSERT_EQ(files.platform.messages().size(), 1u);
-    EXPECT_EQ(files.platform.messages()[0], sjis("absent.figが読み込めません"));
-    EXPECT_TRUE(state->rom == romBefore);
-    EXPECT_TRUE(state->catalogue == before);
 }
 
 }  // namespace

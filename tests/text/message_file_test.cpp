@@ -269,28 +269,6 @@ protected:
     ScriptedPlatform platform;
 };
 
-TEST_F(MessageFileCommands, DialogsAskForATextFileAndTheImportsFilterDiffers) {
-    platform.cancelNext();
-    platform.cancelNext();
-    reportStatus(platform, exportMessageTexts(state, platform));
-    reportStatus(platform, importMessageTexts(state, platform));
-    ASSERT_EQ(platform.saveRequests().size(), 1u);
-    ASSERT_EQ(platform.openRequests().size(), 1u);
-    const FileDialogRequest& save = platform.saveRequests()[0];
-    const FileDialogRequest& open = platform.openRequests()[0];
-    EXPECT_EQ(save.filter, test::sjis("テキスト集(*.txt)|*.txt|テキスト集(UTF-8)(*.txt)|*.txt|"
-                                      "テキスト集(UTF-8 BOM付き)(*.txt)|*.txt|全て(*.*)|*.*||"));
-    EXPECT_EQ(open.filter, test::sjis("テキスト(*.txt)|*.txt|全て(*.*)|*.*||"));
-    for (const FileDialogRequest& request : {save, open}) {
-        EXPECT_EQ(request.defaultExtension, "txt");
-        EXPECT_EQ(request.initialName, "*.txt");
-        EXPECT_EQ(request.initialFolder, "c:\\temp");
-    }
-    EXPECT_TRUE(save.askBeforeOverwrite);
-    EXPECT_TRUE(open.mustExist);
-    EXPECT_TRUE(platform.messages().empty()) << "cancelling is silent";
-}
-
 TEST_F(MessageFileCommands, ExportWritesTheFileAndImportReadsItBack) {
     texts()[5].unpacked = {0x2B, 0x2D};
     platform.answer("/texts/all.txt");
@@ -319,21 +297,15 @@ TEST_F(MessageFileCommands, AMessageTooLongToShowIsReportedAndNoFileIsWritten) {
     EXPECT_EQ(*platform.file("/texts/old.txt"), (Codes{'o', 'l', 'd'})) << "an existing file is left as it was";
 }
 
-TEST_F(MessageFileCommands, FailuresAreReportedOnceWithTheFilesName) {
-    platform.failCreating("/texts/locked.txt");
-    platform.answer("/texts/locked.txt");
-    reportStatus(platform, exportMessageTexts(state, platform));
-    platform.answer("/texts/missing.txt");
-    reportStatus(platform, importMessageTexts(state, platform));
+// The dialogs, a cancel, a file that cannot be created or read: in
+// tests/commands/command_refusals_test.cpp, with every other category's.
+TEST_F(MessageFileCommands, AFaultIsReportedOnceWithTheFilesNameAndPlace) {
     platform.putFile("/texts/bad.txt", withTheRest(bytesOf("##No.00 00\nあ//\r\n\r##No.00 01\n(王)//\r\n\r")));
     platform.answer("/texts/bad.txt");
     reportStatus(platform, importMessageTexts(state, platform));
 
-    const std::vector<std::string> expected = {test::sjis("locked.txtに書き込めませんでした"),
-                                               test::sjis("missing.txtが読み込めません"),
-                                               test::sjis("bad.txt:5:1: ##No.00 01: (王)は使用できません")};
+    const std::vector<std::string> expected = {test::sjis("bad.txt:5:1: ##No.00 01: (王)は使用できません")};
     EXPECT_EQ(platform.messages(), expected);
-    EXPECT_EQ(platform.file("/texts/locked.txt"), nullptr);
     EXPECT_EQ(codes(0), Codes{0x22});
     EXPECT_EQ(codes(1), Codes{0x70});
 }

@@ -245,28 +245,6 @@ protected:
     ScriptedPlatform platform;
 };
 
-TEST_F(NameListCommands, DialogsAskForATextFileOfNames) {
-    platform.cancelNext();
-    platform.cancelNext();
-    reportStatus(platform, exportNameList(state, platform));
-    reportStatus(platform, importNameList(state, platform));
-    ASSERT_EQ(platform.saveRequests().size(), 1u);
-    ASSERT_EQ(platform.openRequests().size(), 1u);
-    // The export offers the CP932 type first, then the two UTF-8 ones.
-    EXPECT_EQ(platform.saveRequests()[0].filter,
-              test::sjis("名前リスト(*.txt)|*.txt|名前リスト(UTF-8)(*.txt)|*.txt|"
-                         "名前リスト(UTF-8 BOM付き)(*.txt)|*.txt|全て(*.*)|*.*||"));
-    EXPECT_EQ(platform.openRequests()[0].filter, test::sjis("名前リスト(*.txt)|*.txt|全て(*.*)|*.*||"));
-    for (const FileDialogRequest& request : {platform.saveRequests()[0], platform.openRequests()[0]}) {
-        EXPECT_EQ(request.defaultExtension, "txt");
-        EXPECT_EQ(request.initialName, "*.txt");
-        EXPECT_EQ(request.initialFolder, "c:\\temp");
-    }
-    EXPECT_TRUE(platform.saveRequests()[0].askBeforeOverwrite);
-    EXPECT_TRUE(platform.openRequests()[0].mustExist);
-    EXPECT_TRUE(platform.messages().empty()) << "cancelling is silent";
-}
-
 TEST_F(NameListCommands, ExportWritesTheFileAndImportReadsItBack) {
     platform.answer("/names/list.txt");
     reportStatus(platform, exportNameList(state, platform));
@@ -284,22 +262,16 @@ TEST_F(NameListCommands, ExportWritesTheFileAndImportReadsItBack) {
     EXPECT_EQ(state.catalogue.nameBlocks[2].unpacked, bytesOf(std::string("なまえ") + '\0'));
 }
 
-TEST_F(NameListCommands, FailuresAreReportedOnceWithTheFilesName) {
-    platform.failCreating("/names/locked.txt");
-    platform.answer("/names/locked.txt");
-    reportStatus(platform, exportNameList(state, platform));
-    platform.answer("/names/missing.txt");
+// The dialogs, a cancel, a file that cannot be created or read: in
+// tests/commands/command_refusals_test.cpp, with every other category's.
+TEST_F(NameListCommands, AFaultIsReportedOnceWithTheFilesNameAndPlace) {
     const auto before = state.catalogue.nameBlocks;
-    reportStatus(platform, importNameList(state, platform));
     platform.putFile("/names/bad.txt", withTheRestOf("[F0 00] あ\r\n[F0 01] (王)\r\n", state.catalogue.nameBlocks));
     platform.answer("/names/bad.txt");
     reportStatus(platform, importNameList(state, platform));
 
-    const std::vector<std::string> expected = {test::sjis("locked.txtに書き込めませんでした"),
-                                               test::sjis("missing.txtが読み込めません"),
-                                               test::sjis("bad.txt:2:9: [F0 01]: (王)は使用できません")};
+    const std::vector<std::string> expected = {test::sjis("bad.txt:2:9: [F0 01]: (王)は使用できません")};
     EXPECT_EQ(platform.messages(), expected);
-    EXPECT_EQ(platform.file("/names/locked.txt"), nullptr);
     EXPECT_EQ(state.catalogue.nameBlocks[0].packed, (std::vector<std::uint8_t>{0x22}));
     EXPECT_EQ(state.catalogue.nameBlocks[1], before[1]);
 }
