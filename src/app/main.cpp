@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/display_check.h"
 #include "base/messages.h"
+#include "platform/process_memory.h"
 
 #ifdef ZELM_WITH_GUI
 #include <filesystem>
@@ -99,6 +100,7 @@ int startDesktopDialog(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    zelm::preferLargeMemoryPages();
     const std::vector<std::string> arguments = zelm::utf8Arguments(argc, argv);
     std::vector<const char*> utf8Argv;
     for (const std::string& argument : arguments) utf8Argv.push_back(argument.c_str());

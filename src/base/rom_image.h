@@ -4,16 +4,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "base/zeroed_memory.h"
+
 namespace zelm {
 
 // Hands out zeroed memory and leaves elements that are not given a value
-// alone: a large zero buffer then costs no page until it is written.
+// alone: a large zero buffer then costs no page until it is written, and is
+// given large pages where the system has them.
 template <typename T>
 struct ZeroedAllocator {
     using value_type = T;
@@ -21,10 +23,11 @@ struct ZeroedAllocator {
     template <typename U>
     ZeroedAllocator(const ZeroedAllocator<U>&) {}
     T* allocate(std::size_t count) {
-        if (void* memory = std::calloc(count, sizeof(T))) return static_cast<T*>(memory);
+        if (count > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+        if (void* memory = allocateZeroedMemory(count * sizeof(T))) return static_cast<T*>(memory);
         throw std::bad_alloc();
     }
-    void deallocate(T* memory, std::size_t) { std::free(memory); }
+    void deallocate(T* memory, std::size_t count) { freeZeroedMemory(memory, count * sizeof(T)); }
     template <typename U>
     void construct(U* place) {
         ::new (static_cast<void*>(place)) U;  // already zero

@@ -191,31 +191,19 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     CLI::App* run = subcommand("run", MessageId::HelpRun);
     std::string image;
     run->add_option("IMAGE", image, batchText(MessageId::HelpRunImage))->required();
-    auto* exportOption = run->add_option("--export")->description(batchText(MessageId::HelpExport))
-                             ->type_name("KIND PATH")
-                             ->expected(2)
-                             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    run->add_option("--encoding")
-        ->description(batchText(MessageId::HelpEncoding))
-        ->type_name("ENCODING")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-        ->check(CLI::IsMember({"cp932", "utf-8", "utf-8-bom"}));
-    auto* importOption = run->add_option("--import")->description(batchText(MessageId::HelpImport))
-                             ->type_name("KIND PATH")
-                             ->expected(2)
-                             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    auto* scriptOption = run->add_option("--script")->description(batchText(MessageId::HelpScript))
-                             ->type_name("PATH")
-                             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    auto* savePatchOption = run->add_option("--save-patch")->description(batchText(MessageId::HelpSavePatch))
-                                ->type_name("PATH")
-                                ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    auto* saveOption = run->add_option("--save")->description(batchText(MessageId::HelpSave))
-                           ->type_name("PATH")
-                           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    auto* reloadOption = run->add_option("--reload")->description(batchText(MessageId::HelpReload))
-                             ->type_name("PATH")
-                             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    // A step: an option that may stand many times, each value kept in the order typed.
+    auto step = [run](const char* name, MessageId help, const char* typeName, int values = 1) {
+        CLI::Option* option = run->add_option(name)->description(batchText(help))->type_name(typeName);
+        if (values != 1) option->expected(values);
+        return option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    };
+    auto* exportOption = step("--export", MessageId::HelpExport, "KIND PATH", 2);
+    step("--encoding", MessageId::HelpEncoding, "ENCODING")->check(CLI::IsMember({"cp932", "utf-8", "utf-8-bom"}));
+    auto* importOption = step("--import", MessageId::HelpImport, "KIND PATH", 2);
+    auto* scriptOption = step("--script", MessageId::HelpScript, "PATH");
+    auto* savePatchOption = step("--save-patch", MessageId::HelpSavePatch, "PATH");
+    auto* saveOption = step("--save", MessageId::HelpSave, "PATH");
+    auto* reloadOption = step("--reload", MessageId::HelpReload, "PATH");
     auto* infoOption = run->add_flag("--info")
                            ->description(batchText(MessageId::HelpInfoStep))
                            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);

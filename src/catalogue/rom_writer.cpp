@@ -485,8 +485,13 @@ std::vector<std::uint8_t> savedFileBytes(const EditorState& state, SaveForm form
     if (form == SaveForm::Image) return {target.begin(), target.end()};
     // The patch starts from the bytes the last load read; a state that was
     // never loaded from a file starts from an empty image.
-    std::vector<std::uint8_t> source = state.loadedImage;
-    source.resize(static_cast<std::size_t>(kRomSize), 0);
+    std::vector<std::uint8_t> widened;
+    std::span<const std::uint8_t> source = state.loadedImage;
+    if (source.size() != static_cast<std::size_t>(kRomSize)) {
+        widened = state.loadedImage;
+        widened.resize(static_cast<std::size_t>(kRomSize), 0);
+        source = widened;
+    }
     return form == SaveForm::BpsPatch ? createBpsPatch(source, target) : createIpsPatch(source, target);
 }
 

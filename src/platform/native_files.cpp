@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -276,19 +277,57 @@ private:
     int descriptor_ = -1;
 };
 
+// A large buffer of whole, aligned pages goes to the disk directly, past the
+// system's file cache: the flush that follows then only has the file's
+// records left to write, instead of copying every page to the cache first
+// and then out of it. Where the file system refuses, the usual way is taken.
+constexpr std::size_t kDirectUnit = 4096;
+constexpr std::size_t kDirectFrom = std::size_t{1} << 20;
+
+bool startDirectWrite(int descriptor, std::span<const std::uint8_t> bytes) {
+#ifdef O_DIRECT
+    if (bytes.size() < kDirectFrom || bytes.size() % kDirectUnit != 0) return false;
+    if (reinterpret_cast<std::uintptr_t>(bytes.data()) % kDirectUnit != 0) return false;
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    return flags >= 0 && ::fcntl(descriptor, F_SETFL, flags | O_DIRECT) == 0;
+#else
+    (void)descriptor;
+    (void)bytes;
+    return false;
+#endif
+}
+
+void endDirectWrite(int descriptor) {
+#ifdef O_DIRECT
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_DIRECT);
+#else
+    (void)descriptor;
+#endif
+}
+
 // Every byte, however the system splits the writes; false at the first
 // failure, and where the simulated disk is full.
 bool writeAll(int descriptor, std::span<const std::uint8_t> bytes, const SimulatedDisk& disk) {
     std::size_t allowed = bytes.size();
     if (disk.bytesUntilFull) allowed = static_cast<std::size_t>(std::min<std::uint64_t>(allowed, *disk.bytesUntilFull));
+    bool direct = allowed == bytes.size() && startDirectWrite(descriptor, bytes);
     std::size_t done = 0;
     while (done < allowed) {
         const std::size_t chunk = std::min<std::size_t>(allowed - done, std::size_t{1} << 24);
         const ssize_t written = ::write(descriptor, bytes.data() + done, chunk);
         if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno == EINVAL && direct) {
+            // Not taken directly after all (or a short write left the rest
+            // unaligned): the rest goes the usual way.
+            endDirectWrite(descriptor);
+            direct = false;
+            continue;
+        }
         if (written <= 0) return false;
         done += static_cast<std::size_t>(written);
     }
+    if (direct) endDirectWrite(descriptor);
     return done == bytes.size();
 }
 

@@ -106,33 +106,32 @@ Result<std::vector<std::uint8_t>> messageFileBytes(const CharTables& tables, std
 
 ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tables, std::span<RomBlock> texts,
                                      std::span<const std::uint8_t> data, MatchIndexCache* cache) {
-    // The entries are read in turn (each starts where the last one ended),
-    // packed side by side (each against the unchanging dictionary alone), and
-    // taken in order up to the first refusal of either step.
+    // Each entry is read and packed on its own (against the unchanging
+    // dictionary alone), side by side; the results are taken in order up to
+    // the first refusal of either step, just as reading them in turn would.
     const auto entries = entriesOf(data, texts.size());
     if (!entries) return {0, entries.status()};
     ImportOutcome outcome;
     const CharCodeIndex characters(tables);
-    std::vector<std::vector<std::uint8_t>> codes;
-    codes.reserve(texts.size());
-    Status readRefusal;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
+    const MatchIndex* index = messageDictionaryIndex(cache, rom);
+    std::vector<std::optional<Failure>> readRefusals(texts.size());
+    std::vector<std::optional<Result<RomBlock>>> packed(texts.size());
+    forEachSideBySide(texts.size(), [&](std::size_t i) {
         const Entry& entry = (*entries)[i];
         auto encoded = encodeMessageCodes(tables, static_cast<int>(i),
                                           data.subspan(entry.begin, entry.end - entry.begin), &characters);
         if (!encoded) {
-            readRefusal = placedAt(encoded.failure(), entry.begin, headerLine(data, entry.begin));
-            break;
+            readRefusals[i].emplace(encoded.failure());
+            return;
         }
-        codes.push_back(std::move(encoded->codes));
-    }
-
-    const MatchIndex* index = messageDictionaryIndex(cache, rom);
-    std::vector<std::optional<Result<RomBlock>>> packed(codes.size());
-    forEachSideBySide(codes.size(), [&](std::size_t i) {
-        packed[i].emplace(packMessageCodes(rom, texts[i], static_cast<int>(i), std::move(codes[i]), index));
+        packed[i].emplace(packMessageCodes(rom, texts[i], static_cast<int>(i), std::move(encoded->codes), index));
     });
-    for (std::size_t i = 0; i < packed.size(); ++i) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (readRefusals[i]) {
+            const std::size_t begin = (*entries)[i].begin;
+            outcome.status = placedAt(std::move(*readRefusals[i]), begin, headerLine(data, begin));
+            return outcome;
+        }
         Result<RomBlock>& record = *packed[i];
         if (!record) {
             outcome.status = record.status();
@@ -141,7 +140,6 @@ ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tabl
         texts[i] = std::move(*record);
         ++outcome.itemsImported;
     }
-    outcome.status = readRefusal;
     return outcome;
 }
 

@@ -303,8 +303,15 @@ Result<std::size_t> readNameReference(std::span<const std::uint8_t> text, std::s
     return close + 2;
 }
 
-void appendCharCode(std::vector<std::uint8_t>& codes, const CharCode& code) {
-    codes.insert(codes.end(), code.bytes.begin(), code.bytes.begin() + code.length);
+// Appends the code of the two-byte character at `p` when the tables hold
+// it; false, appending nothing, when they do not or the text ends first.
+bool appendTableCharacter(const CharCodeIndex& characters, std::span<const std::uint8_t> text, std::size_t p,
+                          std::vector<std::uint8_t>& codes) {
+    if (p + 1 >= text.size()) return false;
+    const auto code = characters.find(text[p], text[p + 1]);
+    if (!code) return false;
+    codes.insert(codes.end(), code->bytes.begin(), code->bytes.begin() + code->length);
+    return true;
 }
 
 // The text of name or message `item` runs over the working limit at `at`.
@@ -388,8 +395,7 @@ Result<EncodedText> encodeName(const CharTables& tables, const CharCodeIndex& ch
             const auto next = readEscape(text, p, codes, limit);
             if (!next) return Failure{malformedNameEscapeMessage(item, writtenAt(text, p, escapeSize(c), limit)), p};
             p = *next;
-        } else if (const auto code = hasSecond ? characters.find(c, d) : std::nullopt) {
-            appendCharCode(codes, *code);
+        } else if (appendTableCharacter(characters, text, p, codes)) {
             p += 2;
         } else {
             const std::string character = characterAt(text, p);
@@ -466,8 +472,7 @@ Result<EncodedText> encodeMessage(const CharCodeIndex& characters, int item, std
                     malformedMessageEscapeMessage(item, writtenAt(text, p, escapeSize(c), lineEnd(text, p))), p};
             }
             p = *next;
-        } else if (const auto code = hasSecond ? characters.find(c, d) : std::nullopt) {
-            appendCharCode(codes, *code);
+        } else if (appendTableCharacter(characters, text, p, codes)) {
             p += 2;
         } else {
             const std::string character = characterAt(text, p);
@@ -550,9 +555,13 @@ Result<std::string> decodeMessageText(const CharTables& tables, std::span<const 
 
 Result<RomBlock> packMessageCodes(const RomImage& rom, const RomBlock& record, int item,
                                   std::vector<std::uint8_t> codes, const MatchIndex* index) {
-    RomBlock updated = record;
+    // The record's place and numbers, not its old bytes, which are replaced.
+    RomBlock updated;
+    updated.romOffset = record.romOffset;
+    updated.serial = record.serial;
+    updated.index = record.index;
+    updated.placed = record.placed;
     updated.unpacked = std::move(codes);
-    updated.packed.clear();
     const CodecError error = packFlagGroupWithIndex(rom, updated, kTextDictionaryBase, updated.unpackedSize(),
                                                     kTextLengthBits, true, index);
     if (error != CodecError::None) {

@@ -1,0 +1,12 @@
+#pragma once
+// How this process takes its memory from the system.
+
+namespace zelm {
+
+// Where the system allows, the heap grows in large steps backed by large
+// (2 MB) pages: a load then touches a few pages instead of thousands of
+// 4 KB ones, each of which costs a fault. Call first thing in main, before
+// any thread starts; elsewhere it does nothing.
+void preferLargeMemoryPages();
+
+}  // namespace zelm
