@@ -261,6 +261,10 @@ Status applySClassTargets(EntryChanges& changes, const TileSheet& sheet, const B
 
 // Groups of four unit graphics hold their second and third in swapped order.
 constexpr std::array<int, 4> kQuarterSwap = {0, 2, 1, 3};
+// The records the three numbers address: the first's single graphic, the
+// second's group of four, the third's strips.
+constexpr std::int64_t kItemSingleBase = 5632;
+constexpr std::int64_t kItemQuarterBase = 4096;
 constexpr std::int64_t kItemStripBase = 3744;
 constexpr std::int64_t kItemStripsOff = 0x4B + 0xFF;  // the third number 14A: w = 0xFF leaves the strips out
 
@@ -281,10 +285,11 @@ std::span<const std::uint8_t> strip(const TileSheet& sheet, int i) {
 Status checkItemNumbers(const RangeCheck& check, const std::vector<ListedNumber>& n) {
     std::vector<Status> checks;
     if (const std::int64_t v = n[0].value; v != kLeftOut) {
-        checks.push_back(check.records(n[0], 5632 + v, 5632 + v, kUnitCount, unitTarget()));
+        checks.push_back(check.records(n[0], kItemSingleBase + v, kItemSingleBase + v, kUnitCount, unitTarget()));
     }
     if (const std::int64_t v = n[1].value; v != kLeftOut) {
-        checks.push_back(check.records(n[1], 4096 + 4 * v, 4096 + 4 * v + 3, kUnitCount, unitTarget()));
+        const std::int64_t group = kItemQuarterBase + 4 * v;
+        checks.push_back(check.records(n[1], group, group + 3, kUnitCount, unitTarget()));
     }
     if (n[2].value != kItemStripsOff) {
         const std::int64_t w = stripWidthIndex(n[2].value);
@@ -298,11 +303,12 @@ Status applyItemTargets(EntryChanges& changes, const TileSheet& sheet, const std
         Bytes bytes;
         append(bytes, sheet.row(0, 0, 64));
         append(bytes, sheet.row(1, 0, 64));
-        if (Status s = changes.putUnit(5632 + first, bytes); !s) return s;
+        if (Status s = changes.putUnit(kItemSingleBase + first, bytes); !s) return s;
     }
     if (const std::int64_t second = numbers[1].value; second != kLeftOut) {
         for (std::size_t k = 0; k < 4; ++k) {
-            if (Status s = changes.putUnit(4096 + 4 * second + kQuarterSwap[k], sheet.row(k, 64, 128)); !s) return s;
+            const std::int64_t record = kItemQuarterBase + 4 * second + kQuarterSwap[k];
+            if (Status s = changes.putUnit(record, sheet.row(k, 64, 128)); !s) return s;
         }
     }
     if (numbers[2].value != kItemStripsOff) {
