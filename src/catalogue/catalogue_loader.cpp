@@ -1,11 +1,13 @@
 #include "catalogue/catalogue_loader.h"
 
 #include <string>
+#include <vector>
 
 #include "codec/codec_error.h"
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
 #include "codec/run_ref.h"
+#include "codec/side_by_side.h"
 #include "base/cp932.h"
 #include "base/lorom.h"
 #include "base/messages.h"
@@ -64,36 +66,67 @@ Status loadFaces(const RomImage& rom, BlockCatalogue& catalogue) {
     return Status::success();
 }
 
-Status loadUnits(const RomImage& rom, BlockCatalogue& catalogue) {
+// Unit graphics and messages, the bulk of a load, are decoded side by side,
+// since the image alone decides each item. Their memory is taken here first
+// (threads that allocated would each fault in a heap of their own), the
+// decoding only writes into it, and the packed bytes, which are the image's
+// own, are copied after. The first failure in the order of the items is the
+// one reported, as when they are read one after the other.
+Status loadUnitsAndTexts(const RomImage& rom, BlockCatalogue& catalogue) {
+    struct Item {
+        RomBlock* block;
+        MessageId category;
+        int number;
+        std::int32_t pointerAt;
+        std::int32_t dictionaryBase;
+        std::int32_t size;
+        int lengthBits;
+        bool pointerInImage = true;
+        CodecError error = CodecError::None;
+        std::int32_t consumed = 0;
+    };
+    std::vector<Item> items;
+    items.reserve(kUnitCount + kTextCount);
     auto units = catalogue.unitBlocks();
     for (int k = 0; k < kUnitCount; ++k) {
         RomBlock& block = units[static_cast<std::size_t>(k)];
-        Result<std::int32_t> offset = pointedOffset(rom, kUnitPointerTable + 3 * k, MessageId::WhatUnitGraphic, k);
-        if (!offset) return offset.failure();
-        block.romOffset = *offset;
         block.serial = kFirstUnitSerial + k;
         block.index = k;
-        if (CodecError error = unpackFlagGroup(rom, block, kUnitDictionaryBase, kUnitBytes, kUnitLengthBits);
-            error != CodecError::None) {
-            return damagedData(MessageId::WhatUnitGraphic, k, codecErrorText(error));
-        }
+        items.push_back({&block, MessageId::WhatUnitGraphic, k, kUnitPointerTable + 3 * k, kUnitDictionaryBase,
+                         kUnitBytes, kUnitLengthBits});
     }
-    return Status::success();
-}
-
-Status loadTexts(const RomImage& rom, BlockCatalogue& catalogue) {
     auto texts = catalogue.textBlocks();
     for (int n = 0; n < kTextCount; ++n) {
         RomBlock& block = texts[static_cast<std::size_t>(n)];
-        Result<std::int32_t> offset = pointedOffset(rom, kTextPointerTable + 3 * n, MessageId::WhatMessage, n);
-        if (!offset) return offset.failure();
-        block.romOffset = *offset;
         block.serial = kFirstTextSerial + n;
         block.index = n;
-        if (CodecError error = unpackFlagGroup(rom, block, kTextDictionaryBase, kSizeFromHeader, kTextLengthBits);
-            error != CodecError::None) {
-            return damagedData(MessageId::WhatMessage, n, codecErrorText(error));
+        items.push_back({&block, MessageId::WhatMessage, n, kTextPointerTable + 3 * n, kTextDictionaryBase,
+                         kSizeFromHeader, kTextLengthBits});
+    }
+    for (Item& item : items) {
+        const std::int32_t offset = loromToOffset(readLoromPointer(rom, item.pointerAt));
+        if (!RomImage::contains(offset)) {
+            item.pointerInImage = false;
+            continue;
         }
+        item.block->romOffset = offset;
+        std::int32_t size = item.size;
+        if (size == kSizeFromHeader && RomImage::contains(offset, 2)) size = rom[offset] + 256 * rom[offset + 1];
+        if (size <= kWorkingLimit) {
+            item.block->unpacked.reserve(static_cast<std::size_t>(size + flagGroupLongestReference(item.lengthBits)));
+        }
+    }
+    forEachSideBySide(items.size(), [&](std::size_t i) {
+        Item& item = items[i];
+        if (!item.pointerInImage) return;
+        item.error = unpackFlagGroupBytes(rom, item.block->romOffset, item.dictionaryBase, item.size,
+                                          item.lengthBits, item.block->unpacked, item.consumed);
+    });
+    for (const Item& item : items) {
+        if (!item.pointerInImage) return pointerOutsideImage(item.category, item.number, readLoromPointer(rom, item.pointerAt));
+        if (item.error != CodecError::None) return damagedData(item.category, item.number, codecErrorText(item.error));
+        const std::uint8_t* packed = rom.data() + item.block->romOffset;
+        item.block->packed.assign(packed, packed + item.consumed);
     }
     return Status::success();
 }
@@ -131,8 +164,7 @@ Result<BlockCatalogue> loadCatalogue(const RomImage& rom, const CharTables& tabl
     BlockCatalogue catalogue;
     if (Status status = loadNames(rom, tables, catalogue); !status) return status.failure();
     if (Status status = loadFaces(rom, catalogue); !status) return status.failure();
-    if (Status status = loadUnits(rom, catalogue); !status) return status.failure();
-    if (Status status = loadTexts(rom, catalogue); !status) return status.failure();
+    if (Status status = loadUnitsAndTexts(rom, catalogue); !status) return status.failure();
     if (Status status = loadPalettes(rom, catalogue); !status) return status.failure();
     return catalogue;
 }

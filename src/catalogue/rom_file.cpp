@@ -1,6 +1,10 @@
 #include "catalogue/rom_file.h"
 
 #include <algorithm>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "base/messages.h"
 #include "catalogue/catalogue_loader.h"
@@ -62,13 +66,25 @@ Status loadInto(EditorState& state, Platform& platform, const std::filesystem::p
     } else {
         resetAddedCharacters(tables);
     }
+    // The copy of the bytes as read is taken beside the decoding, which only
+    // reads them too; its memory is taken here, so the copy allocates nothing.
+    std::vector<std::uint8_t> loaded;
+    loaded.reserve(rom.bytes().size());
+    const auto copy = [&] { loaded.assign(rom.bytes().begin(), rom.bytes().end()); };
+    std::optional<std::jthread> copier;
+    try {
+        copier.emplace(copy);
+    } catch (const std::system_error&) {
+        copy();  // no thread to be had
+    }
     Result<BlockCatalogue> catalogue = loadCatalogue(rom, tables);
+    copier.reset();  // joins
     if (!catalogue) return catalogue.failure();
     // Only now that every item decoded does the state change, all at once.
     state.rom = std::move(rom);
     state.charTables = tables;
     state.catalogue = std::move(*catalogue);
-    state.loadedImage.assign(state.rom.bytes().begin(), state.rom.bytes().end());
+    state.loadedImage = std::move(loaded);
     state.glyphSheetLoaded = false;
     state.copierHeaderSkipped = headered;
     return Status::success();

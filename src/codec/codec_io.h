@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "codec/codec_error.h"
@@ -36,6 +38,14 @@ public:
         return CodecError::None;
     }
 
+    // True when the next `count` bytes can be read without reaching a limit;
+    // they may then be taken without asking each time.
+    bool holds(std::int32_t count) const { return limit_ - consumedCount_ >= count; }
+    const std::uint8_t* here() const { return rom_.data() + start_ + consumedCount_; }
+    void skip(std::int32_t count) { consumedCount_ += count; }
+
+    std::int32_t consumedCount() const { return consumedCount_; }
+
     // The bytes read so far, in one buffer of their size.
     std::vector<std::uint8_t> consumed() const {
         if (consumedCount_ == 0) return {};
@@ -57,11 +67,24 @@ class UnpackedWriter {
 public:
     UnpackedWriter(std::int32_t size, std::int32_t longestStep)
         : size_(std::max(size, 0)), bytes_(static_cast<std::size_t>(size_ + longestStep)) {}
+    // The same in `storage`, whose memory is used as it is where it has room.
+    UnpackedWriter(std::int32_t size, std::int32_t longestStep, std::vector<std::uint8_t> storage)
+        : size_(std::max(size, 0)), bytes_(std::move(storage)) {
+        bytes_.resize(static_cast<std::size_t>(size_ + longestStep));
+    }
 
     // True while the size is not reached: the decoder may take another step.
     bool wantsMore() const { return produced_ < size_; }
 
     void put(std::uint8_t byte) { bytes_[static_cast<std::size_t>(produced_++)] = byte; }
+
+    // For a decoder's own loop: the buffer, the bytes produced so far (to be
+    // set back when it is done) and the size to stop at.
+    std::uint8_t* buffer() { return bytes_.data(); }
+    std::int32_t produced() const { return produced_; }
+    void setProduced(std::int32_t produced) { produced_ = produced; }
+    std::int32_t size() const { return size_; }
+    std::int32_t room() const { return static_cast<std::int32_t>(bytes_.size()); }
 
     // Appends `length` dictionary bytes from `dictionaryBase` + `offset`, if they lie in the image.
     CodecError putReference(const RomImage& rom, std::int32_t dictionaryBase, std::int32_t offset,
@@ -70,7 +93,15 @@ public:
         if (!RomImage::contains(from, length)) return CodecError::ReferenceOutsideImage;
         const std::uint8_t* source = rom.data() + from;
         std::uint8_t* target = bytes_.data() + produced_;
-        for (std::int32_t k = 0; k < length; ++k) target[k] = source[k];
+        // Most references are short: a whole block is copied where both sides
+        // have room for it; the bytes past `length` are written over by the
+        // next steps or cut off at the end.
+        if (length <= kCopyBlock && produced_ + kCopyBlock <= static_cast<std::int64_t>(bytes_.size()) &&
+            RomImage::contains(from, kCopyBlock)) {
+            std::memcpy(target, source, kCopyBlock);
+        } else {
+            for (std::int32_t k = 0; k < length; ++k) target[k] = source[k];
+        }
         produced_ += length;
         return CodecError::None;
     }
@@ -82,6 +113,7 @@ public:
     }
 
 private:
+    static constexpr std::int32_t kCopyBlock = 16;
     std::int32_t size_;
     std::vector<std::uint8_t> bytes_;
     std::int32_t produced_ = 0;

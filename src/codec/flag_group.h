@@ -5,6 +5,7 @@
 // and offset. An optional 2-byte header holds the unpacked size, low byte first.
 
 #include <cstdint>
+#include <vector>
 
 #include "codec/codec_error.h"
 #include "codec/match_index.h"
@@ -23,6 +24,15 @@ constexpr std::int32_t flagGroupLongestReference(int lengthBits) { return (1 << 
 // gives two empty buffers. On error the block is unchanged.
 CodecError unpackFlagGroup(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
                            int lengthBits);
+
+// unpackFlagGroup's decoding alone, for items decoded side by side: the
+// unpacked bytes go to `unpacked`, whose memory is used as it is when it has
+// room for them and flagGroupLongestReference more, and `consumed` tells how
+// many bytes of the image from `romOffset` the stream took (the packed bytes).
+// On error `unpacked` holds nothing of use.
+CodecError unpackFlagGroupBytes(const RomImage& rom, std::int32_t romOffset, std::int32_t dictionaryBase,
+                                std::int32_t size, int lengthBits, std::vector<std::uint8_t>& unpacked,
+                                std::int32_t& consumed);
 
 // Encodes the first `size` bytes of `unpacked` greedily and replaces `packed`,
 // with the size header first when `withHeader`. With a cache the search goes

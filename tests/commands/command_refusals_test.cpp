@@ -24,12 +24,19 @@ namespace {
 
 const std::filesystem::path kFolder = "/zelm-memory/out";
 
-// A loaded demo image and a platform whose files all live in memory.
-struct CommandRun {
+// A loaded demo image, what it held before the command, and a platform whose
+// files all live in memory.
+template <typename Case>
+class CommandCase : public ::testing::TestWithParam<Case> {
+protected:
+    CommandCase() { platform.setMemoryOnly(true); }
+    bool written(const std::string& name) const { return platform.file(kFolder / name) != nullptr; }
+    bool unchanged() const { return state.rom == romBefore && state.catalogue == catalogueBefore; }
+
     EditorState state = test::loadedDemoState();
     ScriptedPlatform platform;
-    CommandRun() { platform.setMemoryOnly(true); }
-    bool written(const std::string& name) const { return platform.file(kFolder / name) != nullptr; }
+    const RomImage romBefore = state.rom;
+    const BlockCatalogue catalogueBefore = state.catalogue;
 };
 
 // A case's name: its operation's, without the arrays it receives.
@@ -72,18 +79,15 @@ const DialogCase kDialogCases[] = {
     {Operation::ExportCharTable, true, "tbl", "文字テーブル(*.tbl)|*.tbl|全て(*.*)|*.*||"},
 };
 
-class CancelledDialog : public ::testing::TestWithParam<DialogCase> {};
+class CancelledDialog : public CommandCase<DialogCase> {};
 
 TEST_P(CancelledDialog, AsksWithTheCategorysDialogAndChangesAndWritesNothing) {
     const DialogCase& c = GetParam();
-    CommandRun run;
-    const RomImage romBefore = run.state.rom;
-    const BlockCatalogue before = run.state.catalogue;
-    run.platform.cancelNext();
-    ASSERT_TRUE(runOperation(c.operation, run.state, run.platform));
+    platform.cancelNext();
+    ASSERT_TRUE(runOperation(c.operation, state, platform));
 
-    const auto& asked = c.saving ? run.platform.saveRequests() : run.platform.openRequests();
-    const auto& other = c.saving ? run.platform.openRequests() : run.platform.saveRequests();
+    const auto& asked = c.saving ? platform.saveRequests() : platform.openRequests();
+    const auto& other = c.saving ? platform.openRequests() : platform.saveRequests();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_TRUE(other.empty());
     const FileDialogRequest& request = asked[0];
@@ -94,10 +98,9 @@ TEST_P(CancelledDialog, AsksWithTheCategorysDialogAndChangesAndWritesNothing) {
     EXPECT_EQ(request.askBeforeOverwrite, c.saving);
     EXPECT_EQ(request.mustExist, !c.saving);
 
-    EXPECT_TRUE(run.platform.messages().empty()) << "cancelling is silent";
-    EXPECT_TRUE(run.state.rom == romBefore);
-    EXPECT_TRUE(run.state.catalogue == before);
-    EXPECT_TRUE(run.platform.filesIn(kFolder).empty()) << "cancelling writes nothing";
+    EXPECT_TRUE(platform.messages().empty()) << "cancelling is silent";
+    EXPECT_TRUE(unchanged());
+    EXPECT_TRUE(platform.filesIn(kFolder).empty()) << "cancelling writes nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, CancelledDialog, ::testing::ValuesIn(kDialogCases),
@@ -140,19 +143,17 @@ std::vector<UncreatableCase> uncreatableCases() {
     };
 }
 
-class UncreatableOutput : public ::testing::TestWithParam<UncreatableCase> {};
+class UncreatableOutput : public CommandCase<UncreatableCase> {};
 
 TEST_P(UncreatableOutput, IsReportedOnceByNameAndEndsTheExport) {
     const UncreatableCase& c = GetParam();
-    CommandRun run;
-    const BlockCatalogue before = run.state.catalogue;
-    run.platform.failCreating(kFolder / c.failing);
-    run.platform.answer(kFolder / c.answer);
-    ASSERT_TRUE(runOperation(c.operation, run.state, run.platform));
-    EXPECT_EQ(run.platform.messages(), std::vector<std::string>{c.failing + test::sjis("に書き込めませんでした")});
-    for (const std::string& name : c.written) EXPECT_TRUE(run.written(name)) << name;
-    for (const std::string& name : c.notWritten) EXPECT_FALSE(run.written(name)) << name;
-    EXPECT_TRUE(run.state.catalogue == before);
+    platform.failCreating(kFolder / c.failing);
+    platform.answer(kFolder / c.answer);
+    ASSERT_TRUE(runOperation(c.operation, state, platform));
+    EXPECT_EQ(platform.messages(), std::vector<std::string>{c.failing + test::sjis("に書き込めませんでした")});
+    for (const std::string& name : c.written) EXPECT_TRUE(written(name)) << name;
+    for (const std::string& name : c.notWritten) EXPECT_FALSE(written(name)) << name;
+    EXPECT_TRUE(unchanged());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryExport, UncreatableOutput, ::testing::ValuesIn(uncreatableCases()),
@@ -171,18 +172,14 @@ const UnreadableCase kUnreadableCases[] = {
     {Operation::RunChangeScript, "none.txt"},       {Operation::ReloadRom, "gone.smc"},
 };
 
-class UnreadableInput : public ::testing::TestWithParam<UnreadableCase> {};
+class UnreadableInput : public CommandCase<UnreadableCase> {};
 
 TEST_P(UnreadableInput, IsReportedOnceByNameAndChangesNothing) {
     const UnreadableCase& c = GetParam();
-    CommandRun run;
-    const RomImage romBefore = run.state.rom;
-    const BlockCatalogue before = run.state.catalogue;
-    run.platform.answer(kFolder / c.answer);
-    ASSERT_TRUE(runOperation(c.operation, run.state, run.platform));
-    EXPECT_EQ(run.platform.messages(), std::vector<std::string>{c.answer + test::sjis("が読み込めません")});
-    EXPECT_TRUE(run.state.rom == romBefore);
-    EXPECT_TRUE(run.state.catalogue == before);
+    platform.answer(kFolder / c.answer);
+    ASSERT_TRUE(runOperation(c.operation, state, platform));
+    EXPECT_EQ(platform.messages(), std::vector<std::string>{c.answer + test::sjis("が読み込めません")});
+    EXPECT_TRUE(unchanged());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryImport, UnreadableInput, ::testing::ValuesIn(kUnreadableCases),
