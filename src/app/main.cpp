@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     const int utf8Argc = static_cast<int>(utf8Argv.size());
     const zelm::Utf8Console console;
     if (zelm::isBatchInvocation(utf8Argc, utf8Argv.data())) {
-        return zelm::runBatch(utf8Argc, utf8Argv.data(), std::cout, std::cerr);
+        return zelm::runBatch(utf8Argc, utf8Argv.data(), std::cout, std::cerr, zelm::BatchEnd::ProcessEnds);
     }
 #ifdef ZELM_WITH_GUI
     if (!zelm::displayAvailable()) {

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -125,9 +126,9 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
     return steps;
 }
 
-int runSteps(const std::string& image, const std::vector<Step>& steps, std::ostream& out, std::ostream& errors) {
+int runStepsOn(EditorState& state, const std::string& image, const std::vector<Step>& steps, std::ostream& out,
+               std::ostream& errors) {
     BatchPlatform platform(errors);
-    EditorState state;
     if (Status opened = openRom(state, platform, pathFromUtf8(image)); !opened) {
         platform.messageBox(opened.message());
         return 1;
@@ -149,6 +150,17 @@ int runSteps(const std::string& image, const std::vector<Step>& steps, std::ostr
     return 0;
 }
 
+int runSteps(const std::string& image, const std::vector<Step>& steps, std::ostream& out, std::ostream& errors,
+             BatchEnd end) {
+    auto state = std::make_unique<EditorState>();
+    const int status = runStepsOn(*state, image, steps, out, errors);
+    if (end == BatchEnd::ProcessEnds) {
+        // On purpose: the process ends now and takes its memory back whole.
+        [[maybe_unused]] EditorState* const leftToTheProcess = state.release();
+    }
+    return status;
+}
+
 }  // namespace
 
 bool isBatchInvocation(int argc, const char* const* argv) {
@@ -158,9 +170,12 @@ bool isBatchInvocation(int argc, const char* const* argv) {
            first == "--help";
 }
 
-int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream& errors) {
+int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream& errors, BatchEnd end) {
     CLI::App app{batchText(MessageId::HelpProgram)};
     app.name("zelm");
+    // Options are written "--name" everywhere: on Windows too, an argument
+    // starting with "/" is a path (CLI11 would take "/name" as an option there).
+    app.allow_windows_style_options(false);
     if (chosenLanguage() == Language::Japanese) {
         // CLI11's own words of the help; subcommands take the formatter and
         // the option group as they are made.
@@ -250,7 +265,7 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         return 2;
     }
 
-    if (run->parsed()) return runSteps(image, steps, out, errors);
+    if (run->parsed()) return runSteps(image, steps, out, errors, end);
     if (sample->parsed()) {
         const PaletteLayout layout = paletteLayout == "direct" ? PaletteLayout::Direct : PaletteLayout::Shared;
         return runSample(pathFromUtf8(samplePath), seed, layout, errors);
