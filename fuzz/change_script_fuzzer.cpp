@@ -13,8 +13,8 @@ using fuzz::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const EditorState& base = fuzz::demoState();
-    static EditorState state;
-    state = base;
+    static fuzz::RunState run(base);
+    EditorState& state = run.fresh();
     const auto input = fuzz::ScriptCase::parse({data, size});
 
     ScriptedPlatform platform;
@@ -26,6 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ran) require(!ran.message().empty(), "a failed run without a message");
     require(platform.saveRequests().empty() && platform.openRequests().empty(), "a script asked a dialog");
     fuzz::checkChangedRecords(base, state);
-    if (input.saveAndReload) fuzz::checkSaveAndReload(state);
+    if (input.saveAndReload) fuzz::checkSaveAndReload(base, state);
     return 0;
 }

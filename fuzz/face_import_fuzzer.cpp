@@ -16,10 +16,15 @@ namespace {
 
 const std::filesystem::path kFolder = "/fuzz";
 
+const EditorState& plainBase() {
+    static const EditorState base = fuzz::withPlainRecords(fuzz::demoState(), fuzz::Kind::Face);
+    return base;
+}
+
 // The tile file and the 157 palette files that an export of the demo writes.
 const std::vector<std::vector<std::uint8_t>>& exportedFiles() {
     static const std::vector<std::vector<std::uint8_t>> files = [] {
-        const EditorState& base = fuzz::demoState();
+        const EditorState& base = plainBase();
         std::vector<std::vector<std::uint8_t>> made;
         made.push_back(faceGraphicsFileImage(base.catalogue.faceBlocks()));
         for (int i = 0; i < kFaceCount; ++i) {
@@ -34,9 +39,9 @@ const std::vector<std::vector<std::uint8_t>>& exportedFiles() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const EditorState& base = fuzz::demoState();
-    static EditorState state;
-    state = base;
+    const EditorState& base = plainBase();
+    static fuzz::RunState run(base);
+    EditorState& state = run.fresh();
     const auto input = fuzz::FileSetCase::parse({data, size});
     std::vector<bool> present;
     const auto files = input.apply(exportedFiles(), present);
@@ -57,6 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(allThere == platform.messages().empty(), "an import failed without a missing file, or the reverse");
     require(state.rom == base.rom, "the face import changed the image");
     fuzz::checkChangedRecords(base, state);
-    if (input.saveAndReload) fuzz::checkSaveAndReload(state);
+    if (input.saveAndReload) fuzz::checkSaveAndReload(base, state);
     return 0;
 }

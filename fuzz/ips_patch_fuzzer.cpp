@@ -16,10 +16,10 @@ using fuzz::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const EditorState& base = fuzz::demoState();
-    static EditorState state;
+    static fuzz::RunState run(base);
     static RomImage expected;
     static const std::string script = cp932FromUtf8(";;IPSパッチ @@patch.ips ;;終了");
-    state = base;
+    EditorState& state = run.fresh();
     const std::span<const std::uint8_t> patch(data, size);
 
     ScriptedPlatform platform;

@@ -21,6 +21,7 @@
 #include "patch/ips_patch.h"
 #include "script_case.h"
 #include "base/cp932.h"
+#include "image_file_case.h"
 #include "loader_case.h"
 #include "catalogue/catalogue_loader.h"
 #include "base/lorom.h"
@@ -367,8 +368,10 @@ Bytes bytesAt(const RomImage& rom, std::int32_t at, std::int32_t length) {
     return Bytes(rom.data() + at, rom.data() + at + length);
 }
 
-void loaderSeeds(const fs::path& root, const Demo& shared, const Demo& direct) {
-    CorpusWriter out(root, "load_catalogue");
+// The loader targets take the same inputs: load_catalogue record by record,
+// load_image the whole image.
+void loaderSeeds(const fs::path& root, const std::string& target, const Demo& shared, const Demo& direct) {
+    CorpusWriter out(root, target);
     using fuzz::PatchArea;
     const auto seed = [&](const std::string& name, bool isDirect, bool save, std::vector<fuzz::Patch> patches) {
         fuzz::LoaderCase c;
@@ -405,6 +408,25 @@ void loaderSeeds(const fs::path& root, const Demo& shared, const Demo& direct) {
     seed("name-zero", false, false, {{PatchArea::NameItem, 3u | (static_cast<std::uint32_t>(shared.catalogue.nameBlocks[3].packedSize()) << 16), {0x22}}});
 }
 
+void imageFileSeeds(const fs::path& root) {
+    CorpusWriter out(root, "image_file");
+    const auto seed = [&](const std::string& name, bool reload, std::uint8_t lengthKind, std::uint32_t value) {
+        fuzz::ImageFileCase c;
+        c.reload = reload;
+        c.lengthKind = lengthKind;
+        c.value = value;
+        out.add(name, c.serialize());
+    };
+    seed("image", false, 0, 0);
+    seed("with-header", false, 1, 0);
+    seed("one-byte-more", true, 2, 1);
+    seed("one-byte-less", false, 2, 0xFFFF);
+    seed("header-short", true, 2, 0x100);
+    seed("three-megabytes", false, 3, 3 * 1024 * 1024);
+    seed("empty", true, 3, 0);
+    seed("two-headers", false, 3, kRomSize + 2 * kCopierHeaderSize);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -418,7 +440,9 @@ int main(int argc, char** argv) {
     runRefSeeds(root, shared);
     flagGroupSeeds(root, shared);
     textSeeds(root, shared);
-    loaderSeeds(root, shared, direct);
+    loaderSeeds(root, "load_catalogue", shared, direct);
+    loaderSeeds(root, "load_image", shared, direct);
+    imageFileSeeds(root);
     exchangeFileSeeds(root, shared);
     scriptSeeds(root, shared);
     ipsSeeds(root, shared);

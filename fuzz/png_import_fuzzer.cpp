@@ -40,8 +40,8 @@ const std::vector<std::vector<std::uint8_t>>& exportedFaces() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     const EditorState& base = fuzz::demoState();
-    static EditorState state;
-    state = base;
+    static fuzz::RunState run(base);
+    EditorState& state = run.fresh();
     const bool saveAndReload = (data[0] & 1) != 0;
     const bool unitSheet = (data[0] & 2) != 0;
     const int face = data[1] % kFaceCount;
@@ -68,6 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     fuzz::checkChangedRecords(base, state);
-    if (saveAndReload) fuzz::checkSaveAndReload(state);
+    if (saveAndReload) fuzz::checkSaveAndReload(base, state);
     return 0;
 }

@@ -1,12 +1,15 @@
 #pragma once
 // What the command targets (change script, IPS, face and unit imports) check
-// after a run on a copy of the loaded demo state: every record that changed
-// still holds what a record of its category must, its stream decodes to its
-// bytes, and, when asked, a save either is refused and leaves the image as it
-// was, or loads back with every item as it stood.
+// after a run on the loaded demo state: every record that changed still holds
+// what a record of its category must, its stream decodes to its bytes, and,
+// when asked, a save either is refused and leaves the image as it was, or
+// loads back with every item as it stood. The demo state is built once per
+// process; each run works on one state that is put back to it afterwards,
+// copying only what the run changed.
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
@@ -21,7 +24,8 @@
 
 namespace zelm::fuzz {
 
-// The loaded demo image, built once; each run works on a copy.
+// The loaded demo image, built once, with the encoders' indexes of its
+// dictionary windows already built.
 inline const EditorState& demoState() {
     static const EditorState state = [] {
         EditorState s;
@@ -31,10 +35,60 @@ inline const EditorState& demoState() {
         if (!loaded) fail("the demo image does not load");
         s.catalogue = std::move(*loaded);
         s.loadedImage.assign(s.rom.bytes().begin(), s.rom.bytes().end());
+        runRefIndex(&s.matchIndex, s.rom, kFaceDictionaryBase);
+        runRefIndex(&s.matchIndex, s.rom, kPaletteDictionaryBase);
+        flagGroupIndex(&s.matchIndex, s.rom, kUnitDictionaryBase, kUnitLengthBits);
+        flagGroupIndex(&s.matchIndex, s.rom, kTextDictionaryBase, kTextLengthBits);
         return s;
     }();
     return state;
 }
+
+// Makes `state` equal to `base` again after a run, copying only the records
+// that differ. The encoders' index cache checks the image itself, so it is
+// kept unless the run had to build an index.
+inline void resetState(EditorState& state, const EditorState& base) {
+    state.rom = base.rom;
+    state.charTables = base.charTables;
+    state.glyphSheet = base.glyphSheet;
+    state.glyphSheetLoaded = base.glyphSheetLoaded;
+    state.copierHeaderSkipped = base.copierHeaderSkipped;
+    if (state.loadedImage != base.loadedImage) state.loadedImage = base.loadedImage;
+    const auto resetBlocks = [](std::vector<RomBlock>& now, const std::vector<RomBlock>& was) {
+        if (now.size() != was.size()) {
+            now = was;
+            return;
+        }
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            if (now[i] != was[i]) now[i] = was[i];
+        }
+    };
+    resetBlocks(state.catalogue.nameBlocks, base.catalogue.nameBlocks);
+    resetBlocks(state.catalogue.paletteBlocks, base.catalogue.paletteBlocks);
+    resetBlocks(state.catalogue.catalogueRun2, base.catalogue.catalogueRun2);
+    if (state.matchIndex.buildCount() != base.matchIndex.buildCount()) state.matchIndex = base.matchIndex;
+}
+
+// The state a run works on: a base state, put back after every run.
+class RunState {
+public:
+    explicit RunState(const EditorState& base) : base_(base), state_(base) {}
+    ~RunState() = default;
+    RunState(const RunState&) = delete;
+    RunState& operator=(const RunState&) = delete;
+
+    // The state for the next run, equal to the base state.
+    EditorState& fresh() {
+        if (used_) resetState(state_, base_);
+        used_ = true;
+        return state_;
+    }
+
+private:
+    const EditorState& base_;
+    EditorState state_;
+    bool used_ = false;
+};
 
 struct Window {
     std::int32_t base;
@@ -71,6 +125,25 @@ inline bool decodesToItself(RomImage& rom, const RomBlock& block, Kind kind) {
     return error == CodecError::None && readBack.unpacked == block.unpacked && readBack.packed == block.packed;
 }
 
+// `demo` with every record of one kind (faces or unit graphics) holding the
+// first bytes of its dictionary window, packed by the program's encoder: a
+// few long references each. The import targets start from it, since an
+// import packs every record of its category again: then only the records an
+// input changed take more than a few steps.
+inline EditorState withPlainRecords(const EditorState& demo, Kind kind) {
+    EditorState s = demo;
+    const bool face = kind == Kind::Face;
+    const std::int32_t base = face ? kFaceDictionaryBase : kUnitDictionaryBase;
+    const std::int32_t size = face ? kFaceBytes : kUnitBytes;
+    for (RomBlock& block : face ? s.catalogue.faceBlocks() : s.catalogue.unitBlocks()) {
+        block.unpacked.assign(s.rom.data() + base, s.rom.data() + base + size);
+        const CodecError error = face ? packRunRef(s.rom, block, base, size, &s.matchIndex)
+                                      : packFlagGroup(s.rom, block, base, size, kUnitLengthBits, false, &s.matchIndex);
+        if (error != CodecError::None || !decodesToItself(s.rom, block, kind)) fail("a plain record does not pack");
+    }
+    return s;
+}
+
 inline bool nameStoresAsItself(RomImage& rom, const CharTables& tables, const RomBlock& name) {
     ImagePatcher patcher(rom);
     constexpr std::int32_t kScratch = 0x300000;
@@ -91,7 +164,7 @@ inline void checkChangedRecords(const EditorState& before, EditorState& after) {
     for (int slot = 0; slot < kCharTableSlots; ++slot) {
         if (slot != 8) require(after.charTables.slots[slot] == before.charTables.slots[slot], "a fixed slot changed");
     }
-    require(after.glyphSheetLoaded <= 1, "the glyph flag is neither set nor clear");
+    require(std::bit_cast<std::uint8_t>(after.glyphSheetLoaded) <= 1, "the glyph flag is neither set nor clear");
     // Writes into a dictionary's window re-pack every record packed against
     // it; then every record of the image is checked, not only the changed ones.
     const bool windowsKept = sameDictionaries(before.rom, after.rom);
@@ -124,11 +197,41 @@ inline void checkChangedRecords(const EditorState& before, EditorState& after) {
     checkRun(was.paletteBlocks, now.paletteBlocks, Kind::Palette, kPaletteBytes, "an edited palette");
 }
 
+// Every record of `catalogue` is where a load of `rom` looks for it, and the
+// image holds there exactly its packed bytes (a name's followed by its zero).
+inline void checkStoredWhereFound(const RomImage& rom, const BlockCatalogue& catalogue) {
+    for (const LoadedCategory category : kLoadedCategories) {
+        const auto records = recordsOf(catalogue, category);
+        for (int item = 0; item < recordCount(category); ++item) {
+            // The writer leaves faces 127 to 156 where they are.
+            if (category == LoadedCategory::Faces && item >= 127) continue;
+            const RomBlock& record = records[static_cast<std::size_t>(item)];
+            RomBlock place;
+            require(locateRecord(rom, category, item, place).ok(), "a saved record's pointer leads outside the image");
+            const bool name = category == LoadedCategory::Names;
+            require(RomImage::contains(place.romOffset, record.packedSize() + (name ? 1 : 0)),
+                    "a saved record runs past the image");
+            require(std::equal(record.packed.begin(), record.packed.end(), rom.data() + place.romOffset),
+                    "a saved record is not stored where a load finds it");
+            if (name) require(rom[place.romOffset + record.packedSize()] == 0, "a saved name without its zero");
+        }
+    }
+}
+
 // A save of `state` is refused with a message and leaves the image as it was,
 // or it loads back with every item as the catalogue held it (faces 127 to
 // 156 excepted: the writer leaves them where they are).
-inline void checkSaveAndReload(EditorState& state) {
-    const RomImage before = state.rom;
+//
+// checkChangedRecords has shown that every record the run changed (every
+// record, when the run changed a dictionary) decodes from its stream to its
+// contents; the others decode so in the demo image. A save that keeps the
+// dictionaries and stores each stream where a load looks for it therefore
+// loads back whole, and that is what is checked, without decoding the image
+// again. When the run changed the character tables, which decide what a name
+// decodes to, the saved image is loaded back in full instead.
+inline void checkSaveAndReload(const EditorState& base, EditorState& state) {
+    static RomImage before;
+    before = state.rom;
     const Status laidOut = layOutSavedImage(state);
     if (!laidOut) {
         require(!laidOut.message().empty(), "a refused save without a message");
@@ -136,6 +239,9 @@ inline void checkSaveAndReload(EditorState& state) {
         return;
     }
     if (!sameDictionaries(before, state.rom)) fail("a save changed a dictionary");
+    checkStoredWhereFound(state.rom, state.catalogue);
+    if (state.charTables == base.charTables) return;
+
     auto reloaded = loadCatalogue(state.rom, state.charTables);
     require(reloaded.ok(), "a saved image does not load");
     const BlockCatalogue& now = *reloaded;

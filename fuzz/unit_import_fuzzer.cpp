@@ -16,9 +16,14 @@ namespace {
 
 const std::filesystem::path kFolder = "/fuzz";
 
+const EditorState& plainBase() {
+    static const EditorState base = fuzz::withPlainRecords(fuzz::demoState(), fuzz::Kind::Unit);
+    return base;
+}
+
 const std::vector<std::vector<std::uint8_t>>& exportedFiles() {
     static const std::vector<std::vector<std::uint8_t>> files = [] {
-        const EditorState& base = fuzz::demoState();
+        const EditorState& base = plainBase();
         return std::vector<std::vector<std::uint8_t>>{unitGraphicsFileImage(base.rom, base.catalogue.unitBlocks())};
     }();
     return files;
@@ -27,9 +32,9 @@ const std::vector<std::vector<std::uint8_t>>& exportedFiles() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const EditorState& base = fuzz::demoState();
-    static EditorState state;
-    state = base;
+    const EditorState& base = plainBase();
+    static fuzz::RunState run(base);
+    EditorState& state = run.fresh();
     const auto input = fuzz::FileSetCase::parse({data, size});
     std::vector<bool> present;
     const auto files = input.apply(exportedFiles(), present);
@@ -51,6 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "the unit import changed the image outside its region");
     require(state.catalogue.faceBlocks().size() == base.catalogue.faceBlocks().size(), "records lost");
     fuzz::checkChangedRecords(base, state);
-    if (input.saveAndReload) fuzz::checkSaveAndReload(state);
+    if (input.saveAndReload) fuzz::checkSaveAndReload(base, state);
     return 0;
 }

@@ -2,6 +2,7 @@
 // The in-memory ROM image: the whole headerless LoROM file, indexed by file
 // offset. Every ROM offset in the program is such a file offset.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -47,6 +48,15 @@ inline constexpr std::int32_t kRomSize = 0x400000;  // 4,194,304 bytes
 class RomImage {
 public:
     RomImage() : bytes_(kRomSize) {}  // zero
+    // A copy is one block copy: the allocator's element-wise construction
+    // would copy the 4 MB one byte at a time.
+    RomImage(const RomImage& other) : RomImage() {
+        std::copy(other.bytes_.begin(), other.bytes_.end(), bytes_.begin());
+    }
+    RomImage& operator=(const RomImage&) = default;
+    RomImage(RomImage&&) = default;
+    RomImage& operator=(RomImage&&) = default;
+    ~RomImage() = default;
 
     std::uint8_t* data() { return bytes_.data(); }
     const std::uint8_t* data() const { return bytes_.data(); }

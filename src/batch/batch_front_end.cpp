@@ -181,6 +181,9 @@ bool isBatchInvocation(int argc, const char* const* argv) {
 int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream& errors, BatchEnd end) {
     CLI::App app{batchText(MessageId::HelpProgram)};
     app.name("zelm");
+    // Options are written "--name" everywhere: on Windows too, an argument
+    // starting with "/" is a path (CLI11 would take "/name" as an option there).
+    app.allow_windows_style_options(false);
     if (chosenLanguage() == Language::Japanese) {
         // CLI11's own words of the help; subcommands take the formatter and
         // the option group as they are made.

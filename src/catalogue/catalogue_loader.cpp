@@ -36,31 +36,24 @@ Result<std::int32_t> pointedOffset(const RomImage& rom, std::int32_t at, Message
     return offset;
 }
 
-Status loadNames(const RomImage& rom, const CharTables& tables, BlockCatalogue& catalogue) {
-    for (int i = 0; i < kNameCount; ++i) {
-        RomBlock& block = catalogue.nameBlocks[static_cast<std::size_t>(i)];
-        block.romOffset = readShortPointer(rom, kNamePointerTable + 2 * i, kNamePointerBase);
-        block.serial = kFirstNameSerial + i;
-        block.index = i;
-        if (Status decoded = decodeNameString(rom, tables, block); !decoded) {
-            return damagedData(MessageId::WhatName, i, decoded.message());
-        }
+MessageId whatOf(LoadedCategory category) {
+    switch (category) {
+        case LoadedCategory::Names: return MessageId::WhatName;
+        case LoadedCategory::Faces: return MessageId::WhatFaceGraphic;
+        case LoadedCategory::UnitGraphics: return MessageId::WhatUnitGraphic;
+        case LoadedCategory::Messages: return MessageId::WhatMessage;
+        case LoadedCategory::Palettes: return MessageId::WhatFacePalette;
     }
-    return Status::success();
+    return MessageId::WhatName;
 }
 
-Status loadFaces(const RomImage& rom, BlockCatalogue& catalogue) {
-    auto faces = catalogue.faceBlocks();
-    for (int j = 0; j < kFaceCount; ++j) {
-        RomBlock& block = faces[static_cast<std::size_t>(j)];
-        const std::uint8_t faceNumber = rom[kFaceNumberBytes + kFaceNumberStride * j];
-        Result<std::int32_t> offset = pointedOffset(rom, kFacePointerTable + 3 * faceNumber, MessageId::WhatFaceGraphic, j);
-        if (!offset) return offset.failure();
-        block.romOffset = *offset;
-        block.serial = kFirstFaceSerial + j;
-        block.index = faceNumber;
-        if (CodecError error = unpackRunRef(rom, block, kFaceDictionaryBase, kFaceBytes); error != CodecError::None) {
-            return damagedData(MessageId::WhatFaceGraphic, j, codecErrorText(error));
+// The records of `category` one after the other, up to the first failure.
+Status loadRecordsOneByOne(const RomImage& rom, const CharTables& tables, LoadedCategory category,
+                           BlockCatalogue& catalogue) {
+    const std::span<RomBlock> records = recordsOf(catalogue, category);
+    for (int item = 0; item < recordCount(category); ++item) {
+        if (Status loaded = loadRecord(rom, tables, category, item, records[static_cast<std::size_t>(item)]); !loaded) {
+            return loaded;
         }
     }
     return Status::success();
@@ -131,27 +124,6 @@ Status loadUnitsAndTexts(const RomImage& rom, BlockCatalogue& catalogue) {
     return Status::success();
 }
 
-Status loadPalettes(const RomImage& rom, BlockCatalogue& catalogue) {
-    const PaletteLayout layout = paletteLayoutOf(rom);
-    for (int j = 0; j < kPaletteCount; ++j) {
-        RomBlock& block = catalogue.paletteBlocks[static_cast<std::size_t>(j)];
-        if (layout == PaletteLayout::Direct) {
-            block.romOffset = readShortPointer(rom, kDirectPaletteTable + 2 * j, kDirectPaletteBase);
-            block.index = j;
-        } else {
-            const std::uint8_t paletteNumber = rom[kPaletteNumberBytes + j];
-            block.romOffset = readShortPointer(rom, kSharedPaletteTable + 2 * paletteNumber, kSharedPaletteBase);
-            block.index = paletteNumber;
-        }
-        block.serial = j;
-        if (CodecError error = unpackRunRef(rom, block, kPaletteDictionaryBase, kPaletteBytes);
-            error != CodecError::None) {
-            return damagedData(MessageId::WhatFacePalette, j, codecErrorText(error));
-        }
-    }
-    return Status::success();
-}
-
 }  // namespace
 
 PaletteLayout paletteLayoutOf(const RomImage& rom) {
@@ -160,12 +132,121 @@ PaletteLayout paletteLayoutOf(const RomImage& rom) {
     return marked ? PaletteLayout::Direct : PaletteLayout::Shared;
 }
 
+int recordCount(LoadedCategory category) {
+    switch (category) {
+        case LoadedCategory::Names: return kNameCount;
+        case LoadedCategory::Faces: return kFaceCount;
+        case LoadedCategory::UnitGraphics: return kUnitCount;
+        case LoadedCategory::Messages: return kTextCount;
+        case LoadedCategory::Palettes: return kPaletteCount;
+    }
+    return 0;
+}
+
+Status locateRecord(const RomImage& rom, LoadedCategory category, int item, RomBlock& block) {
+    const auto pointed = [&](std::int32_t at) -> Status {
+        Result<std::int32_t> offset = pointedOffset(rom, at, whatOf(category), item);
+        if (!offset) return offset.failure();
+        block.romOffset = *offset;
+        return Status::success();
+    };
+    Status located = Status::success();
+    switch (category) {
+        case LoadedCategory::Names:
+            block.romOffset = readShortPointer(rom, kNamePointerTable + 2 * item, kNamePointerBase);
+            block.serial = kFirstNameSerial + item;
+            block.index = item;
+            break;
+        case LoadedCategory::Faces: {
+            const std::uint8_t faceNumber = rom[kFaceNumberBytes + kFaceNumberStride * item];
+            located = pointed(kFacePointerTable + 3 * faceNumber);
+            block.serial = kFirstFaceSerial + item;
+            block.index = faceNumber;
+            break;
+        }
+        case LoadedCategory::UnitGraphics:
+            located = pointed(kUnitPointerTable + 3 * item);
+            block.serial = kFirstUnitSerial + item;
+            block.index = item;
+            break;
+        case LoadedCategory::Messages:
+            located = pointed(kTextPointerTable + 3 * item);
+            block.serial = kFirstTextSerial + item;
+            block.index = item;
+            break;
+        case LoadedCategory::Palettes:
+            if (paletteLayoutOf(rom) == PaletteLayout::Direct) {
+                block.romOffset = readShortPointer(rom, kDirectPaletteTable + 2 * item, kDirectPaletteBase);
+                block.index = item;
+            } else {
+                const std::uint8_t paletteNumber = rom[kPaletteNumberBytes + item];
+                block.romOffset = readShortPointer(rom, kSharedPaletteTable + 2 * paletteNumber, kSharedPaletteBase);
+                block.index = paletteNumber;
+            }
+            block.serial = item;
+            break;
+    }
+    return located;
+}
+
+Status loadRecord(const RomImage& rom, const CharTables& tables, LoadedCategory category, int item, RomBlock& block) {
+    if (Status located = locateRecord(rom, category, item, block); !located) return located;
+    CodecError error = CodecError::None;
+    switch (category) {
+        case LoadedCategory::Names:
+            if (Status decoded = decodeNameString(rom, tables, block); !decoded) {
+                return damagedData(MessageId::WhatName, item, decoded.message());
+            }
+            return Status::success();
+        case LoadedCategory::Faces: error = unpackRunRef(rom, block, kFaceDictionaryBase, kFaceBytes); break;
+        case LoadedCategory::UnitGraphics:
+            error = unpackFlagGroup(rom, block, kUnitDictionaryBase, kUnitBytes, kUnitLengthBits);
+            break;
+        case LoadedCategory::Messages:
+            error = unpackFlagGroup(rom, block, kTextDictionaryBase, kSizeFromHeader, kTextLengthBits);
+            break;
+        case LoadedCategory::Palettes: error = unpackRunRef(rom, block, kPaletteDictionaryBase, kPaletteBytes); break;
+    }
+    if (error != CodecError::None) return damagedData(whatOf(category), item, codecErrorText(error));
+    return Status::success();
+}
+
+namespace {
+
+template <typename Catalogue>
+auto recordsIn(Catalogue& catalogue, LoadedCategory category) -> decltype(catalogue.faceBlocks()) {
+    switch (category) {
+        case LoadedCategory::Names: return catalogue.nameBlocks;
+        case LoadedCategory::Faces: return catalogue.faceBlocks();
+        case LoadedCategory::UnitGraphics: return catalogue.unitBlocks();
+        case LoadedCategory::Messages: return catalogue.textBlocks();
+        case LoadedCategory::Palettes: return catalogue.paletteBlocks;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::span<RomBlock> recordsOf(BlockCatalogue& catalogue, LoadedCategory category) {
+    return recordsIn(catalogue, category);
+}
+
+std::span<const RomBlock> recordsOf(const BlockCatalogue& catalogue, LoadedCategory category) {
+    return recordsIn(catalogue, category);
+}
+
 Result<BlockCatalogue> loadCatalogue(const RomImage& rom, const CharTables& tables) {
     BlockCatalogue catalogue;
-    if (Status status = loadNames(rom, tables, catalogue); !status) return status.failure();
-    if (Status status = loadFaces(rom, catalogue); !status) return status.failure();
+    if (Status status = loadRecordsOneByOne(rom, tables, LoadedCategory::Names, catalogue); !status) {
+        return status.failure();
+    }
+    if (Status status = loadRecordsOneByOne(rom, tables, LoadedCategory::Faces, catalogue); !status) {
+        return status.failure();
+    }
     if (Status status = loadUnitsAndTexts(rom, catalogue); !status) return status.failure();
-    if (Status status = loadPalettes(rom, catalogue); !status) return status.failure();
+    if (Status status = loadRecordsOneByOne(rom, tables, LoadedCategory::Palettes, catalogue); !status) {
+        return status.failure();
+    }
     return catalogue;
 }
 

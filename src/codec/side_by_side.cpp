@@ -10,7 +10,13 @@ namespace {
 
 // Below this many items a thread costs more than it saves.
 constexpr std::size_t kItemsPerThread = 256;
+#ifdef ZELM_SIDE_BY_SIDE_ONE_THREAD
+// Fuzz builds: every instrumented thread bumps the same coverage counters, so
+// threads run far slower than one, and libFuzzer wants each run alike.
+constexpr std::size_t kMostThreads = 1;
+#else
 constexpr std::size_t kMostThreads = 8;
+#endif
 
 }  // namespace
 

@@ -266,68 +266,87 @@ ExchangeText exchangeTextOf(const CharTables& tables, std::span<const std::uint8
     return text;
 }
 
-std::vector<std::uint8_t> nameListInEncoding(const CharTables& tables, std::span<const std::uint8_t> cp932File,
-                                             TextEncoding encoding) {
+namespace {
+
+// Where one item stands in an exported file: its text, and the end of its
+// entry (line end or end mark included).
+struct ItemPlace {
+    std::size_t textStart = 0;
+    std::size_t textEnd = 0;
+    std::size_t end = 0;
+};
+
+// An exported file (CP932) in `encoding`, walked as the import reads it:
+// `placeOf(index, i, from)` finds item i at or after `from` (nothing once the
+// items end), and `codesOf(index, i, text)` gives the codes that reading a
+// text of item i gives. The texts are written with utf8OfItem; every byte
+// between them is copied as it stands.
+template <typename PlaceOf, typename CodesOf>
+std::vector<std::uint8_t> fileInEncoding(const CharTables& tables, std::span<const std::uint8_t> cp932File,
+                                         TextEncoding encoding, int items, PlaceOf placeOf, CodesOf codesOf) {
     if (encoding == TextEncoding::Cp932) return {cp932File.begin(), cp932File.end()};
     CharacterMapper mapper(tables);
     std::vector<std::uint8_t> out = startOfFile(encoding);
-    // The file is walked as the import reads it: the prefix, then a name up
-    // to its line end.
-    std::size_t lineStart = 0;
-    for (int n = 0; n < kNameCount; ++n) {
-        const std::size_t textStart = lineStart + kNameLinePrefixBytes;
-        if (textStart > cp932File.size()) break;
-        const auto rest = cp932File.subspan(textStart);
-        const auto encoded = encodeNameCodes(tables, n, rest, &mapper.index());
-        if (!encoded || encoded->consumed == 0) break;
-        const auto nameText = textOf(rest.first(static_cast<std::size_t>(encoded->textLength)));
-        appendPlain(out, cp932File.subspan(lineStart, kNameLinePrefixBytes));
-        append(out, utf8OfItem(mapper, nameText, [&](std::span<const std::uint8_t> text) {
-                   auto codes = encodeNameCodes(tables, n, text, &mapper.index());
+    std::size_t position = 0;
+    for (int i = 0; i < items; ++i) {
+        const std::optional<ItemPlace> item = placeOf(mapper.index(), i, position);
+        if (!item) break;
+        appendPlain(out, cp932File.subspan(position, item->textStart - position));
+        const auto text = textOf(cp932File.subspan(item->textStart, item->textEnd - item->textStart));
+        append(out, utf8OfItem(mapper, text, [&](std::span<const std::uint8_t> itemText) {
+                   auto codes = codesOf(mapper.index(), i, itemText);
                    return codes ? std::optional(std::move(codes->codes)) : std::nullopt;
                }));
-        appendPlain(out, rest.subspan(static_cast<std::size_t>(encoded->textLength),
-                                      static_cast<std::size_t>(encoded->consumed - encoded->textLength)));
-        lineStart = textStart + static_cast<std::size_t>(encoded->consumed);
+        appendPlain(out, cp932File.subspan(item->textEnd, item->end - item->textEnd));
+        position = item->end;
     }
-    if (lineStart < cp932File.size()) appendPlain(out, cp932File.subspan(lineStart));
+    if (position < cp932File.size()) appendPlain(out, cp932File.subspan(position));
     return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> nameListInEncoding(const CharTables& tables, std::span<const std::uint8_t> cp932File,
+                                             TextEncoding encoding) {
+    // Each line: the prefix, then a name up to its line end.
+    const auto placeOf = [&](const CharCodeIndex& index, int n, std::size_t lineStart) -> std::optional<ItemPlace> {
+        const std::size_t textStart = lineStart + kNameLinePrefixBytes;
+        if (textStart > cp932File.size()) return std::nullopt;
+        const auto encoded = encodeNameCodes(tables, n, cp932File.subspan(textStart), &index);
+        if (!encoded || encoded->consumed == 0) return std::nullopt;
+        return ItemPlace{textStart, textStart + static_cast<std::size_t>(encoded->textLength),
+                         textStart + static_cast<std::size_t>(encoded->consumed)};
+    };
+    const auto codesOf = [&](const CharCodeIndex& index, int n, std::span<const std::uint8_t> text) {
+        return encodeNameCodes(tables, n, text, &index);
+    };
+    return fileInEncoding(tables, cp932File, encoding, kNameCount, placeOf, codesOf);
 }
 
 std::vector<std::uint8_t> messageFileInEncoding(const CharTables& tables, std::span<const std::uint8_t> cp932File,
                                                 TextEncoding encoding) {
-    if (encoding == TextEncoding::Cp932) return {cp932File.begin(), cp932File.end()};
-    CharacterMapper mapper(tables);
-    std::vector<std::uint8_t> out = startOfFile(encoding);
+    // Entries in the order of their "##" marks, each a header line, then a
+    // message up to "//".
     const std::string_view file = textOf(cp932File);
-    // The file is walked as the import reads it: entries in the order of
-    // their "##" marks, each a header line, then a message up to "//".
-    std::size_t position = 0;
-    for (int i = 0; i < kTextCount; ++i) {
-        const std::size_t start = file.find("##", position);
-        if (start == std::string_view::npos) break;
-        const auto encoded = encodeMessageCodes(tables, i, cp932File.subspan(start), &mapper.index());
-        if (!encoded || encoded->consumed == 0) break;
+    const auto placeOf = [&](const CharCodeIndex& index, int i, std::size_t from) -> std::optional<ItemPlace> {
+        const std::size_t start = file.find("##", from);
+        if (start == std::string_view::npos) return std::nullopt;
+        const auto encoded = encodeMessageCodes(tables, i, cp932File.subspan(start), &index);
+        if (!encoded || encoded->consumed == 0) return std::nullopt;
         std::size_t textStart = file.find_first_of("\r\n", start);
         textStart = textStart == std::string_view::npos ? file.size()
                                                         : std::min(textStart + (file[textStart] == '\r' ? 2 : 1),
                                                                    file.size());
-        const std::size_t textEnd = textStart + static_cast<std::size_t>(encoded->textLength);
-        const std::size_t entryEnd = start + static_cast<std::size_t>(encoded->consumed);
-        appendPlain(out, cp932File.subspan(position, textStart - position));
-        append(out, utf8OfItem(mapper, file.substr(textStart, textEnd - textStart),
-                               [&](std::span<const std::uint8_t> text) {
-                                   std::vector<std::uint8_t> entry{'\n'};
-                                   entry.insert(entry.end(), text.begin(), text.end());
-                                   append(entry, "//");
-                                   auto codes = encodeMessageCodes(tables, i, entry, &mapper.index());
-                                   return codes ? std::optional(std::move(codes->codes)) : std::nullopt;
-                               }));
-        appendPlain(out, cp932File.subspan(textEnd, entryEnd - textEnd));
-        position = entryEnd;
-    }
-    if (position < cp932File.size()) appendPlain(out, cp932File.subspan(position));
-    return out;
+        return ItemPlace{textStart, textStart + static_cast<std::size_t>(encoded->textLength),
+                         start + static_cast<std::size_t>(encoded->consumed)};
+    };
+    const auto codesOf = [&](const CharCodeIndex& index, int i, std::span<const std::uint8_t> text) {
+        std::vector<std::uint8_t> entry{'\n'};
+        entry.insert(entry.end(), text.begin(), text.end());
+        append(entry, "//");
+        return encodeMessageCodes(tables, i, entry, &index);
+    };
+    return fileInEncoding(tables, cp932File, encoding, kTextCount, placeOf, codesOf);
 }
 
 std::string utf8OfCharacter(std::string_view cp932Character) { return utf8FromCp932(cp932Character); }

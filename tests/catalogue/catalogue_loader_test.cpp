@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <span>
 
 #include "codec/dictionaries.h"
 #include "commands/category_commands.h"
@@ -255,6 +257,51 @@ TEST(CatalogueLoader, RefusesDamagedImagesNamingTheItem) {
         } else {
             EXPECT_EQ(loaded.message(), expected) << refusal.what;
         }
+    }
+}
+
+// One record at a time, the loader gives what the whole load gives.
+TEST_P(DemoImageLoad, OneRecordLoadsAsTheWholeLoadFillsIt) {
+    const RomImage& rom = test::demoImage(1, GetParam());
+    const CharTables tables = builtinTables();
+    Result<BlockCatalogue> loaded = loadCatalogue(rom, tables);
+    ASSERT_TRUE(loaded);
+    for (const LoadedCategory category : kLoadedCategories) {
+        const int count = recordCount(category);
+        const std::span<const RomBlock> records = recordsOf(*loaded, category);
+        ASSERT_EQ(records.size(), static_cast<std::size_t>(count));
+        for (const int item : {0, 1, count / 2, count - 1}) {
+            const RomBlock& whole = records[static_cast<std::size_t>(item)];
+            RomBlock one;
+            ASSERT_TRUE(loadRecord(rom, tables, category, item, one)) << item;
+            EXPECT_EQ(one, whole) << item;
+            RomBlock place;
+            ASSERT_TRUE(locateRecord(rom, category, item, place)) << item;
+            EXPECT_EQ(place.romOffset, whole.romOffset) << item;
+            EXPECT_EQ(place.serial, whole.serial) << item;
+            EXPECT_EQ(place.index, whole.index) << item;
+            EXPECT_TRUE(place.packed.empty() && place.unpacked.empty()) << item;
+        }
+    }
+}
+
+// The first record that does not load gives the message that ends the whole load.
+TEST(CatalogueLoader, OneRecordRefusesAsTheWholeLoad) {
+    const CharTables tables = builtinTables();
+    for (const Refusal& refusal : kRefusals) {
+        RomImage rom = test::demoImage();
+        refusal.damage(rom);
+        Result<BlockCatalogue> loaded = loadCatalogue(rom, tables);
+        ASSERT_FALSE(loaded) << refusal.what;
+        std::optional<std::string> first;
+        for (const LoadedCategory category : kLoadedCategories) {
+            for (int item = 0; item < recordCount(category) && !first; ++item) {
+                RomBlock block;
+                if (Status one = loadRecord(rom, tables, category, item, block); !one) first = one.message();
+            }
+        }
+        ASSERT_TRUE(first.has_value()) << refusal.what;
+        EXPECT_EQ(*first, loaded.message()) << refusal.what;
     }
 }
 

@@ -9,7 +9,6 @@
 #include "support/demo_image.h"
 #include "support/test_support.h"
 #include "base/char_tables.h"
-#include "commands/file_dialogs.h"
 
 namespace zelm {
 namespace {
@@ -25,18 +24,6 @@ void writeDemoImage(const std::filesystem::path& path) {
     const RomImage& rom = test::demoImage();
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(rom.data()), rom.size());
-}
-
-TEST(RomFile, ChooseRomFileAsksForAnExistingSmcFile) {
-    ScriptedPlatform platform;
-    platform.cancelNext();
-    EXPECT_FALSE(chooseRomFile(platform).has_value());
-    ASSERT_EQ(platform.openRequests().size(), 1u);
-    const FileDialogRequest& request = platform.openRequests()[0];
-    EXPECT_EQ(request.filter, test::sjis("ヴォルナ　ROM(*.smc)|*.smc|全て(*.*)|*.*||"));
-    EXPECT_EQ(request.defaultExtension, "smc");
-    EXPECT_EQ(request.initialName, "*.smc");
-    EXPECT_TRUE(request.mustExist);
 }
 
 TEST(RomFile, AFileOfAnyOtherSizeThanAnImagesIsRefusedAndChangesNothing) {

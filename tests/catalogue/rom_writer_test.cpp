@@ -581,15 +581,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // -------------------------------------------------------------- the command
 
-TEST(SaveRom, AsksForTheFileWithTheRomFilter) {
-    const FileDialogRequest request = romSaveRequest();
-    EXPECT_EQ(request.filter, test::sjis("ヴォルナ　ＲＯＭ(*.smc)|*.smc|BPSパッチ(*.bps)|*.bps|IPSパッチ(*.ips)|*.ips|"
-                                         "全て(*.*)|*.*||"));
-    EXPECT_EQ(request.defaultExtension, "smc");
-    EXPECT_EQ(request.initialName, "*.smc");
-    EXPECT_TRUE(request.askBeforeOverwrite);
-    EXPECT_FALSE(request.mustExist);
-}
+// The dialog and a cancel: in tests/commands/command_refusals_test.cpp.
 
 TEST(SaveRom, ThePatchTypesOfTheFilterWriteAPatchOfTheSave) {
     EditorState expected = syntheticState();

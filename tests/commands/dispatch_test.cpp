@@ -173,6 +173,16 @@ TEST(BatchFrontEnd, APngPathChoosesThePngFormAndATypoIsReported) {
     EXPECT_EQ(typo.errors, "fase00.pngが読み込めません\n");
 }
 
+// An argument starting with "/" is a path on every platform, never an option.
+TEST(BatchFrontEnd, AnArgumentStartingWithASlashIsAPath) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"info", "/no such folder/demo.smc"}, {"run", "/h/demo.smc"}}) {
+        const test::BatchRun r = test::runZelm(arguments);
+        EXPECT_EQ(r.status, 1) << arguments.back();
+        EXPECT_EQ(r.errors, "demo.smcが読み込めません\n") << arguments.back();
+    }
+}
+
 // A build without libpng refuses each PNG form with its message, through the
 // normal error path, and writes nothing.
 TEST(BatchFrontEnd, ABuildWithoutPngRefusesEveryPngForm) {

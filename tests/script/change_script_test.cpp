@@ -230,26 +230,8 @@ TEST_F(Interpreter, NameThatHasNoFileSystemFormIsReportedAsWritten) {
 // Through the command itself: the dialog, the script file, the one message.
 class ChangeScriptCommand : public test::ScriptTest {};
 
-TEST_F(ChangeScriptCommand, AsksForATextFile) {
-    platform.cancelNext();
-    const EditorState before = state;
-    reportStatus(platform, runChangeScript(state, platform));
-    ASSERT_EQ(platform.openRequests().size(), 1u);
-    const FileDialogRequest& request = platform.openRequests()[0];
-    EXPECT_EQ(request.defaultExtension, "txt");
-    EXPECT_EQ(request.initialName, "*.txt");
-    EXPECT_EQ(request.filter, sjis("テキスト(*.txt)|*.txt|全て(*.*)|*.*||"));
-    EXPECT_EQ(request.initialFolder, "c:\\temp");
-    EXPECT_TRUE(request.mustExist);
-    EXPECT_EQ(state.rom, before.rom);
-    EXPECT_TRUE(platform.messages().empty());
-}
-
-TEST_F(ChangeScriptCommand, UnreadableScriptIsReportedByItsName) {
-    platform.answer("/scripts/none.txt");
-    reportStatus(platform, runChangeScript(state, platform));
-    EXPECT_EQ(platform.messages(), std::vector<std::string>{sjis("none.txtが読み込めません")});
-}
+// The dialog and a cancel, and a file that cannot be read: in
+// tests/commands/command_refusals_test.cpp, with every other category's.
 
 TEST_F(ChangeScriptCommand, FailureIsShownOnceAndEarlierCommandsStay) {
     putFile("a.ips", ipsPatch({{0x10, {0xAB, 0xCD}}}));
