@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -150,9 +151,16 @@ int runStepsOn(EditorState& state, const std::string& image, const std::vector<S
     return 0;
 }
 
+// Whether a step may write a patch, which starts from the bytes as loaded.
+bool writesPatch(const Step& step) {
+    return step.operation == Operation::SaveRom &&
+           (patchFormForPath(pathFromUtf8(step.path)).has_value() || step.filterIndex != 0);
+}
+
 int runSteps(const std::string& image, const std::vector<Step>& steps, std::ostream& out, std::ostream& errors,
              BatchEnd end) {
     auto state = std::make_unique<EditorState>();
+    state->keepsLoadedImage = std::any_of(steps.begin(), steps.end(), writesPatch);
     const int status = runStepsOn(*state, image, steps, out, errors);
     if (end == BatchEnd::ProcessEnds) {
         // On purpose: the process ends now and takes its memory back whole.

@@ -24,6 +24,9 @@ struct EditorState {
     // The bytes that the last load or reload read into the image, before any
     // edit: the source of a patch of a save.
     std::vector<std::uint8_t> loadedImage;
+    // Whether a load keeps that copy. A batch run that writes no patch does
+    // without it; it is then empty, as before any load.
+    bool keepsLoadedImage = true;
     // The last load skipped a 512-byte copier header in front of the image.
     bool copierHeaderSkipped = false;
     // The encoders' index of the dictionary windows; it checks the image itself.

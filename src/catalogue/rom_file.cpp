@@ -69,13 +69,15 @@ Status loadInto(EditorState& state, Platform& platform, const std::filesystem::p
     // The copy of the bytes as read is taken beside the decoding, which only
     // reads them too; its memory is taken here, so the copy allocates nothing.
     std::vector<std::uint8_t> loaded;
-    loaded.reserve(rom.bytes().size());
-    const auto copy = [&] { loaded.assign(rom.bytes().begin(), rom.bytes().end()); };
     std::optional<std::jthread> copier;
-    try {
-        copier.emplace(copy);
-    } catch (const std::system_error&) {
-        copy();  // no thread to be had
+    if (state.keepsLoadedImage) {
+        loaded.reserve(rom.bytes().size());
+        const auto copy = [&] { loaded.assign(rom.bytes().begin(), rom.bytes().end()); };
+        try {
+            copier.emplace(copy);
+        } catch (const std::system_error&) {
+            copy();  // no thread to be had
+        }
     }
     Result<BlockCatalogue> catalogue = loadCatalogue(rom, tables);
     copier.reset();  // joins

@@ -177,6 +177,24 @@ TEST_F(SavePatch, TheTypedNameDecidesWhatIsWrittenAndTheFileTypeOnlyStandsForAny
     }
 }
 
+TEST_F(SavePatch, APlainSaveToAPatchNameWritesThePatchOfTheLoadedImage) {
+    // --save writes a patch when the name asks for one; it starts from the
+    // image as loaded, like --save-patch.
+    const std::string d = dir.path().string() + "/";
+    ASSERT_EQ(zelm({"run", d + "demo.smc", "--save", d + "saved.bps"}), 0);
+    ASSERT_EQ(zelm({"run", d + "demo.smc", "--save", d + "saved.ips"}), 0);
+    ASSERT_EQ(zelm({"run", d + "demo.smc", "--save", d + "saved.smc"}), 0);
+    const Bytes saved = readFile(dir / "saved.smc");
+    ASSERT_EQ(saved.size(), static_cast<std::size_t>(kRomSize));
+    EXPECT_EQ(test::applyBps(image, readFile(dir / "saved.bps")), saved);
+    const IpsParseResult ips = parseIpsPatch(readFile(dir / "saved.ips"));
+    ASSERT_TRUE(ips.ok());
+    RomImage patched;
+    std::copy(image.begin(), image.end(), patched.data());
+    applyIpsRecords(ips.patch, patched);
+    EXPECT_TRUE(std::equal(saved.begin(), saved.end(), patched.data()));
+}
+
 TEST_F(SavePatch, AnotherExtensionIsAUsageError) {
     const std::string loaded = (dir / "demo.smc").string(), patch = (dir / "x.smc").string();
     const char* argv[] = {"zelm", "run", loaded.c_str(), "--save-patch", patch.c_str()};
