@@ -28,6 +28,17 @@ struct RomBlock {
     bool operator==(const RomBlock&) const = default;
 };
 
+// The item's place and numbers without its bytes: the start of a record
+// whose bytes are all replaced, without copying the old ones first.
+inline RomBlock withoutBytes(const RomBlock& block) {
+    RomBlock bare;
+    bare.romOffset = block.romOffset;
+    bare.serial = block.serial;
+    bare.index = block.index;
+    bare.placed = block.placed;
+    return bare;
+}
+
 inline constexpr std::int32_t kPaletteCount = 1256;
 inline constexpr std::int32_t kNameCount = 2510;
 inline constexpr std::int32_t kFaceCount = 157;

@@ -32,12 +32,27 @@ std::vector<std::uint8_t> windowOf(const RomImage& rom, const Window& window) {
     return {begin, begin + window.length};
 }
 
-CodecError repack(const RomImage& rom, RomBlock& record, int kind, MatchIndexCache* cache) {
+// The index of kind's window, taken once for all its records: the image does
+// not change while they are packed.
+const MatchIndex* indexOf(const RomImage& rom, int kind, MatchIndexCache* cache) {
     switch (kind) {
-        case kFaces: return packRunRef(rom, record, kFaceDictionaryBase, record.unpackedSize(), cache);
-        case kPalettes: return packRunRef(rom, record, kPaletteDictionaryBase, record.unpackedSize(), cache);
-        case kUnits: return packFlagGroup(rom, record, kUnitDictionaryBase, record.unpackedSize(), kUnitLengthBits, false, cache);
-        default: return packFlagGroup(rom, record, kTextDictionaryBase, record.unpackedSize(), kTextLengthBits, true, cache);
+        case kFaces: return runRefIndex(cache, rom, kFaceDictionaryBase);
+        case kPalettes: return runRefIndex(cache, rom, kPaletteDictionaryBase);
+        case kUnits: return flagGroupIndex(cache, rom, kUnitDictionaryBase, kUnitLengthBits);
+        default: return flagGroupIndex(cache, rom, kTextDictionaryBase, kTextLengthBits);
+    }
+}
+
+CodecError repack(const RomImage& rom, RomBlock& record, int kind, const MatchIndex* index) {
+    switch (kind) {
+        case kFaces: return packRunRefWithIndex(rom, record, kFaceDictionaryBase, record.unpackedSize(), index);
+        case kPalettes: return packRunRefWithIndex(rom, record, kPaletteDictionaryBase, record.unpackedSize(), index);
+        case kUnits:
+            return packFlagGroupWithIndex(rom, record, kUnitDictionaryBase, record.unpackedSize(), kUnitLengthBits,
+                                          false, index);
+        default:
+            return packFlagGroupWithIndex(rom, record, kTextDictionaryBase, record.unpackedSize(), kTextLengthBits,
+                                          true, index);
     }
 }
 
@@ -63,8 +78,9 @@ Status DictionaryGuard::repackChanged(EditorState& state) const {
                      : k == kUnits    ? state.catalogue.unitBlocks()
                                       : state.catalogue.textBlocks();
         repacked[k].assign(targets[k].begin(), targets[k].end());
+        const MatchIndex* index = indexOf(state.rom, static_cast<int>(k), &state.matchIndex);
         for (std::size_t i = 0; i < repacked[k].size(); ++i) {
-            if (const CodecError error = repack(state.rom, repacked[k][i], static_cast<int>(k), &state.matchIndex);
+            if (const CodecError error = repack(state.rom, repacked[k][i], static_cast<int>(k), index);
                 error != CodecError::None) {
                 return Failure{messageText(MessageId::CannotBePacked, messageText(kWhat[k]).c_str(),
                                            static_cast<int>(i), codecErrorText(error).c_str())};

@@ -1,6 +1,7 @@
 #include "codec/flag_group.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstring>
 #include <utility>
@@ -142,6 +143,10 @@ const MatchIndex* flagGroupIndex(MatchIndexCache* cache, const RomImage& rom, st
 
 namespace {
 
+// The longest stream packFlagGroupThrough can write: the header, then all
+// literals, one flag byte per eight.
+constexpr std::int32_t kLongestFlagGroupStream = 2 + kWorkingLimit + (kWorkingLimit + 7) / 8;
+
 CodecError packFlagGroupThrough(const DictionarySearch& search, RomBlock& block, std::int32_t size, int lengthBits,
                                 bool withHeader) {
     assert(supportedLengthBits(lengthBits));
@@ -150,33 +155,38 @@ CodecError packFlagGroupThrough(const DictionarySearch& search, RomBlock& block,
     const std::int32_t longestReference = flagGroupLongestReference(lengthBits);
     const int offsetBits = 8 - lengthBits;
 
-    std::vector<std::uint8_t> out;
+    // The stream is built in a buffer of its longest possible size (a flag
+    // byte per eight literals, after the header) and copied out once.
+    std::array<std::uint8_t, kLongestFlagGroupStream> out;
+    std::uint8_t* next = out.data();
     if (withHeader) {
-        out.push_back(static_cast<std::uint8_t>(size & 0xFF));
-        out.push_back(static_cast<std::uint8_t>((size >> 8) & 0xFF));
+        *next++ = static_cast<std::uint8_t>(size & 0xFF);
+        *next++ = static_cast<std::uint8_t>((size >> 8) & 0xFF);
     }
     std::int32_t position = 0;
     while (position < size) {
-        const std::size_t flagAt = out.size();
-        out.push_back(0);
+        std::uint8_t* const flag = next++;
+        std::uint8_t flags = 0;
         for (int bit = 7; bit >= 0 && position < size; --bit) {
             const std::int32_t maxLength = std::min(longestReference, size - position);
             std::int32_t matchOffset = 0;
             const std::int32_t matchLength =
                 maxLength >= 3 ? search.find(input + position, maxLength, matchOffset) : 2;
             if (matchLength >= 3) {
-                out.push_back(static_cast<std::uint8_t>(((matchLength - 3) << offsetBits) + (matchOffset >> 8)));
-                out.push_back(static_cast<std::uint8_t>(matchOffset & 0xFF));
+                *next++ = static_cast<std::uint8_t>(((matchLength - 3) << offsetBits) + (matchOffset >> 8));
+                *next++ = static_cast<std::uint8_t>(matchOffset & 0xFF);
                 position += matchLength;
             } else {
-                out.push_back(input[position]);
-                out[flagAt] = static_cast<std::uint8_t>(out[flagAt] | (1u << bit));
+                *next++ = input[position];
+                flags = static_cast<std::uint8_t>(flags | (1u << bit));
                 ++position;
             }
         }
+        *flag = flags;
     }
-    if (static_cast<std::int32_t>(out.size()) > kWorkingLimit) return CodecError::PackedTooLarge;
-    block.packed = std::move(out);
+    const auto length = static_cast<std::int32_t>(next - out.data());
+    if (length > kWorkingLimit) return CodecError::PackedTooLarge;
+    block.packed.assign(out.data(), next);
     return CodecError::None;
 }
 

@@ -18,6 +18,29 @@ std::uint32_t prefixKey(const std::uint8_t* bytes) {
 std::uint64_t extendHash(std::uint64_t hash, std::uint8_t byte) { return (hash ^ byte) * 0x100000001B3ull; }
 constexpr std::uint64_t kEmptyHash = 0xCBF29CE484222325ull;
 
+template <typename Word>
+Word load(const std::uint8_t* bytes) {
+    Word word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Whether the `length` bytes (3 or more) at `a` and `b` are equal, compared a
+// word at a time; the last word may overlap the one before it.
+bool sameBytes(const std::uint8_t* a, const std::uint8_t* b, std::int32_t length) {
+    if (length >= 8) {
+        for (std::int32_t k = 0; k + 8 < length; k += 8) {
+            if (load<std::uint64_t>(a + k) != load<std::uint64_t>(b + k)) return false;
+        }
+        return load<std::uint64_t>(a + length - 8) == load<std::uint64_t>(b + length - 8);
+    }
+    if (length >= 4) {
+        return load<std::uint32_t>(a) == load<std::uint32_t>(b) &&
+               load<std::uint32_t>(a + length - 4) == load<std::uint32_t>(b + length - 4);
+    }
+    return load<std::uint16_t>(a) == load<std::uint16_t>(b) && a[2] == b[2];
+}
+
 std::size_t slotOf(std::uint64_t hash, int tableBits) {
     return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> (64 - tableBits));
 }
@@ -65,7 +88,7 @@ MatchIndex::MatchIndex(const RomImage& rom, std::int32_t dictionaryBase, std::in
                     table[slot] = d + 1;
                     break;
                 }
-                if (std::memcmp(bytes_.data() + (table[slot] - 1), at, static_cast<std::size_t>(length)) == 0) break;
+                if (sameBytes(bytes_.data() + (table[slot] - 1), at, length)) break;
             }
         }
     }
@@ -86,7 +109,7 @@ std::int32_t MatchIndex::lowestOffset(std::int32_t length, std::uint64_t hash, c
     for (std::size_t slot = slotOf(hash, tableBits_);; slot = (slot + 1) & (tableSize - 1)) {
         const std::int32_t entry = table[slot];
         if (entry == 0) return -1;
-        if (std::memcmp(bytes_.data() + (entry - 1), source, static_cast<std::size_t>(length)) == 0) return entry - 1;
+        if (sameBytes(bytes_.data() + (entry - 1), source, length)) return entry - 1;
     }
 }
 
@@ -104,10 +127,21 @@ void MatchIndex::find(const std::uint8_t* source, std::int32_t maxLength, std::i
 
     std::int32_t found = lowestOffset(3, hashes[3], source);
     if (found < 0) return;
-    // The longest length whose prefix stands in the window, by halving [best + 1, depth].
+    // The longest length whose prefix stands in the window: the whole depth
+    // first (long matches are common), then by halving [best + 1, depth - 1].
     std::int32_t best = 3;
     std::int32_t low = 4;
     std::int32_t high = depth;
+    if (depth > 3) {
+        const std::int32_t at = lowestOffset(depth, hashes[static_cast<std::size_t>(depth)], source);
+        if (at >= 0) {
+            best = depth;
+            found = at;
+            low = depth + 1;
+        } else {
+            high = depth - 1;
+        }
+    }
     while (low <= high) {
         const std::int32_t middle = (low + high) / 2;
         const std::int32_t at = lowestOffset(middle, hashes[static_cast<std::size_t>(middle)], source);

@@ -1,7 +1,9 @@
 #include "codec/run_ref.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -51,18 +53,25 @@ const MatchIndex* runRefIndex(MatchIndexCache* cache, const RomImage& rom, std::
 
 namespace {
 
+// The longest stream packRunRefThrough can write: all literals, a run byte per 128.
+constexpr std::int32_t kLongestRunRefStream = kWorkingLimit + (kWorkingLimit + kRunRefLongestRun - 1) / kRunRefLongestRun;
+
 CodecError packRunRefThrough(const DictionarySearch& search, RomBlock& block, std::int32_t size) {
     if (size < 0 || size > kWorkingLimit || size > block.unpackedSize()) return CodecError::InputTooLarge;
     const std::uint8_t* input = block.unpacked.data();
 
-    std::vector<std::uint8_t> out;
+    // The stream is built in a buffer of its longest possible size (all
+    // literals, a run byte per 128) and copied out once.
+    std::array<std::uint8_t, kLongestRunRefStream> out;
+    std::uint8_t* next = out.data();
     // Bytes [start, start + pending) are set aside as a literal run; the
     // current position is start + pending.
     std::int32_t start = 0;
     std::int32_t pending = 0;
     const auto flushRun = [&] {
-        out.push_back(static_cast<std::uint8_t>(0x7F + pending));
-        out.insert(out.end(), input + start, input + start + pending);
+        *next++ = static_cast<std::uint8_t>(0x7F + pending);
+        std::memcpy(next, input + start, static_cast<std::size_t>(pending));
+        next += pending;
         start += pending;
         pending = 0;
     };
@@ -73,8 +82,8 @@ CodecError packRunRefThrough(const DictionarySearch& search, RomBlock& block, st
         const std::int32_t matchLength = maxLength >= 3 ? search.find(input + position, maxLength, matchOffset) : 2;
         if (matchLength >= 3) {
             if (pending > 0) flushRun();
-            out.push_back(static_cast<std::uint8_t>(((matchLength - 3) << 4) + (matchOffset >> 8)));
-            out.push_back(static_cast<std::uint8_t>(matchOffset & 0xFF));
+            *next++ = static_cast<std::uint8_t>(((matchLength - 3) << 4) + (matchOffset >> 8));
+            *next++ = static_cast<std::uint8_t>(matchOffset & 0xFF);
             start += matchLength;
         } else if (position == size) {
             flushRun();
@@ -83,8 +92,8 @@ CodecError packRunRefThrough(const DictionarySearch& search, RomBlock& block, st
             if (pending == kRunRefLongestRun) flushRun();
         }
     }
-    if (static_cast<std::int32_t>(out.size()) > kWorkingLimit) return CodecError::PackedTooLarge;
-    block.packed = std::move(out);
+    if (next - out.data() > kWorkingLimit) return CodecError::PackedTooLarge;
+    block.packed.assign(out.data(), next);
     return CodecError::None;
 }
 

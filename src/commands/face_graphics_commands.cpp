@@ -36,9 +36,8 @@ std::optional<Refusal> replaceAndPack(EditorState& state, std::span<RomBlock> re
     std::vector<CodecError> errors(contents.size(), CodecError::None);
     forEachSideBySide(contents.size(), [&](std::size_t i) {
         RomBlock& candidate = candidates[i];
-        candidate = records[i];
+        candidate = withoutBytes(records[i]);
         candidate.unpacked = std::move(contents[i]);
-        candidate.packed.clear();
         errors[i] = packRunRefWithIndex(state.rom, candidate, dictionaryBase, candidate.unpackedSize(), index);
     });
     for (std::size_t i = 0; i < candidates.size(); ++i) {

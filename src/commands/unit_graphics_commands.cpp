@@ -46,10 +46,9 @@ Status importUnitGraphics(EditorState& state, Platform& platform) {
     std::vector<CodecError> errors(kUnitCount, CodecError::None);
     forEachSideBySide(kUnitCount, [&](std::size_t slot) {
         RomBlock& candidate = candidates[slot];
-        candidate = units[static_cast<std::size_t>(unitBlockForSlot(static_cast<int>(slot)))];
+        candidate = withoutBytes(units[static_cast<std::size_t>(unitBlockForSlot(static_cast<int>(slot)))]);
         const auto start = image.begin() + unitSlotOffset(static_cast<int>(slot));
         candidate.unpacked.assign(start, start + kUnitBytes);
-        candidate.packed.clear();
         errors[slot] = packFlagGroupWithIndex(state.rom, candidate, kUnitDictionaryBase, kUnitBytes, kUnitLengthBits,
                                               false, index);
     });
