@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "codec/match_finder.h"
@@ -39,6 +40,19 @@ bool sameBytes(const std::uint8_t* a, const std::uint8_t* b, std::int32_t length
                load<std::uint32_t>(a + length - 4) == load<std::uint32_t>(b + length - 4);
     }
     return load<std::uint16_t>(a) == load<std::uint16_t>(b) && a[2] == b[2];
+}
+
+// How many of the first `limit` bytes at `a` and `b` are equal before the first difference.
+std::int32_t commonLength(const std::uint8_t* a, const std::uint8_t* b, std::int32_t limit) {
+    std::int32_t length = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; length + 8 <= limit; length += 8) {
+            const std::uint64_t difference = load<std::uint64_t>(a + length) ^ load<std::uint64_t>(b + length);
+            if (difference != 0) return length + std::countr_zero(difference) / 8;
+        }
+    }
+    while (length < limit && a[length] == b[length]) ++length;
+    return length;
 }
 
 std::size_t slotOf(std::uint64_t hash, int tableBits) {
@@ -120,26 +134,23 @@ void MatchIndex::find(const std::uint8_t* source, std::int32_t maxLength, std::i
     const std::int32_t depth = std::min(maxLength, kTableDepth);
     std::array<std::uint64_t, kTableDepth + 1> hashes{};
     std::uint64_t hash = kEmptyHash;
-    for (std::int32_t length = 1; length <= depth; ++length) {
-        hash = extendHash(hash, source[length - 1]);
-        hashes[static_cast<std::size_t>(length)] = hash;
-    }
+    for (std::int32_t length = 1; length <= 3; ++length) hash = extendHash(hash, source[length - 1]);
+    hashes[3] = hash;
 
     std::int32_t found = lowestOffset(3, hashes[3], source);
     if (found < 0) return;
-    // The longest length whose prefix stands in the window: the whole depth
-    // first (long matches are common), then by halving [best + 1, depth - 1].
-    std::int32_t best = 3;
-    std::int32_t low = 4;
+    // The lowest offset holding the first three bytes is also the lowest for
+    // every longer prefix that stands there; what it holds beyond them is
+    // measured directly. Only a longer prefix can stand at a higher offset,
+    // found by halving [best + 1, depth].
+    const std::int32_t reach = std::min(depth, static_cast<std::int32_t>(bytes_.size()) - found);
+    std::int32_t best = commonLength(bytes_.data() + found, source, reach);
+    std::int32_t low = best + 1;
     std::int32_t high = depth;
-    if (depth > 3) {
-        const std::int32_t at = lowestOffset(depth, hashes[static_cast<std::size_t>(depth)], source);
-        if (at >= 0) {
-            best = depth;
-            found = at;
-            low = depth + 1;
-        } else {
-            high = depth - 1;
+    if (low <= high) {
+        for (std::int32_t length = 4; length <= depth; ++length) {
+            hash = extendHash(hash, source[length - 1]);
+            hashes[static_cast<std::size_t>(length)] = hash;
         }
     }
     while (low <= high) {
