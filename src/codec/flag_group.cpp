@@ -143,22 +143,13 @@ const MatchIndex* flagGroupIndex(MatchIndexCache* cache, const RomImage& rom, st
 
 namespace {
 
-// The longest stream packFlagGroupThrough can write: the header, then all
-// literals, one flag byte per eight.
-constexpr std::int32_t kLongestFlagGroupStream = 2 + kWorkingLimit + (kWorkingLimit + 7) / 8;
-
-CodecError packFlagGroupThrough(const DictionarySearch& search, RomBlock& block, std::int32_t size, int lengthBits,
-                                bool withHeader) {
-    assert(supportedLengthBits(lengthBits));
-    if (size < 0 || size > kWorkingLimit || size > block.unpackedSize()) return CodecError::InputTooLarge;
-    const std::uint8_t* input = block.unpacked.data();
+// Writes the stream of input[0, size) at `out`, which has room for
+// flagGroupPackedBound(size, withHeader) bytes; returns how many it wrote.
+std::int32_t encodeFlagGroup(const DictionarySearch& search, const std::uint8_t* input, std::int32_t size,
+                             int lengthBits, bool withHeader, std::uint8_t* out) {
     const std::int32_t longestReference = flagGroupLongestReference(lengthBits);
     const int offsetBits = 8 - lengthBits;
-
-    // The stream is built in a buffer of its longest possible size (a flag
-    // byte per eight literals, after the header) and copied out once.
-    std::array<std::uint8_t, kLongestFlagGroupStream> out;
-    std::uint8_t* next = out.data();
+    std::uint8_t* next = out;
     if (withHeader) {
         *next++ = static_cast<std::uint8_t>(size & 0xFF);
         *next++ = static_cast<std::uint8_t>((size >> 8) & 0xFF);
@@ -184,9 +175,18 @@ CodecError packFlagGroupThrough(const DictionarySearch& search, RomBlock& block,
         }
         *flag = flags;
     }
-    const auto length = static_cast<std::int32_t>(next - out.data());
+    return static_cast<std::int32_t>(next - out);
+}
+
+CodecError packFlagGroupThrough(const DictionarySearch& search, RomBlock& block, std::int32_t size, int lengthBits,
+                                bool withHeader) {
+    assert(supportedLengthBits(lengthBits));
+    if (size < 0 || size > kWorkingLimit || size > block.unpackedSize()) return CodecError::InputTooLarge;
+    // The stream is built in a buffer of its longest possible size and copied out once.
+    std::array<std::uint8_t, flagGroupPackedBound(kWorkingLimit, true)> out;
+    const std::int32_t length = encodeFlagGroup(search, block.unpacked.data(), size, lengthBits, withHeader, out.data());
     if (length > kWorkingLimit) return CodecError::PackedTooLarge;
-    block.packed.assign(out.data(), next);
+    block.packed.assign(out.data(), out.data() + length);
     return CodecError::None;
 }
 
@@ -204,6 +204,23 @@ CodecError packFlagGroupWithIndex(const RomImage& rom, RomBlock& block, std::int
     assert(index == nullptr || index->covers(dictionaryBase, windowLength));
     const DictionarySearch search(rom, dictionaryBase, windowLength, index);
     return packFlagGroupThrough(search, block, size, lengthBits, withHeader);
+}
+
+
+CodecError packFlagGroupBytes(const RomImage& rom, std::span<const std::uint8_t> unpacked,
+                              std::int32_t dictionaryBase, int lengthBits, bool withHeader, const MatchIndex* index,
+                              std::span<std::uint8_t> packed, std::int32_t& written) {
+    assert(supportedLengthBits(lengthBits));
+    if (unpacked.size() > static_cast<std::size_t>(kWorkingLimit)) return CodecError::InputTooLarge;
+    const auto size = static_cast<std::int32_t>(unpacked.size());
+    assert(packed.size() >= static_cast<std::size_t>(flagGroupPackedBound(size, withHeader)));
+    const std::int32_t windowLength = flagGroupWindowLength(dictionaryBase, lengthBits);
+    assert(index == nullptr || index->covers(dictionaryBase, windowLength));
+    const DictionarySearch search(rom, dictionaryBase, windowLength, index);
+    const std::int32_t length = encodeFlagGroup(search, unpacked.data(), size, lengthBits, withHeader, packed.data());
+    if (length > kWorkingLimit) return CodecError::PackedTooLarge;
+    written = length;
+    return CodecError::None;
 }
 
 }  // namespace zelm

@@ -5,6 +5,7 @@
 // and offset. An optional 2-byte header holds the unpacked size, low byte first.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "codec/codec_error.h"
@@ -50,5 +51,19 @@ const MatchIndex* flagGroupIndex(MatchIndexCache* cache, const RomImage& rom, st
 // side by side while the image does not change. The bytes are the same.
 CodecError packFlagGroupWithIndex(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase,
                                   std::int32_t size, int lengthBits, bool withHeader, const MatchIndex* index);
+
+// The most bytes a flag-group stream of `size` unpacked bytes can take: all
+// literals, a flag byte for every eight, after the header.
+constexpr std::int32_t flagGroupPackedBound(std::int32_t size, bool withHeader) {
+    return (withHeader ? 2 : 0) + size + (size + 7) / 8;
+}
+
+// packFlagGroupWithIndex's encoding alone, for items packed side by side into
+// one buffer: encodes all of `unpacked` into the start of `packed`, which must
+// hold flagGroupPackedBound bytes, and tells in `written` how many it took.
+// On error `written` is unchanged and `packed` holds nothing of use.
+CodecError packFlagGroupBytes(const RomImage& rom, std::span<const std::uint8_t> unpacked,
+                              std::int32_t dictionaryBase, int lengthBits, bool withHeader, const MatchIndex* index,
+                              std::span<std::uint8_t> packed, std::int32_t& written);
 
 }  // namespace zelm

@@ -53,17 +53,11 @@ const MatchIndex* runRefIndex(MatchIndexCache* cache, const RomImage& rom, std::
 
 namespace {
 
-// The longest stream packRunRefThrough can write: all literals, a run byte per 128.
-constexpr std::int32_t kLongestRunRefStream = kWorkingLimit + (kWorkingLimit + kRunRefLongestRun - 1) / kRunRefLongestRun;
-
-CodecError packRunRefThrough(const DictionarySearch& search, RomBlock& block, std::int32_t size) {
-    if (size < 0 || size > kWorkingLimit || size > block.unpackedSize()) return CodecError::InputTooLarge;
-    const std::uint8_t* input = block.unpacked.data();
-
-    // The stream is built in a buffer of its longest possible size (all
-    // literals, a run byte per 128) and copied out once.
-    std::array<std::uint8_t, kLongestRunRefStream> out;
-    std::uint8_t* next = out.data();
+// Writes the stream of input[0, size) at `out`, which has room for
+// runRefPackedBound(size) bytes; returns how many it wrote.
+std::int32_t encodeRunRef(const DictionarySearch& search, const std::uint8_t* input, std::int32_t size,
+                          std::uint8_t* out) {
+    std::uint8_t* next = out;
     // Bytes [start, start + pending) are set aside as a literal run; the
     // current position is start + pending.
     std::int32_t start = 0;
@@ -92,8 +86,16 @@ CodecError packRunRefThrough(const DictionarySearch& search, RomBlock& block, st
             if (pending == kRunRefLongestRun) flushRun();
         }
     }
-    if (next - out.data() > kWorkingLimit) return CodecError::PackedTooLarge;
-    block.packed.assign(out.data(), next);
+    return static_cast<std::int32_t>(next - out);
+}
+
+CodecError packRunRefThrough(const DictionarySearch& search, RomBlock& block, std::int32_t size) {
+    if (size < 0 || size > kWorkingLimit || size > block.unpackedSize()) return CodecError::InputTooLarge;
+    // The stream is built in a buffer of its longest possible size and copied out once.
+    std::array<std::uint8_t, runRefPackedBound(kWorkingLimit)> out;
+    const std::int32_t length = encodeRunRef(search, block.unpacked.data(), size, out.data());
+    if (length > kWorkingLimit) return CodecError::PackedTooLarge;
+    block.packed.assign(out.data(), out.data() + length);
     return CodecError::None;
 }
 
@@ -111,6 +113,20 @@ CodecError packRunRefWithIndex(const RomImage& rom, RomBlock& block, std::int32_
     assert(index == nullptr || index->covers(dictionaryBase, windowLength));
     const DictionarySearch search(rom, dictionaryBase, windowLength, index);
     return packRunRefThrough(search, block, size);
+}
+
+CodecError packRunRefBytes(const RomImage& rom, std::span<const std::uint8_t> unpacked, std::int32_t dictionaryBase,
+                           const MatchIndex* index, std::span<std::uint8_t> packed, std::int32_t& written) {
+    if (unpacked.size() > static_cast<std::size_t>(kWorkingLimit)) return CodecError::InputTooLarge;
+    const auto size = static_cast<std::int32_t>(unpacked.size());
+    assert(packed.size() >= static_cast<std::size_t>(runRefPackedBound(size)));
+    const std::int32_t windowLength = runRefWindowLength(dictionaryBase);
+    assert(index == nullptr || index->covers(dictionaryBase, windowLength));
+    const DictionarySearch search(rom, dictionaryBase, windowLength, index);
+    const std::int32_t length = encodeRunRef(search, unpacked.data(), size, packed.data());
+    if (length > kWorkingLimit) return CodecError::PackedTooLarge;
+    written = length;
+    return CodecError::None;
 }
 
 }  // namespace zelm

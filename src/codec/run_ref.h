@@ -4,6 +4,7 @@
 // dictionary bytes at offsets 0 to 4095. No header, no end mark.
 
 #include <cstdint>
+#include <span>
 
 #include "codec/codec_error.h"
 #include "codec/match_index.h"
@@ -37,5 +38,19 @@ const MatchIndex* runRefIndex(MatchIndexCache* cache, const RomImage& rom, std::
 // side by side while the image does not change. The bytes are the same.
 CodecError packRunRefWithIndex(const RomImage& rom, RomBlock& block, std::int32_t dictionaryBase, std::int32_t size,
                                const MatchIndex* index);
+
+// The most bytes a run-and-reference stream of `size` unpacked bytes can
+// take: all literals, a run byte for every 128 (a run cut short by a
+// reference costs no more than the bytes the reference stands for).
+constexpr std::int32_t runRefPackedBound(std::int32_t size) {
+    return size + (size + kRunRefLongestRun - 1) / kRunRefLongestRun;
+}
+
+// packRunRefWithIndex's encoding alone, for items packed side by side into one
+// buffer: encodes all of `unpacked` into the start of `packed`, which must
+// hold runRefPackedBound bytes, and tells in `written` how many it took. On
+// error `written` is unchanged and `packed` holds nothing of use.
+CodecError packRunRefBytes(const RomImage& rom, std::span<const std::uint8_t> unpacked, std::int32_t dictionaryBase,
+                           const MatchIndex* index, std::span<std::uint8_t> packed, std::int32_t& written);
 
 }  // namespace zelm

@@ -1,5 +1,6 @@
 #include "commands/category_commands.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <utility>
@@ -32,17 +33,25 @@ struct Refusal {
 std::optional<Refusal> replaceAndPack(EditorState& state, std::span<RomBlock> records,
                                       std::vector<std::vector<std::uint8_t>> contents, std::int32_t dictionaryBase) {
     const MatchIndex* index = runRefIndex(&state.matchIndex, state.rom, dictionaryBase);
-    std::vector<RomBlock> candidates(contents.size());
+    // Each item is packed into its own part of one buffer; the records keep
+    // their buffers where the bytes fit.
+    std::vector<std::size_t> starts(contents.size() + 1, 0);
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        const auto size = static_cast<std::int32_t>(std::min<std::size_t>(contents[i].size(), kWorkingLimit));
+        starts[i + 1] = starts[i] + static_cast<std::size_t>(runRefPackedBound(size));
+    }
+    std::vector<std::uint8_t> packed(starts.back());
+    std::vector<std::int32_t> lengths(contents.size(), 0);
     std::vector<CodecError> errors(contents.size(), CodecError::None);
     forEachSideBySide(contents.size(), [&](std::size_t i) {
-        RomBlock& candidate = candidates[i];
-        candidate = withoutBytes(records[i]);
-        candidate.unpacked = std::move(contents[i]);
-        errors[i] = packRunRefWithIndex(state.rom, candidate, dictionaryBase, candidate.unpackedSize(), index);
+        const std::span<std::uint8_t> room(packed.data() + starts[i], starts[i + 1] - starts[i]);
+        errors[i] = packRunRefBytes(state.rom, contents[i], dictionaryBase, index, room, lengths[i]);
     });
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
+    for (std::size_t i = 0; i < contents.size(); ++i) {
         if (errors[i] != CodecError::None) return Refusal{static_cast<int>(i), errors[i]};
-        records[i] = std::move(candidates[i]);
+        records[i].unpacked = std::move(contents[i]);
+        records[i].packed.assign(packed.begin() + static_cast<std::ptrdiff_t>(starts[i]),
+                                 packed.begin() + static_cast<std::ptrdiff_t>(starts[i] + lengths[i]));
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "commands/category_commands.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -40,25 +41,31 @@ Status importUnitGraphics(EditorState& state, Platform& platform) {
 
     std::copy_n(image.begin(), kUncompressedRegionBytes, state.rom.bytes().begin() + kUncompressedRegionOffset);
     // Every slot is packed side by side against the unchanging dictionary,
-    // then taken in slot order up to the first refusal.
+    // each into its own part of one buffer, then taken in slot order up to the
+    // first refusal; the records keep their buffers where the bytes fit.
     const MatchIndex* index = flagGroupIndex(&state.matchIndex, state.rom, kUnitDictionaryBase, kUnitLengthBits);
-    std::vector<RomBlock> candidates(kUnitCount);
+    constexpr std::int32_t kRoom = flagGroupPackedBound(kUnitBytes, false);
+    std::vector<std::uint8_t> packed(static_cast<std::size_t>(kUnitCount) * kRoom);
+    std::vector<std::int32_t> lengths(kUnitCount, 0);
     std::vector<CodecError> errors(kUnitCount, CodecError::None);
     forEachSideBySide(kUnitCount, [&](std::size_t slot) {
-        RomBlock& candidate = candidates[slot];
-        candidate = withoutBytes(units[static_cast<std::size_t>(unitBlockForSlot(static_cast<int>(slot)))]);
-        const auto start = image.begin() + unitSlotOffset(static_cast<int>(slot));
-        candidate.unpacked.assign(start, start + kUnitBytes);
-        errors[slot] = packFlagGroupWithIndex(state.rom, candidate, kUnitDictionaryBase, kUnitBytes, kUnitLengthBits,
-                                              false, index);
+        const std::span<const std::uint8_t> unpacked(image.data() + unitSlotOffset(static_cast<int>(slot)), kUnitBytes);
+        const std::span<std::uint8_t> room(packed.data() + slot * kRoom, kRoom);
+        errors[slot] = packFlagGroupBytes(state.rom, unpacked, kUnitDictionaryBase, kUnitLengthBits, false, index,
+                                          room, lengths[slot]);
     });
     for (int slot = 0; slot < kUnitCount; ++slot) {
         const int block = unitBlockForSlot(slot);
-        if (const CodecError error = errors[static_cast<std::size_t>(slot)]; error != CodecError::None) {
+        const auto k = static_cast<std::size_t>(slot);
+        if (const CodecError error = errors[k]; error != CodecError::None) {
             // The record keeps both its forms, so they still agree.
             return Failure{repackFailureMessage(MessageId::WhatUnitGraphic, block, error)};
         }
-        units[static_cast<std::size_t>(block)] = std::move(candidates[static_cast<std::size_t>(slot)]);
+        RomBlock& record = units[static_cast<std::size_t>(block)];
+        const auto start = image.begin() + unitSlotOffset(slot);
+        record.unpacked.assign(start, start + kUnitBytes);
+        record.packed.assign(packed.begin() + static_cast<std::ptrdiff_t>(k * kRoom),
+                             packed.begin() + static_cast<std::ptrdiff_t>(k * kRoom + lengths[k]));
     }
     return Status::success();
 }

@@ -3,7 +3,9 @@
 // packed size stays within the form's bound; every reference respects the
 // window; and the index gives the same bytes as the reference search.
 
+#include <algorithm>
 #include <random>
+#include <span>
 
 #include <gtest/gtest.h>
 
@@ -94,15 +96,36 @@ Trial makeTrial(std::mt19937& random, CodecImage& image, std::int32_t offsetRang
     return trial;
 }
 
+// The stream packed into a buffer of exactly the promised room, which this
+// reuses across calls: the bytes written, checking that none went past it.
+constexpr std::size_t kGuard = 8;
+Bytes packedIntoRoom(Bytes& buffer, std::int32_t room, const auto& pack) {
+    buffer.assign(static_cast<std::size_t>(room) + kGuard, 0xA5);
+    std::int32_t written = -1;
+    EXPECT_EQ(pack(std::span<std::uint8_t>(buffer.data(), static_cast<std::size_t>(room)), written), CodecError::None);
+    EXPECT_TRUE(std::all_of(buffer.end() - kGuard, buffer.end(), [](std::uint8_t b) { return b == 0xA5; }));
+    if (written < 0 || written > room) return {};
+    return Bytes(buffer.begin(), buffer.begin() + written);
+}
+
 TEST(RunRefRoundTrip, RandomInputsAndDictionaries) {
     std::mt19937 random(1234);
     CodecImage image;
     MatchIndexCache cache;
+    Bytes room;
     for (int round = 0; round < 300; ++round) {
         const Trial trial = makeTrial(random, image, kRunRefOffsetRange);
         const std::int32_t size = static_cast<std::int32_t>(trial.input.size());
         const Bytes packed = packedRunRef(image.rom(), trial.base, trial.input);
         ASSERT_EQ(packedRunRef(image.rom(), trial.base, trial.input, &cache), packed) << round;
+        // Packed into a shared buffer, through the index or without, the bytes are the same.
+        const MatchIndex* index = round % 3 == 0 ? nullptr : runRefIndex(&cache, image.rom(), trial.base);
+        ASSERT_EQ(packedIntoRoom(room, runRefPackedBound(size),
+                                 [&](std::span<std::uint8_t> out, std::int32_t& written) {
+                                     return packRunRefBytes(image.rom(), trial.input, trial.base, index, out, written);
+                                 }),
+                  packed)
+            << round;
         EXPECT_LE(static_cast<std::int32_t>(packed.size()), size + size / 128 + 1) << round;
         for (const Reference& reference : runRefReferences(packed, size)) {
             ASSERT_LT(reference.offset + reference.length, trial.window) << round;
@@ -120,6 +143,7 @@ TEST(FlagGroupRoundTrip, RandomInputsAndDictionariesForBothLengthSplits) {
     std::mt19937 random(4321);
     CodecImage image;
     MatchIndexCache cache;
+    Bytes room;
     for (const int lengthBits : {3, 4}) {
         for (int round = 0; round < 300; ++round) {
             const Trial trial = makeTrial(random, image, flagGroupOffsetRange(lengthBits));
@@ -129,6 +153,15 @@ TEST(FlagGroupRoundTrip, RandomInputsAndDictionariesForBothLengthSplits) {
             ASSERT_EQ(packedFlagGroup(image.rom(), trial.base, trial.input, lengthBits, withHeader, &cache), packed)
                 << lengthBits << " " << round;
             EXPECT_LE(static_cast<std::int32_t>(packed.size()), size + (size + 7) / 8 + (withHeader ? 2 : 0));
+            const MatchIndex* index =
+                round % 3 == 0 ? nullptr : flagGroupIndex(&cache, image.rom(), trial.base, lengthBits);
+            ASSERT_EQ(packedIntoRoom(room, flagGroupPackedBound(size, withHeader),
+                                     [&](std::span<std::uint8_t> out, std::int32_t& written) {
+                                         return packFlagGroupBytes(image.rom(), trial.input, trial.base, lengthBits,
+                                                                   withHeader, index, out, written);
+                                     }),
+                      packed)
+                << lengthBits << " " << round;
             for (const Reference& reference : flagGroupReferences(packed, size, lengthBits, withHeader)) {
                 ASSERT_LT(reference.offset + reference.length, trial.window) << lengthBits << " " << round;
                 ASSERT_LE(reference.length, flagGroupLongestReference(lengthBits));
@@ -146,6 +179,30 @@ TEST(FlagGroupRoundTrip, RandomInputsAndDictionariesForBothLengthSplits) {
             ASSERT_EQ(decoded.unpacked, trial.input) << lengthBits << " " << round;
             ASSERT_EQ(decoded.packed, packed) << lengthBits << " " << round;
         }
+    }
+}
+
+// Into a buffer as into a record: an input past the working size, or one whose
+// stream would pass it, is refused and `written` keeps its value.
+TEST(PackIntoBuffer, RefusesWhatDoesNotFitTheWorkingSize) {
+    CodecImage image;
+    std::mt19937 random(77);
+    Bytes incompressible(static_cast<std::size_t>(kWorkingLimit));
+    for (std::uint8_t& byte : incompressible) byte = static_cast<std::uint8_t>(random());
+    const Bytes tooLong(static_cast<std::size_t>(kWorkingLimit) + 1, 0);
+    struct Case {
+        const Bytes* input;
+        CodecError expected;
+    };
+    // The dictionaries hold zeros only: random bytes find no match.
+    for (const Case& c : {Case{&tooLong, CodecError::InputTooLarge}, Case{&incompressible, CodecError::PackedTooLarge}}) {
+        Bytes out(static_cast<std::size_t>(flagGroupPackedBound(kWorkingLimit + 1, true)));
+        std::int32_t written = -3;
+        EXPECT_EQ(packRunRefBytes(image.rom(), *c.input, kFaceDictionaryBase, nullptr, out, written), c.expected);
+        EXPECT_EQ(packFlagGroupBytes(image.rom(), *c.input, kUnitDictionaryBase, kUnitLengthBits, false, nullptr, out,
+                                     written),
+                  c.expected);
+        EXPECT_EQ(written, -3);
     }
 }
 
