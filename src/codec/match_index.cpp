@@ -140,29 +140,23 @@ void MatchIndex::find(const std::uint8_t* source, std::int32_t maxLength, std::i
     std::int32_t found = lowestOffset(3, hashes[3], source);
     if (found < 0) return;
     // The lowest offset holding the first three bytes is also the lowest for
-    // every longer prefix that stands there; what it holds beyond them is
-    // measured directly. Only a longer prefix can stand at a higher offset,
-    // found by halving [best + 1, depth].
-    const std::int32_t reach = std::min(depth, static_cast<std::int32_t>(bytes_.size()) - found);
-    std::int32_t best = commonLength(bytes_.data() + found, source, reach);
-    std::int32_t low = best + 1;
-    std::int32_t high = depth;
-    if (low <= high) {
+    // every longer prefix that stands there, so what it holds beyond them is
+    // measured directly. Only a prefix one byte longer can then stand at a
+    // higher offset: its lowest offset is looked up and measured in turn,
+    // until no longer prefix stands in the window.
+    const auto usable = static_cast<std::int32_t>(bytes_.size());
+    std::int32_t best = commonLength(bytes_.data() + found, source, std::min(depth, usable - found));
+    if (best < depth) {
         for (std::int32_t length = 4; length <= depth; ++length) {
             hash = extendHash(hash, source[length - 1]);
             hashes[static_cast<std::size_t>(length)] = hash;
         }
     }
-    while (low <= high) {
-        const std::int32_t middle = (low + high) / 2;
-        const std::int32_t at = lowestOffset(middle, hashes[static_cast<std::size_t>(middle)], source);
-        if (at >= 0) {
-            best = middle;
-            found = at;
-            low = middle + 1;
-        } else {
-            high = middle - 1;
-        }
+    while (best < depth) {
+        const std::int32_t at = lowestOffset(best + 1, hashes[static_cast<std::size_t>(best + 1)], source);
+        if (at < 0) break;
+        found = at;
+        best = commonLength(bytes_.data() + at, source, std::min(depth, usable - at));
     }
     if (best == kTableDepth && maxLength > kTableDepth) {
         scanCandidates(source, maxLength, matchOffset, matchLength);

@@ -2,9 +2,9 @@
 // A fast form of findDictionaryMatch that returns the very match the reference
 // search returns. For every length L from 3 to kTableDepth a hash table maps
 // each L-byte string of the window to the lowest offset d holding it with
-// d + L < windowLength; a search then only looks up the source's prefixes, and
-// since a match of L bytes is also one of L - 1, the longest is found by
-// halving. Longer searches go through the window's positions listed per
+// d + L < windowLength; a search looks up the source's first three bytes,
+// measures how far the lowest offset holding them goes on matching, and looks
+// up only the prefix one byte longer than the best so far. Longer searches go through the window's positions listed per
 // 3-byte prefix. Each index keeps a copy of the window bytes it was built on;
 // the cache hands out an index only after checking those bytes against the
 // image as it is now, and rebuilds it when they differ (patches and imports
