@@ -1,7 +1,6 @@
 #include "codec/match_index.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 
@@ -132,12 +131,12 @@ void MatchIndex::find(const std::uint8_t* source, std::int32_t maxLength, std::i
     matchLength = 2;
     if (maxLength < 3 || keys_.empty()) return;
     const std::int32_t depth = std::min(maxLength, kTableDepth);
-    std::array<std::uint64_t, kTableDepth + 1> hashes{};
+    // The hash of the source's first `hashed` bytes, extended as longer prefixes are looked up.
     std::uint64_t hash = kEmptyHash;
-    for (std::int32_t length = 1; length <= 3; ++length) hash = extendHash(hash, source[length - 1]);
-    hashes[3] = hash;
+    std::int32_t hashed = 0;
+    for (; hashed < 3; ++hashed) hash = extendHash(hash, source[hashed]);
 
-    std::int32_t found = lowestOffset(3, hashes[3], source);
+    std::int32_t found = lowestOffset(3, hash, source);
     if (found < 0) return;
     // The lowest offset holding the first three bytes is also the lowest for
     // every longer prefix that stands there, so what it holds beyond them is
@@ -146,14 +145,9 @@ void MatchIndex::find(const std::uint8_t* source, std::int32_t maxLength, std::i
     // until no longer prefix stands in the window.
     const auto usable = static_cast<std::int32_t>(bytes_.size());
     std::int32_t best = commonLength(bytes_.data() + found, source, std::min(depth, usable - found));
-    if (best < depth) {
-        for (std::int32_t length = 4; length <= depth; ++length) {
-            hash = extendHash(hash, source[length - 1]);
-            hashes[static_cast<std::size_t>(length)] = hash;
-        }
-    }
     while (best < depth) {
-        const std::int32_t at = lowestOffset(best + 1, hashes[static_cast<std::size_t>(best + 1)], source);
+        for (; hashed < best + 1; ++hashed) hash = extendHash(hash, source[hashed]);
+        const std::int32_t at = lowestOffset(best + 1, hash, source);
         if (at < 0) break;
         found = at;
         best = commonLength(bytes_.data() + at, source, std::min(depth, usable - at));
