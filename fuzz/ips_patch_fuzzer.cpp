@@ -3,7 +3,8 @@
 // the image is as it was; otherwise the image holds every record, later ones
 // over earlier ones, and nothing else changed, and records packed against a
 // dictionary the patch wrote into still hold their contents. A patch made
-// from the two images turns the one into the other again.
+// from the two images turns the one into the other again. A file that does
+// not begin with "PATCH" is refused.
 
 #include "support/scripted_platform.h"
 #include "script/change_script.h"
@@ -45,6 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const IpsParseResult parsed = parseIpsPatch(patch);
     require(ran.ok() == parsed.ok(), "the command and the patch reader disagree");
+    static constexpr std::uint8_t kHeader[] = {'P', 'A', 'T', 'C', 'H'};
+    const bool headed = patch.size() >= sizeof kHeader && std::equal(std::begin(kHeader), std::end(kHeader), patch.begin());
+    if (!headed) require(!ran.ok(), "a file that does not begin with PATCH was applied");
     if (!parsed.ok()) {
         require(!ran.message().empty(), "a refused patch without a message");
         require(state.rom == base.rom, "a refused patch changed the image");

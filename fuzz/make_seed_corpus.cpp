@@ -334,6 +334,8 @@ void ipsSeeds(const fs::path& root, const Demo& demo) {
     out.add("cut-short", Bytes(overlapping.begin(), overlapping.end() - 6));
     const Bytes beyond = {'P', 'A', 'T', 'C', 'H', 0x3F, 0xFF, 0xFE, 0x00, 0x04, 1, 2, 3, 4, 'E', 'O', 'F'};
     out.add("beyond-the-end", beyond);
+    // Not an IPS file: a BPS patch's start.
+    out.add("bps-file", Bytes{'B', 'P', 'S', '1', 0x80, 0x80, 0x80, 0x82, 0x80, 0x80, 0x80, 0x82, 0x80, 0x01, 0x02});
 }
 
 void fileSetSeeds(const fs::path& root) {

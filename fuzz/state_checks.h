@@ -228,7 +228,7 @@ inline void checkStoredWhereFound(const RomImage& rom, const BlockCatalogue& cat
 // dictionaries and stores each stream where a load looks for it therefore
 // loads back whole, and that is what is checked, without decoding the image
 // again. When the run changed the character tables, which decide what a name
-// decodes to, the saved image is loaded back in full instead.
+// decodes to, every name is loaded back from the saved image too.
 inline void checkSaveAndReload(const EditorState& base, EditorState& state) {
     static RomImage before;
     before = state.rom;
@@ -241,25 +241,12 @@ inline void checkSaveAndReload(const EditorState& base, EditorState& state) {
     if (!sameDictionaries(before, state.rom)) fail("a save changed a dictionary");
     checkStoredWhereFound(state.rom, state.catalogue);
     if (state.charTables == base.charTables) return;
-
-    auto reloaded = loadCatalogue(state.rom, state.charTables);
-    require(reloaded.ok(), "a saved image does not load");
-    const BlockCatalogue& now = *reloaded;
-    const BlockCatalogue& was = state.catalogue;
-    for (std::size_t n = 0; n < was.nameBlocks.size(); ++n) {
-        require(now.nameBlocks[n].packed == was.nameBlocks[n].packed, "a saved name came back changed");
-    }
-    for (std::size_t j = 0; j < 127; ++j) {
-        require(now.faceBlocks()[j].unpacked == was.faceBlocks()[j].unpacked, "a saved face came back changed");
-    }
-    for (std::size_t k = 0; k < was.unitBlocks().size(); ++k) {
-        require(now.unitBlocks()[k].unpacked == was.unitBlocks()[k].unpacked, "a saved unit graphic came back changed");
-    }
-    for (std::size_t n = 0; n < was.textBlocks().size(); ++n) {
-        require(now.textBlocks()[n].unpacked == was.textBlocks()[n].unpacked, "a saved message came back changed");
-    }
-    for (std::size_t j = 0; j < was.paletteBlocks.size(); ++j) {
-        require(now.paletteBlocks[j].unpacked == was.paletteBlocks[j].unpacked, "a saved palette came back changed");
+    for (int i = 0; i < kNameCount; ++i) {
+        RomBlock name;
+        require(loadRecord(state.rom, state.charTables, LoadedCategory::Names, i, name).ok(),
+                "a saved name does not load");
+        require(name.packed == state.catalogue.nameBlocks[static_cast<std::size_t>(i)].packed,
+                "a saved name came back changed");
     }
 }
 

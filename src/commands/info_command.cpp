@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <bcrypt.h>
 #else
-#include <openssl/evp.h>
+#include <sha1.h>
 #endif
 
 #include <array>
@@ -67,7 +67,8 @@ std::string row(MessageId area, const AreaFill& fill, bool showLeft) {
 }
 
 // The SHA-1 digest of `bytes`; empty when it cannot be had. Windows has SHA-1
-// in its own cryptography API, where OpenSSL is not at hand.
+// in its own cryptography API; elsewhere it comes from libmd, a small library
+// that every run of zelm can load at next to no cost.
 std::vector<unsigned char> sha1Of(std::span<const std::uint8_t> bytes) {
 #ifdef _WIN32
     std::vector<unsigned char> digest(20);
@@ -82,10 +83,11 @@ std::vector<unsigned char> sha1Of(std::span<const std::uint8_t> bytes) {
     BCryptCloseAlgorithmProvider(algorithm, 0);
     if (!ok) return {};
 #else
-    std::vector<unsigned char> digest(EVP_MAX_MD_SIZE);
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha1(), nullptr) != 1) return {};
-    digest.resize(length);
+    std::vector<unsigned char> digest(SHA1_DIGEST_LENGTH);
+    SHA1_CTX context;
+    SHA1Init(&context);
+    SHA1Update(&context, bytes.data(), bytes.size());
+    SHA1Final(digest.data(), &context);
 #endif
     return digest;
 }
