@@ -20,8 +20,16 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # zlib from libz-mingw-w64-dev, linked in rather than as zlib1.dll.
 set(ZLIB_USE_STATIC_LIBS ON)
 
-# Debian ships no libpng for MinGW: the PNG forms refuse there, with a message.
-set(ZELM_WITH_PNG OFF CACHE BOOL "Read and write PNG pictures (libpng)")
+# Debian ships no libpng for MinGW. Given one built for the target (as
+# tools/cross-libpng builds it from Debian's source package), the PNG forms are
+# there:
+#   -DPNG_LIBRARY=DEPS/lib/libpng16.a -DPNG_PNG_INCLUDE_DIR=DEPS/include
+# Without, the PNG forms refuse, with a message.
+if(PNG_LIBRARY AND PNG_PNG_INCLUDE_DIR)
+  set(ZELM_WITH_PNG ON CACHE BOOL "Read and write PNG pictures (libpng)")
+else()
+  set(ZELM_WITH_PNG OFF CACHE BOOL "Read and write PNG pictures (libpng)")
+endif()
 
 # Libraries Debian ships only for the build machine are found through the
 # project's cross find modules: CLI11 (headers only) and GoogleTest (built here

@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
     const int utf8Argc = static_cast<int>(utf8Argv.size());
     const zelm::Utf8Console console;
     if (zelm::isBatchInvocation(utf8Argc, utf8Argv.data())) {
-        return zelm::runBatch(utf8Argc, utf8Argv.data(), std::cout, std::cerr, zelm::BatchEnd::ProcessEnds);
+        const zelm::BatchEnd end = zelm::exitChecksForLeaks() ? zelm::BatchEnd::FreeState : zelm::BatchEnd::ProcessEnds;
+        return zelm::runBatch(utf8Argc, utf8Argv.data(), std::cout, std::cerr, end);
     }
 #ifdef ZELM_WITH_GUI
     if (!zelm::displayAvailable()) {

@@ -10,9 +10,22 @@
 #include <cstdint>
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZELM_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZELM_LEAK_CHECKED 1
+#endif
+#endif
+#ifndef ZELM_LEAK_CHECKED
+#define ZELM_LEAK_CHECKED 0
+#endif
+
 namespace zelm {
 
-#if defined(__linux__) && defined(__GLIBC__)
+bool exitChecksForLeaks() { return ZELM_LEAK_CHECKED != 0; }
+
+#if defined(__linux__) && defined(__GLIBC__) && !ZELM_LEAK_CHECKED
 
 void preferLargeMemoryPages() {
     constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;

@@ -9,4 +9,9 @@ namespace zelm {
 // any thread starts; elsewhere it does nothing.
 void preferLargeMemoryPages();
 
+// True in builds that check at exit that every allocation was freed
+// (AddressSanitizer's leak check): there nothing is left to the ending
+// process, and the heap is the sanitizer's own.
+bool exitChecksForLeaks();
+
 }  // namespace zelm
