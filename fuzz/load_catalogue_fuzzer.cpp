@@ -6,27 +6,12 @@
 // back. load_image runs the same inputs through the whole load and the save.
 
 #include "loader_case.h"
-#include "sample/sample_image.h"
 #include "base/char_tables.h"
 
 namespace {
 
 using namespace zelm;
 using fuzz::require;
-
-struct Base {
-    RomImage rom;
-    BlockCatalogue items;  // as loaded before any patch, to aim the patches
-};
-
-Base buildBase(PaletteLayout layout, const CharTables& tables) {
-    Base base;
-    base.rom = buildSampleImage(1, layout);
-    auto loaded = loadCatalogue(base.rom, tables);
-    if (!loaded) fuzz::fail("the demo image does not load");
-    base.items = std::move(*loaded);
-    return base;
-}
 
 }  // namespace
 
@@ -36,9 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         initCharTables(t);
         return t;
     }();
-    static Base bases[2] = {buildBase(PaletteLayout::Shared, tables), buildBase(PaletteLayout::Direct, tables)};
     const auto input = fuzz::LoaderCase::parse({data, size});
-    Base& base = bases[input.directPalettes ? 1 : 0];
+    fuzz::LoadedDemo& base = fuzz::loadedDemo(input.directPalettes, tables);
 
     fuzz::ImagePatcher patcher(base.rom);
     for (const fuzz::Patch& patch : input.patches) patcher.write(fuzz::patchOffset(patch, base.items), patch.bytes);

@@ -11,32 +11,12 @@
 #include "loader_case.h"
 #include "catalogue/editor_state.h"
 #include "catalogue/rom_writer.h"
-#include "sample/sample_image.h"
 #include "base/char_tables.h"
 
 namespace {
 
 using namespace zelm;
 using fuzz::require;
-
-struct Base {
-    RomImage rom;
-    BlockCatalogue items;  // as loaded before any patch, to aim the patches
-};
-
-Base& baseImage(bool directPalettes, const CharTables& tables) {
-    static Base bases[2];
-    static bool built[2] = {false, false};
-    const int which = directPalettes ? 1 : 0;
-    if (!built[which]) {
-        bases[which].rom = buildSampleImage(1, directPalettes ? PaletteLayout::Direct : PaletteLayout::Shared);
-        auto loaded = loadCatalogue(bases[which].rom, tables);
-        if (!loaded) fuzz::fail("the demo image does not load");
-        bases[which].items = std::move(*loaded);
-        built[which] = true;
-    }
-    return bases[which];
-}
 
 void checkRecords(const RomImage& rom, const BlockCatalogue& catalogue) {
     require(catalogue.nameBlocks.size() == kNameCount && catalogue.paletteBlocks.size() == kPaletteCount &&
@@ -59,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return t;
     }();
     const auto input = fuzz::LoaderCase::parse({data, size});
-    Base& base = baseImage(input.directPalettes, tables);
+    fuzz::LoadedDemo& base = fuzz::loadedDemo(input.directPalettes, tables);
 
     fuzz::ImagePatcher patcher(base.rom);
     for (const fuzz::Patch& patch : input.patches) patcher.write(fuzz::patchOffset(patch, base.items), patch.bytes);

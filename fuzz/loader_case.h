@@ -21,6 +21,7 @@
 #include "catalogue/catalogue_loader.h"
 #include "base/rom_block.h"
 #include "base/save_layout.h"
+#include "sample/sample_image.h"
 
 namespace zelm::fuzz {
 
@@ -221,6 +222,28 @@ inline void checkLoadedRecord(const RomImage& rom, LoadedCategory category, int 
             break;
         }
     }
+}
+
+// A demo image and its catalogue as loaded before any patch (to aim the
+// patches), built once per process for each palette layout. Each run patches
+// the image and puts every byte back, so the base stays as built.
+struct LoadedDemo {
+    RomImage rom;
+    BlockCatalogue items;
+};
+
+inline LoadedDemo& loadedDemo(bool directPalettes, const CharTables& tables) {
+    static LoadedDemo demos[2];
+    static bool built[2] = {false, false};
+    const int which = directPalettes ? 1 : 0;
+    if (!built[which]) {
+        demos[which].rom = buildSampleImage(1, directPalettes ? PaletteLayout::Direct : PaletteLayout::Shared);
+        auto loaded = loadCatalogue(demos[which].rom, tables);
+        if (!loaded) fail("the demo image does not load");
+        demos[which].items = std::move(*loaded);
+        built[which] = true;
+    }
+    return demos[which];
 }
 
 }  // namespace zelm::fuzz

@@ -92,6 +92,16 @@ protected:
                 d + "faces.fig", "--import", "units", d + "units.fig", "--script", d + "change.txt"};
     }
 
+    // The IPS file `name` turns the loaded image into `saved`.
+    void expectIpsGives(const std::string& name, const Bytes& saved) {
+        const IpsParseResult ips = parseIpsPatch(readFile(dir / name));
+        ASSERT_TRUE(ips.ok());
+        RomImage patched;
+        std::copy(image.begin(), image.end(), patched.data());
+        applyIpsRecords(ips.patch, patched);
+        EXPECT_TRUE(std::equal(saved.begin(), saved.end(), patched.data()));
+    }
+
     void expectPatchesGiveTheSave(const std::string& loaded, const std::vector<std::string>& edits) {
         const std::string d = dir.path().string() + "/";
         auto steps = [&](const std::string& save, const std::string& path) {
@@ -113,12 +123,7 @@ protected:
         EXPECT_EQ(summary.sourceCrc, crc32Of(image));
         EXPECT_EQ(summary.targetCrc, crc32Of(saved));
 
-        const IpsParseResult ips = parseIpsPatch(readFile(dir / "saved.ips"));
-        ASSERT_TRUE(ips.ok());
-        RomImage patched;
-        std::copy(image.begin(), image.end(), patched.data());
-        applyIpsRecords(ips.patch, patched);
-        EXPECT_TRUE(std::equal(saved.begin(), saved.end(), patched.data()));
+        expectIpsGives("saved.ips", saved);
         savedImage = saved;
         bpsSize = bps.size();
     }
@@ -187,12 +192,7 @@ TEST_F(SavePatch, APlainSaveToAPatchNameWritesThePatchOfTheLoadedImage) {
     const Bytes saved = readFile(dir / "saved.smc");
     ASSERT_EQ(saved.size(), static_cast<std::size_t>(kRomSize));
     EXPECT_EQ(test::applyBps(image, readFile(dir / "saved.bps")), saved);
-    const IpsParseResult ips = parseIpsPatch(readFile(dir / "saved.ips"));
-    ASSERT_TRUE(ips.ok());
-    RomImage patched;
-    std::copy(image.begin(), image.end(), patched.data());
-    applyIpsRecords(ips.patch, patched);
-    EXPECT_TRUE(std::equal(saved.begin(), saved.end(), patched.data()));
+    expectIpsGives("saved.ips", saved);
 }
 
 TEST_F(SavePatch, AnotherExtensionIsAUsageError) {
