@@ -6,7 +6,6 @@
 // back. load_image runs the same inputs through the whole load and the save.
 
 #include "loader_case.h"
-#include "base/char_tables.h"
 
 namespace {
 
@@ -16,13 +15,9 @@ using fuzz::require;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const CharTables tables = [] {
-        CharTables t;
-        initCharTables(t);
-        return t;
-    }();
     const auto input = fuzz::LoaderCase::parse({data, size});
-    fuzz::LoadedDemo& base = fuzz::loadedDemo(input.directPalettes, tables);
+    fuzz::LoadedDemo& base = fuzz::loadedDemo(input.directPalettes);
+    const CharTables& tables = base.tables;
 
     fuzz::ImagePatcher patcher(base.rom);
     for (const fuzz::Patch& patch : input.patches) patcher.write(fuzz::patchOffset(patch, base.items), patch.bytes);

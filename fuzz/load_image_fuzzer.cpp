@@ -11,7 +11,6 @@
 #include "loader_case.h"
 #include "catalogue/editor_state.h"
 #include "catalogue/rom_writer.h"
-#include "base/char_tables.h"
 
 namespace {
 
@@ -33,13 +32,9 @@ void checkRecords(const RomImage& rom, const BlockCatalogue& catalogue) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const CharTables tables = [] {
-        CharTables t;
-        initCharTables(t);
-        return t;
-    }();
     const auto input = fuzz::LoaderCase::parse({data, size});
-    fuzz::LoadedDemo& base = fuzz::loadedDemo(input.directPalettes, tables);
+    fuzz::LoadedDemo& base = fuzz::loadedDemo(input.directPalettes);
+    const CharTables& tables = base.tables;
 
     fuzz::ImagePatcher patcher(base.rom);
     for (const fuzz::Patch& patch : input.patches) patcher.write(fuzz::patchOffset(patch, base.items), patch.bytes);

@@ -19,6 +19,7 @@
 
 #include "fuzz_support.h"
 #include "catalogue/catalogue_loader.h"
+#include "base/char_tables.h"
 #include "base/rom_block.h"
 #include "base/save_layout.h"
 #include "sample/sample_image.h"
@@ -224,23 +225,27 @@ inline void checkLoadedRecord(const RomImage& rom, LoadedCategory category, int 
     }
 }
 
-// A demo image and its catalogue as loaded before any patch (to aim the
-// patches), built once per process for each palette layout. Each run patches
-// the image and puts every byte back, so the base stays as built.
+// A demo image, the character tables it starts with and its catalogue as
+// loaded before any patch (to aim the patches), built once per process for
+// each palette layout. Each run patches the image and puts every byte back,
+// so the base stays as built.
 struct LoadedDemo {
+    CharTables tables;
     RomImage rom;
     BlockCatalogue items;
 };
 
-inline LoadedDemo& loadedDemo(bool directPalettes, const CharTables& tables) {
+inline LoadedDemo& loadedDemo(bool directPalettes) {
     static LoadedDemo demos[2];
     static bool built[2] = {false, false};
     const int which = directPalettes ? 1 : 0;
     if (!built[which]) {
-        demos[which].rom = buildSampleImage(1, directPalettes ? PaletteLayout::Direct : PaletteLayout::Shared);
-        auto loaded = loadCatalogue(demos[which].rom, tables);
+        LoadedDemo& demo = demos[which];
+        initCharTables(demo.tables);
+        demo.rom = buildSampleImage(1, directPalettes ? PaletteLayout::Direct : PaletteLayout::Shared);
+        auto loaded = loadCatalogue(demo.rom, demo.tables);
         if (!loaded) fail("the demo image does not load");
-        demos[which].items = std::move(*loaded);
+        demo.items = std::move(*loaded);
         built[which] = true;
     }
     return demos[which];
