@@ -19,6 +19,7 @@
 #include "batch/batch_run.h"
 #include "base/rom_image.h"
 #include "platform/file_path.h"
+#include "platform/platform.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"
 
@@ -166,27 +167,39 @@ TEST_F(InputFiles, AnImageOfAnyOtherSizeThanAnImagesIsRefusedNamingItsSize) {
 }
 
 TEST_F(InputFiles, FilesTooLargeToTakeIntoMemoryAreRefusedNamingTheirSize) {
-    constexpr std::uintmax_t k40GB = std::uintmax_t{40} << 30;
-    writeSparseFile(dir / "big.txt", k40GB);
     {
         std::ofstream script(dir / "script.txt", std::ios::binary);
         script << test::sjis(";;IPSパッチ @@big.txt ;;終了\r\n");
     }
-    const std::string expected = "big.txtは大きすぎます（42949672960バイト）\n";
-    const std::vector<std::vector<std::string>> cases = {
-        {"run", image(), "--import", "names", at("big.txt")},
-        {"run", image(), "--import", "texts", at("big.txt")},
-        {"run", image(), "--script", at("big.txt")},
-        {"run", image(), "--script", at("script.txt")},
-    };
-    for (const auto& arguments : cases) {
-        const BatchRun run = test::runZelm(arguments);
-        EXPECT_EQ(run.status, 1) << arguments.back();
-        expectReported(run, arguments, expected);
+    // One byte over the limit, and a size that needs more than 32 bits, which
+    // a Windows `long` would cut. Some file systems (FAT, some build folders)
+    // take no file of 40 GB: there the smallest size too large has to do.
+    constexpr std::uintmax_t kOverLimit = std::uintmax_t{kLargestWholeFile} + 1;
+    constexpr std::uintmax_t k40GB = std::uintmax_t{40} << 30;
+    std::vector<std::uintmax_t> sizes = {kOverLimit};
+    std::error_code refused;
+    std::ofstream(dir / "huge.txt", std::ios::binary).close();
+    fs::resize_file(dir / "huge.txt", k40GB, refused);
+    fs::remove(dir / "huge.txt");
+    if (!refused) sizes.push_back(k40GB);
+    for (const std::uintmax_t size : sizes) {
+        writeSparseFile(dir / "big.txt", size);
+        const std::string expected = "big.txtは大きすぎます（" + std::to_string(size) + "バイト）\n";
+        const std::vector<std::vector<std::string>> cases = {
+            {"run", image(), "--import", "names", at("big.txt")},
+            {"run", image(), "--import", "texts", at("big.txt")},
+            {"run", image(), "--script", at("big.txt")},
+            {"run", image(), "--script", at("script.txt")},
+        };
+        for (const auto& arguments : cases) {
+            const BatchRun run = test::runZelm(arguments);
+            EXPECT_EQ(run.status, 1) << size << " " << arguments.back();
+            expectReported(run, arguments, expected);
+        }
+        const BatchRun image = test::runZelm({"run", at("big.txt")});
+        EXPECT_EQ(image.status, 1) << size;
+        EXPECT_NE(image.errors.find("big.txtは" + std::to_string(size) + "バイトです"), std::string::npos) << image.errors;
     }
-    const BatchRun image = test::runZelm({"run", at("big.txt")});
-    EXPECT_EQ(image.status, 1);
-    EXPECT_NE(image.errors.find("big.txtは42949672960バイトです"), std::string::npos) << image.errors;
 }
 
 TEST_F(InputFiles, PathsThatNameNoFileGiveAMessageAndStatusOne) {
