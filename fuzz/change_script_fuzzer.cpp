@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Status ran = runScript(state, platform, input.script, folder);
     if (!ran) require(!ran.message().empty(), "a failed run without a message");
     require(platform.saveRequests().empty() && platform.openRequests().empty(), "a script asked a dialog");
-    fuzz::checkChangedRecords(base, state);
+    fuzz::checkChangedRecords(run);
     if (input.saveAndReload) fuzz::checkSaveAndReload(base, state);
     return 0;
 }

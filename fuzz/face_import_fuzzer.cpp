@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool allThere = std::all_of(present.begin(), present.end(), [](bool p) { return p; });
     require(allThere == platform.messages().empty(), "an import failed without a missing file, or the reverse");
     require(state.rom == base.rom, "the face import changed the image");
-    fuzz::checkChangedRecords(base, state);
+    fuzz::checkChangedRecords(run);
     if (input.saveAndReload) fuzz::checkSaveAndReload(base, state);
     return 0;
 }

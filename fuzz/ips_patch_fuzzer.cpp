@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     sameContents(state.catalogue.paletteBlocks, base.catalogue.paletteBlocks) &&
                     state.catalogue.nameBlocks == base.catalogue.nameBlocks,
                 "a patch changed what a record holds");
-        fuzz::checkChangedRecords(base, state);
+        fuzz::checkChangedRecords(run);
     }
 
     const IpsParseResult parsed = parseIpsPatch(patch);

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(state.catalogue == base.catalogue, "a refused PNG changed the catalogue");
         return 0;
     }
-    fuzz::checkChangedRecords(base, state);
+    fuzz::checkChangedRecords(run);
     if (saveAndReload) fuzz::checkSaveAndReload(base, state);
     return 0;
 }

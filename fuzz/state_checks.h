@@ -44,28 +44,57 @@ inline const EditorState& demoState() {
     return state;
 }
 
-// Makes `state` equal to `base` again after a run, copying only the records
-// that differ. The encoders' index cache checks the image itself, so it is
-// kept unless the run had to build an index.
-inline void resetState(EditorState& state, const EditorState& base) {
+// The records of each category that a run changed, found by one comparison
+// with the base state right after the command. A category that lost or
+// gained records is put back whole.
+struct ChangedRecords {
+    std::vector<std::size_t> names, palettes, run2;
+    bool resized = false;
+};
+
+// The positions of `now` whose record differs from `was`'s.
+inline bool findChanged(const std::vector<RomBlock>& now, const std::vector<RomBlock>& was,
+                        std::vector<std::size_t>& changed) {
+    if (now.size() != was.size()) return false;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (now[i] != was[i]) changed.push_back(i);
+    }
+    return true;
+}
+
+// Makes `state` equal to `base` again after a run. Without `changes`, every
+// record is compared and those that differ are copied back; with them, only
+// the records they list are, and every record's `placed` mark, the one part
+// of the catalogue a save writes. The encoders' index cache checks the image
+// itself, so it is kept unless the run had to build an index.
+inline void resetState(EditorState& state, const EditorState& base, const ChangedRecords* changes) {
     state.rom = base.rom;
     state.charTables = base.charTables;
     state.glyphSheet = base.glyphSheet;
     state.glyphSheetLoaded = base.glyphSheetLoaded;
+    state.keepsLoadedImage = base.keepsLoadedImage;
     state.copierHeaderSkipped = base.copierHeaderSkipped;
     if (state.loadedImage != base.loadedImage) state.loadedImage = base.loadedImage;
-    const auto resetBlocks = [](std::vector<RomBlock>& now, const std::vector<RomBlock>& was) {
-        if (now.size() != was.size()) {
+    const auto reset = [changes](std::vector<RomBlock>& now, const std::vector<RomBlock>& was,
+                                 const std::vector<std::size_t>* listed) {
+        if (now.size() != was.size() || (changes && changes->resized)) {
             now = was;
             return;
         }
-        for (std::size_t i = 0; i < now.size(); ++i) {
-            if (now[i] != was[i]) now[i] = was[i];
+        if (listed == nullptr) {
+            for (std::size_t i = 0; i < now.size(); ++i) {
+                if (now[i] != was[i]) now[i] = was[i];
+            }
+            return;
         }
+        for (const std::size_t i : *listed) now[i] = was[i];
+        for (std::size_t i = 0; i < now.size(); ++i) now[i].placed = was[i].placed;
     };
-    resetBlocks(state.catalogue.nameBlocks, base.catalogue.nameBlocks);
-    resetBlocks(state.catalogue.paletteBlocks, base.catalogue.paletteBlocks);
-    resetBlocks(state.catalogue.catalogueRun2, base.catalogue.catalogueRun2);
+    BlockCatalogue& now = state.catalogue;
+    const BlockCatalogue& was = base.catalogue;
+    reset(now.nameBlocks, was.nameBlocks, changes ? &changes->names : nullptr);
+    reset(now.paletteBlocks, was.paletteBlocks, changes ? &changes->palettes : nullptr);
+    reset(now.catalogueRun2, was.catalogueRun2, changes ? &changes->run2 : nullptr);
     if (state.matchIndex.buildCount() != base.matchIndex.buildCount()) state.matchIndex = base.matchIndex;
 }
 
@@ -79,15 +108,38 @@ public:
 
     // The state for the next run, equal to the base state.
     EditorState& fresh() {
-        if (used_) resetState(state_, base_);
+        if (used_) resetState(state_, base_, changesFound_ ? &changes_ : nullptr);
         used_ = true;
+        changesFound_ = false;
         return state_;
     }
+
+    // What the command of this run changed. Found once, right after the
+    // command; the checks use it, and the next fresh() copies back only
+    // these records, since a save after it writes nothing else of them.
+    const ChangedRecords& findChanges() {
+        if (changesFound_) return changes_;
+        changes_.names.clear();
+        changes_.palettes.clear();
+        changes_.run2.clear();
+        const BlockCatalogue& now = state_.catalogue;
+        const BlockCatalogue& was = base_.catalogue;
+        changes_.resized = !findChanged(now.nameBlocks, was.nameBlocks, changes_.names) ||
+                           !findChanged(now.paletteBlocks, was.paletteBlocks, changes_.palettes) ||
+                           !findChanged(now.catalogueRun2, was.catalogueRun2, changes_.run2);
+        changesFound_ = true;
+        return changes_;
+    }
+
+    const EditorState& base() const { return base_; }
+    EditorState& state() { return state_; }
 
 private:
     const EditorState& base_;
     EditorState state_;
     bool used_ = false;
+    ChangedRecords changes_;
+    bool changesFound_ = false;
 };
 
 struct Window {
@@ -155,12 +207,16 @@ inline bool nameStoresAsItself(RomImage& rom, const CharTables& tables, const Ro
     return decodeNameString(rom, tables, readBack).ok() && readBack.packed == name.packed;
 }
 
-inline void checkChangedRecords(const EditorState& before, EditorState& after) {
+// Every record the run changed holds what a record of its category must and
+// stores as itself; when the run changed a dictionary window, every record
+// packed against it is checked.
+inline void checkChangedRecords(RunState& run) {
+    const EditorState& before = run.base();
+    EditorState& after = run.state();
     const BlockCatalogue& was = before.catalogue;
-    BlockCatalogue& now = after.catalogue;
-    require(now.nameBlocks.size() == was.nameBlocks.size() && now.paletteBlocks.size() == was.paletteBlocks.size() &&
-                now.catalogueRun2.size() == was.catalogueRun2.size(),
-            "a category lost records");
+    const BlockCatalogue& now = after.catalogue;
+    const ChangedRecords& changes = run.findChanges();
+    require(!changes.resized, "a category lost records");
     for (int slot = 0; slot < kCharTableSlots; ++slot) {
         if (slot != 8) require(after.charTables.slots[slot] == before.charTables.slots[slot], "a fixed slot changed");
     }
@@ -172,29 +228,51 @@ inline void checkChangedRecords(const EditorState& before, EditorState& after) {
     const auto same = [](const RomBlock& a, const RomBlock& b) {
         return a.serial == b.serial && a.index == b.index && a.romOffset == b.romOffset;
     };
-    for (std::size_t n = 0; n < now.nameBlocks.size(); ++n) {
+    for (const std::size_t n : changes.names) {
         const RomBlock& name = now.nameBlocks[n];
-        if (name == was.nameBlocks[n]) continue;
         require(same(name, was.nameBlocks[n]), "an edit moved a name");
         require(!name.unpacked.empty() && name.unpacked.back() == 0 && name.unpacked.size() <= 4096,
                 "an edited name without its end or over the limit");
         require(nameStoresAsItself(after.rom, after.charTables, name), "an edited name does not store as itself");
     }
-    const auto checkRun = [&](std::span<const RomBlock> wasBlocks, std::span<const RomBlock> nowBlocks, Kind kind,
-                              std::size_t bytes, const char* what) {
-        for (std::size_t k = 0; k < nowBlocks.size(); ++k) {
-            const RomBlock& block = nowBlocks[k];
-            if (windowsKept && block == wasBlocks[k]) continue;
-            require(same(block, wasBlocks[k]), what);
-            require(bytes == 0 ? block.unpacked.size() <= 4096 : block.unpacked.size() == bytes, what);
-            require(block.packed.size() <= 4096, what);
-            require(decodesToItself(after.rom, block, kind), what);
-        }
+    const auto checkRecord = [&](const RomBlock& block, const RomBlock& wasBlock, Kind kind, std::size_t bytes,
+                                 const char* what) {
+        require(same(block, wasBlock), what);
+        require(bytes == 0 ? block.unpacked.size() <= 4096 : block.unpacked.size() == bytes, what);
+        require(block.packed.size() <= 4096, what);
+        require(decodesToItself(after.rom, block, kind), what);
     };
-    checkRun(was.faceBlocks(), now.faceBlocks(), Kind::Face, kFaceBytes, "an edited face");
-    checkRun(was.unitBlocks(), now.unitBlocks(), Kind::Unit, kUnitBytes, "an edited unit graphic");
-    checkRun(was.textBlocks(), now.textBlocks(), Kind::Text, 0, "an edited message");
-    checkRun(was.paletteBlocks, now.paletteBlocks, Kind::Palette, kPaletteBytes, "an edited palette");
+    const auto kindOfRun2 = [](std::size_t position, std::size_t& bytes, const char*& what) {
+        if (position < static_cast<std::size_t>(kFirstUnitSerial)) {
+            bytes = kFaceBytes;
+            what = "an edited face";
+            return Kind::Face;
+        }
+        if (position < static_cast<std::size_t>(kFirstTextSerial)) {
+            bytes = kUnitBytes;
+            what = "an edited unit graphic";
+            return Kind::Unit;
+        }
+        bytes = 0;
+        what = "an edited message";
+        return Kind::Text;
+    };
+    const auto checkRun2 = [&](std::size_t k) {
+        std::size_t bytes = 0;
+        const char* what = nullptr;
+        const Kind kind = kindOfRun2(k, bytes, what);
+        checkRecord(now.catalogueRun2[k], was.catalogueRun2[k], kind, bytes, what);
+    };
+    const auto checkPalette = [&](std::size_t j) {
+        checkRecord(now.paletteBlocks[j], was.paletteBlocks[j], Kind::Palette, kPaletteBytes, "an edited palette");
+    };
+    if (windowsKept) {
+        for (const std::size_t k : changes.run2) checkRun2(k);
+        for (const std::size_t j : changes.palettes) checkPalette(j);
+    } else {
+        for (std::size_t k = 0; k < now.catalogueRun2.size(); ++k) checkRun2(k);
+        for (std::size_t j = 0; j < now.paletteBlocks.size(); ++j) checkPalette(j);
+    }
 }
 
 // Every record of `catalogue` is where a load of `rom` looks for it, and the

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 outside(kUncompressedRegionOffset + kUncompressedRegionBytes, kRomSize),
             "the unit import changed the image outside its region");
     require(state.catalogue.faceBlocks().size() == base.catalogue.faceBlocks().size(), "records lost");
-    fuzz::checkChangedRecords(base, state);
+    fuzz::checkChangedRecords(run);
     if (input.saveAndReload) fuzz::checkSaveAndReload(base, state);
     return 0;
 }

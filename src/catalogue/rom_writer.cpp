@@ -120,43 +120,95 @@ void planPalettes(const BlockCatalogue& catalogue, SavePlan& plan) {
 // Each free region, smallest first, takes the largest waiting blocks that
 // still fit in what is left of it, in order of size: so the next block a
 // region takes is always the largest that fits the rest of it. Among equal
-// sizes the lower serial goes first, so the same catalogue always gives the
-// same image.
+// sizes the lower serial goes first, then the lower position, so the same
+// catalogue always gives the same image.
+//
+// The blocks are counted into one bucket per size, in the order they are
+// taken; an emptied or empty bucket links to the next size below, so "the
+// largest size at most this with blocks left" is a short walk. No block
+// larger than the largest region can be placed: those wait apart.
 void planPlacement(const BlockCatalogue& catalogue, SavePlan& plan) {
-    struct Waiting {
-        std::int32_t serial;
-        std::int32_t position;
-        bool operator>(const Waiting& other) const {
-            return serial != other.serial ? serial > other.serial : position > other.position;
-        }
-    };
-    // The waiting blocks by size, each list with the next to place at its back.
-    std::map<std::int32_t, std::vector<Waiting>> bySize;
+    std::vector<std::int32_t> order;  // positions in the order they are taken among equal sizes
+    order.reserve(catalogue.catalogueRun2.size());
     for (std::int32_t position = 0; position < kRun2Count; ++position) {
-        if (isKeptFace(position)) continue;
-        const RomBlock& block = catalogue.catalogueRun2[static_cast<std::size_t>(position)];
-        bySize[block.packedSize()].push_back({block.serial, position});
+        if (!isKeptFace(position)) order.push_back(position);
     }
-    for (auto& entry : bySize) std::sort(entry.second.begin(), entry.second.end(), std::greater<>());
+    const auto& run2 = catalogue.catalogueRun2;
+    const auto serialAt = [&](std::int32_t position) { return run2[static_cast<std::size_t>(position)].serial; };
+    const auto sizeAt = [&](std::int32_t position) { return run2[static_cast<std::size_t>(position)].packedSize(); };
+    // The loader numbers the records in position order; only a catalogue
+    // put together otherwise needs sorting.
+    const auto bySerial = [&](std::int32_t a, std::int32_t b) {
+        return serialAt(a) != serialAt(b) ? serialAt(a) < serialAt(b) : a < b;
+    };
+    if (!std::is_sorted(order.begin(), order.end(), bySerial)) std::sort(order.begin(), order.end(), bySerial);
 
-    plan.placements.reserve(catalogue.catalogueRun2.size());
-    for (const RomArea& region : freeRegionTable) {
-        std::int32_t left = region.size();
-        while (!bySize.empty()) {
-            auto largestFitting = bySize.upper_bound(left);
-            if (largestFitting == bySize.begin()) break;
-            --largestFitting;
-            auto& blocks = largestFitting->second;
-            plan.placements.push_back({blocks.back().position, region.end - left});
-            blocks.pop_back();
-            left -= largestFitting->first;
-            if (blocks.empty()) bySize.erase(largestFitting);
+    std::int32_t largestRegion = 0;
+    for (const RomArea& region : freeRegionTable) largestRegion = std::max(largestRegion, region.size());
+    // buckets[size + 1] (0 stands for "none left"): where its blocks start
+    // in `taken`, how many of them have been taken, and how many there are.
+    struct Bucket {
+        std::int32_t first = 0;
+        std::int32_t next = 0;
+        std::int32_t end = 0;
+    };
+    std::vector<Bucket> buckets(static_cast<std::size_t>(largestRegion) + 2);
+    std::vector<std::int32_t> tooLarge;
+    for (const std::int32_t position : order) {
+        const std::int32_t size = sizeAt(position);
+        if (size > largestRegion) {
+            tooLarge.push_back(position);
+        } else {
+            ++buckets[static_cast<std::size_t>(size) + 1].end;
         }
-        if (bySize.empty()) break;
     }
-    for (const auto& entry : bySize) {
-        for (auto it = entry.second.rbegin(); it != entry.second.rend(); ++it) plan.unplaced.push_back(it->position);
+    std::int32_t filled = 0;
+    for (Bucket& bucket : buckets) {
+        bucket.first = bucket.next = filled;
+        filled += bucket.end;
+        bucket.end = filled;
     }
+    std::vector<std::int32_t> taken(static_cast<std::size_t>(filled));
+    for (const std::int32_t position : order) {
+        const std::int32_t size = sizeAt(position);
+        if (size <= largestRegion) taken[static_cast<std::size_t>(buckets[static_cast<std::size_t>(size) + 1].next++)] = position;
+    }
+    for (Bucket& bucket : buckets) bucket.next = bucket.first;
+
+    std::vector<std::int32_t> below(buckets.size());  // itself while it holds blocks
+    for (std::size_t k = 0; k < below.size(); ++k) {
+        below[k] = static_cast<std::int32_t>(k == 0 || buckets[k].first < buckets[k].end ? k : k - 1);
+    }
+    const auto largestLeft = [&](std::int32_t k) {
+        while (below[static_cast<std::size_t>(k)] != k) {
+            // Halving the walk keeps later walks short.
+            below[static_cast<std::size_t>(k)] = below[static_cast<std::size_t>(below[static_cast<std::size_t>(k)])];
+            k = below[static_cast<std::size_t>(k)];
+        }
+        return k;
+    };
+
+    std::int32_t waiting = filled;
+    plan.placements.reserve(static_cast<std::size_t>(waiting));
+    for (const RomArea& region : freeRegionTable) {
+        if (waiting == 0) break;
+        std::int32_t left = region.size();
+        while (waiting > 0) {
+            const std::int32_t k = largestLeft(left + 1);
+            if (k == 0) break;
+            Bucket& bucket = buckets[static_cast<std::size_t>(k)];
+            plan.placements.push_back({taken[static_cast<std::size_t>(bucket.next++)], region.end - left});
+            left -= k - 1;
+            --waiting;
+            if (bucket.next == bucket.end) below[static_cast<std::size_t>(k)] = k - 1;
+        }
+    }
+    for (const Bucket& bucket : buckets) {
+        for (std::int32_t i = bucket.next; i < bucket.end; ++i) plan.unplaced.push_back(taken[static_cast<std::size_t>(i)]);
+    }
+    std::stable_sort(tooLarge.begin(), tooLarge.end(),
+                     [&](std::int32_t a, std::int32_t b) { return sizeAt(a) < sizeAt(b); });
+    plan.unplaced.insert(plan.unplaced.end(), tooLarge.begin(), tooLarge.end());
 }
 
 SavePlan planSave(const BlockCatalogue& catalogue) {

@@ -405,6 +405,17 @@ TEST(RomWriter, ABlockThatExactlyFillsARegionGoesThereAndEqualSizesGoByLowerSeri
     EXPECT_EQ(pointerTarget(state.rom, texts[10]), freeRegionTable[0].start);
     EXPECT_EQ(pointerTarget(state.rom, texts[30]), freeRegionTable[1].start);  // lower serial of the two
     EXPECT_EQ(pointerTarget(state.rom, texts[40]), freeRegionTable[2].start);
+
+    // The serial decides among equal sizes, not the position: a catalogue
+    // whose serials run against its positions places by serial.
+    EditorState swapped = syntheticState();
+    auto swappedTexts = swapped.catalogue.textBlocks();
+    swappedTexts[40].packed.assign(5, 0xA1);
+    swappedTexts[30].packed.assign(5, 0xA2);
+    std::swap(swappedTexts[30].serial, swappedTexts[40].serial);
+    layOut(swapped);
+    EXPECT_EQ(pointerTarget(swapped.rom, swappedTexts[40]), freeRegionTable[1].start);
+    EXPECT_EQ(pointerTarget(swapped.rom, swappedTexts[30]), freeRegionTable[2].start);
 }
 
 TEST(RomWriter, KeepsFaces127To156AsTheyWereEvenWhenEdited) {
