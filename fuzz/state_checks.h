@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
@@ -52,12 +53,39 @@ struct ChangedRecords {
     bool resized = false;
 };
 
+// Equal bytes, compared a word at a time in the target's own code: the
+// library's compare goes through the sanitizer's interceptor, whose cost per
+// call outweighs the compare of a record of a few dozen bytes.
+inline bool sameBytes(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    if (a.size() != b.size()) return false;
+    const std::uint8_t* p = a.data();
+    const std::uint8_t* q = b.data();
+    std::uint64_t difference = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= a.size(); i += 8) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, p + i, 8);
+        std::memcpy(&y, q + i, 8);
+        difference |= x ^ y;
+    }
+    for (; i < a.size(); ++i) difference |= static_cast<std::uint64_t>(p[i] ^ q[i]);
+    return difference == 0;
+}
+
+static_assert(sizeof(RomBlock) == 2 * sizeof(std::vector<std::uint8_t>) + 4 * sizeof(std::int32_t),
+              "sameRecord compares every field of a record");
+inline bool sameRecord(const RomBlock& a, const RomBlock& b) {
+    return a.romOffset == b.romOffset && a.serial == b.serial && a.index == b.index && a.placed == b.placed &&
+           sameBytes(a.packed, b.packed) && sameBytes(a.unpacked, b.unpacked);
+}
+
 // The positions of `now` whose record differs from `was`'s.
 inline bool findChanged(const std::vector<RomBlock>& now, const std::vector<RomBlock>& was,
                         std::vector<std::size_t>& changed) {
     if (now.size() != was.size()) return false;
     for (std::size_t i = 0; i < now.size(); ++i) {
-        if (now[i] != was[i]) changed.push_back(i);
+        if (!sameRecord(now[i], was[i])) changed.push_back(i);
     }
     return true;
 }
@@ -83,7 +111,7 @@ inline void resetState(EditorState& state, const EditorState& base, const Change
         }
         if (listed == nullptr) {
             for (std::size_t i = 0; i < now.size(); ++i) {
-                if (now[i] != was[i]) now[i] = was[i];
+                if (!sameRecord(now[i], was[i])) now[i] = was[i];
             }
             return;
         }

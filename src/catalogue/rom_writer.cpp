@@ -145,40 +145,47 @@ void planPlacement(const BlockCatalogue& catalogue, SavePlan& plan) {
 
     std::int32_t largestRegion = 0;
     for (const RomArea& region : freeRegionTable) largestRegion = std::max(largestRegion, region.size());
-    // buckets[size + 1] (0 stands for "none left"): where its blocks start
-    // in `taken`, how many of them have been taken, and how many there are.
-    struct Bucket {
-        std::int32_t first = 0;
-        std::int32_t next = 0;
-        std::int32_t end = 0;
-    };
-    std::vector<Bucket> buckets(static_cast<std::size_t>(largestRegion) + 2);
     std::vector<std::int32_t> tooLarge;
+    std::int32_t largestSize = 0;
     for (const std::int32_t position : order) {
         const std::int32_t size = sizeAt(position);
         if (size > largestRegion) {
             tooLarge.push_back(position);
         } else {
-            ++buckets[static_cast<std::size_t>(size) + 1].end;
+            largestSize = std::max(largestSize, size);
         }
     }
-    std::int32_t filled = 0;
-    for (Bucket& bucket : buckets) {
-        bucket.first = bucket.next = filled;
-        filled += bucket.end;
-        bucket.end = filled;
-    }
-    std::vector<std::int32_t> taken(static_cast<std::size_t>(filled));
+    // buckets[size + 1] (0 stands for "none left"): the next of its blocks
+    // to take and the end of them in `taken`; counting first, `end` holds
+    // how many there are.
+    struct Bucket {
+        std::int32_t next = 0;
+        std::int32_t end = 0;
+    };
+    std::vector<Bucket> buckets(static_cast<std::size_t>(largestSize) + 2);
     for (const std::int32_t position : order) {
         const std::int32_t size = sizeAt(position);
-        if (size <= largestRegion) taken[static_cast<std::size_t>(buckets[static_cast<std::size_t>(size) + 1].next++)] = position;
+        if (size <= largestRegion) ++buckets[static_cast<std::size_t>(size) + 1].end;
     }
-    for (Bucket& bucket : buckets) bucket.next = bucket.first;
+    // `below` links an empty bucket to the next size down; a bucket with
+    // blocks links to itself.
+    std::vector<std::int32_t> below(buckets.size());
+    std::int32_t filled = 0;
+    for (std::size_t k = 0; k < buckets.size(); ++k) {
+        Bucket& bucket = buckets[k];
+        const std::int32_t count = bucket.end;
+        filled += count;
+        bucket.end = bucket.next = filled;
+        below[k] = static_cast<std::int32_t>(k == 0 || count > 0 ? k : k - 1);
+    }
+    // Filled from the back, so that each bucket keeps the order of `order`
+    // and its `next` ends at its first block.
+    std::vector<std::int32_t> taken(static_cast<std::size_t>(filled));
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const std::int32_t size = sizeAt(*it);
+        if (size <= largestRegion) taken[static_cast<std::size_t>(--buckets[static_cast<std::size_t>(size) + 1].next)] = *it;
+    }
 
-    std::vector<std::int32_t> below(buckets.size());  // itself while it holds blocks
-    for (std::size_t k = 0; k < below.size(); ++k) {
-        below[k] = static_cast<std::int32_t>(k == 0 || buckets[k].first < buckets[k].end ? k : k - 1);
-    }
     const auto largestLeft = [&](std::int32_t k) {
         while (below[static_cast<std::size_t>(k)] != k) {
             // Halving the walk keeps later walks short.
@@ -194,7 +201,7 @@ void planPlacement(const BlockCatalogue& catalogue, SavePlan& plan) {
         if (waiting == 0) break;
         std::int32_t left = region.size();
         while (waiting > 0) {
-            const std::int32_t k = largestLeft(left + 1);
+            const std::int32_t k = largestLeft(std::min(left, largestSize) + 1);
             if (k == 0) break;
             Bucket& bucket = buckets[static_cast<std::size_t>(k)];
             plan.placements.push_back({taken[static_cast<std::size_t>(bucket.next++)], region.end - left});
