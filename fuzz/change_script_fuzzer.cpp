@@ -12,7 +12,7 @@ using namespace zelm;
 using fuzz::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const EditorState& base = fuzz::demoState();
+    const EditorState& base = fuzz::commandState();
     static fuzz::RunState run(base);
     EditorState& state = run.fresh();
     const auto input = fuzz::ScriptCase::parse({data, size});
@@ -26,6 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ran) require(!ran.message().empty(), "a failed run without a message");
     require(platform.saveRequests().empty() && platform.openRequests().empty(), "a script asked a dialog");
     fuzz::checkChangedRecords(run);
-    if (input.saveAndReload) fuzz::checkSaveAndReload(base, state);
+    if (input.saveAndReload) fuzz::checkSaveAndReload(run);
     return 0;
 }

@@ -17,7 +17,7 @@ namespace {
 const std::filesystem::path kFolder = "/fuzz";
 
 const EditorState& plainBase() {
-    static const EditorState base = fuzz::withPlainRecords(fuzz::demoState(), fuzz::Kind::Face);
+    static const EditorState base = fuzz::withPlainRecords(fuzz::commandState(), fuzz::Kind::Face);
     return base;
 }
 
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(platform.messages().size() <= 1, "an import reported more than once");
     const bool allThere = std::all_of(present.begin(), present.end(), [](bool p) { return p; });
     require(allThere == platform.messages().empty(), "an import failed without a missing file, or the reverse");
-    require(state.rom == base.rom, "the face import changed the image");
+    require(fuzz::sameBytes(state.rom.bytes(), base.rom.bytes()), "the face import changed the image");
     fuzz::checkChangedRecords(run);
-    if (input.saveAndReload) fuzz::checkSaveAndReload(base, state);
+    if (input.saveAndReload) fuzz::checkSaveAndReload(run);
     return 0;
 }

@@ -16,7 +16,7 @@ using namespace zelm;
 using fuzz::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const EditorState& base = fuzz::demoState();
+    const EditorState& base = fuzz::commandState();
     static fuzz::RunState run(base);
     static RomImage expected;
     static const std::string script = cp932FromUtf8(";;IPSパッチ @@patch.ips ;;終了");

@@ -25,7 +25,7 @@ const std::filesystem::path kFolder = "/fuzz";
 
 const std::vector<std::vector<std::uint8_t>>& exportedFaces() {
     static const std::vector<std::vector<std::uint8_t>> files = [] {
-        const EditorState& base = fuzz::demoState();
+        const EditorState& base = fuzz::commandState();
         std::vector<std::vector<std::uint8_t>> made;
         for (int i = 0; i < kFaceCount; ++i) {
             made.push_back(indexedPngFile(facePngImage(base.rom, base.catalogue.faceBlocks(), base.catalogue.paletteBlocks, i)));
@@ -39,7 +39,7 @@ const std::vector<std::vector<std::uint8_t>>& exportedFaces() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    const EditorState& base = fuzz::demoState();
+    const EditorState& base = fuzz::commandState();
     static fuzz::RunState run(base);
     EditorState& state = run.fresh();
     const bool saveAndReload = (data[0] & 1) != 0;
@@ -62,12 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reportStatus(platform, importFaceGraphics(state, platform));
     }
     require(platform.messages().size() <= 1, "an import reported more than once");
-    require(state.rom == base.rom, "a PNG import changed the image");
+    require(fuzz::sameBytes(state.rom.bytes(), base.rom.bytes()), "a PNG import changed the image");
     if (!platform.messages().empty()) {
         require(state.catalogue == base.catalogue, "a refused PNG changed the catalogue");
         return 0;
     }
     fuzz::checkChangedRecords(run);
-    if (saveAndReload) fuzz::checkSaveAndReload(base, state);
+    if (saveAndReload) fuzz::checkSaveAndReload(run);
     return 0;
 }

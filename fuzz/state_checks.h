@@ -11,6 +11,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <span>
 
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
@@ -45,6 +46,19 @@ inline const EditorState& demoState() {
     return state;
 }
 
+// The demo state as a batch run that writes no patch holds it: without the
+// copy of the loaded image, which only a patch is made from. The command
+// targets write no patch, and that copy would be compared after every run.
+inline const EditorState& commandState() {
+    static const EditorState state = [] {
+        EditorState s = demoState();
+        s.keepsLoadedImage = false;
+        s.loadedImage = {};
+        return s;
+    }();
+    return state;
+}
+
 // The records of each category that a run changed, found by one comparison
 // with the base state right after the command. A category that lost or
 // gained records is put back whole.
@@ -53,25 +67,36 @@ struct ChangedRecords {
     bool resized = false;
 };
 
-// Equal bytes, compared a word at a time in the target's own code: the
-// library's compare goes through the sanitizer's interceptor, whose cost per
-// call outweighs the compare of a record of a few dozen bytes.
-inline bool sameBytes(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-    if (a.size() != b.size()) return false;
+// The target's own compares and copies of buffers it owns run without the
+// sanitizers and their tracing: under AddressSanitizer every library compare
+// goes through an interceptor whose cost per call outweighs a record of a few
+// dozen bytes, and a traced loop pays for each word. These loops only read
+// inside the buffers they are given; what they compare is checked code.
+#define ZELM_FUZZ_OWN_BUFFERS __attribute__((no_sanitize("address", "undefined", "coverage")))
+
+// Equal bytes, compared a word at a time. The sizes are read once: the
+// span's own functions are instrumented, so they are called, not inlined.
+ZELM_FUZZ_OWN_BUFFERS inline bool sameBytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+    const std::size_t size = a.size();
+    if (size != b.size()) return false;
     const std::uint8_t* p = a.data();
     const std::uint8_t* q = b.data();
     std::uint64_t difference = 0;
     std::size_t i = 0;
-    for (; i + 8 <= a.size(); i += 8) {
+    for (; i + 8 <= size; i += 8) {
         std::uint64_t x = 0;
         std::uint64_t y = 0;
         std::memcpy(&x, p + i, 8);
         std::memcpy(&y, q + i, 8);
         difference |= x ^ y;
     }
-    for (; i < a.size(); ++i) difference |= static_cast<std::uint64_t>(p[i] ^ q[i]);
+    for (; i < size; ++i) difference |= static_cast<std::uint64_t>(p[i] ^ q[i]);
     return difference == 0;
 }
+
+// A copy of a whole image. An assignment would copy through the sanitizer's
+// memmove, which goes a byte at a time.
+inline void copyImage(RomImage& to, const RomImage& from) { std::memcpy(to.data(), from.data(), RomImage::size()); }
 
 static_assert(sizeof(RomBlock) == 2 * sizeof(std::vector<std::uint8_t>) + 4 * sizeof(std::int32_t),
               "sameRecord compares every field of a record");
@@ -96,13 +121,13 @@ inline bool findChanged(const std::vector<RomBlock>& now, const std::vector<RomB
 // of the catalogue a save writes. The encoders' index cache checks the image
 // itself, so it is kept unless the run had to build an index.
 inline void resetState(EditorState& state, const EditorState& base, const ChangedRecords* changes) {
-    state.rom = base.rom;
+    copyImage(state.rom, base.rom);
     state.charTables = base.charTables;
     state.glyphSheet = base.glyphSheet;
     state.glyphSheetLoaded = base.glyphSheetLoaded;
     state.keepsLoadedImage = base.keepsLoadedImage;
     state.copierHeaderSkipped = base.copierHeaderSkipped;
-    if (state.loadedImage != base.loadedImage) state.loadedImage = base.loadedImage;
+    if (!sameBytes(state.loadedImage, base.loadedImage)) state.loadedImage = base.loadedImage;
     const auto reset = [changes](std::vector<RomBlock>& now, const std::vector<RomBlock>& was,
                                  const std::vector<std::size_t>* listed) {
         if (now.size() != was.size() || (changes && changes->resized)) {
@@ -158,6 +183,19 @@ public:
         changesFound_ = true;
         return changes_;
     }
+
+    // The run left the state as the base state was (a failed import, say):
+    // no record, the image, the tables or the glyph sheet changed.
+    bool changedNothing() {
+        const ChangedRecords& changes = findChanges();
+        return !changes.resized && changes.names.empty() && changes.palettes.empty() && changes.run2.empty() &&
+               sameBytes(state_.rom.bytes(), base_.rom.bytes()) && state_.charTables == base_.charTables &&
+               state_.glyphSheet == base_.glyphSheet && state_.glyphSheetLoaded == base_.glyphSheetLoaded;
+    }
+
+    // Whether the save of the base state has been checked; once is enough,
+    // since it is the same save whatever the input was.
+    bool baseSaveChecked = false;
 
     const EditorState& base() const { return base_; }
     EditorState& state() { return state_; }
@@ -337,11 +375,11 @@ inline void checkStoredWhereFound(const RomImage& rom, const BlockCatalogue& cat
 // decodes to, every name is loaded back from the saved image too.
 inline void checkSaveAndReload(const EditorState& base, EditorState& state) {
     static RomImage before;
-    before = state.rom;
+    copyImage(before, state.rom);
     const Status laidOut = layOutSavedImage(state);
     if (!laidOut) {
         require(!laidOut.message().empty(), "a refused save without a message");
-        require(state.rom == before, "a refused save changed the image");
+        require(sameBytes(state.rom.bytes(), before.bytes()), "a refused save changed the image");
         return;
     }
     if (!sameDictionaries(before, state.rom)) fail("a save changed a dictionary");
@@ -354,6 +392,16 @@ inline void checkSaveAndReload(const EditorState& base, EditorState& state) {
         require(name.packed == state.catalogue.nameBlocks[static_cast<std::size_t>(i)].packed,
                 "a saved name came back changed");
     }
+}
+
+// The same for the state of `run`. A run that changed nothing saves the
+// base state, which is checked once per process instead of after each run.
+inline void checkSaveAndReload(RunState& run) {
+    if (run.changedNothing()) {
+        if (run.baseSaveChecked) return;
+        run.baseSaveChecked = true;
+    }
+    checkSaveAndReload(run.base(), run.state());
 }
 
 }  // namespace zelm::fuzz

@@ -17,7 +17,7 @@ namespace {
 const std::filesystem::path kFolder = "/fuzz";
 
 const EditorState& plainBase() {
-    static const EditorState base = fuzz::withPlainRecords(fuzz::demoState(), fuzz::Kind::Unit);
+    static const EditorState base = fuzz::withPlainRecords(fuzz::commandState(), fuzz::Kind::Unit);
     return base;
 }
 
@@ -37,25 +37,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EditorState& state = run.fresh();
     const auto input = fuzz::FileSetCase::parse({data, size});
     std::vector<bool> present;
-    const auto files = input.apply(exportedFiles(), present);
+    auto files = input.apply(exportedFiles(), present);
 
     ScriptedPlatform platform;
     platform.setMemoryOnly(true);
     const ChosenFile chosen = chosenFileFromPath(kFolder / "units.fig");
-    if (present[0]) platform.putFile(chosen.fullPath, files[0]);
+    if (present[0]) platform.putFile(chosen.fullPath, std::move(files[0]));
     platform.answer(chosen.fullPath);
     reportStatus(platform, importUnitGraphics(state, platform));
     require(platform.messages().size() == (present[0] ? 0u : 1u), "a missing file not reported, or another message");
     if (!present[0]) require(state.rom == base.rom && state.catalogue == base.catalogue, "a failed import changed something");
     // The region of the file goes straight into the image; nothing else may change there.
     const auto outside = [&](std::int32_t from, std::int32_t to) {
-        return std::equal(base.rom.data() + from, base.rom.data() + to, state.rom.data() + from);
+        return fuzz::sameBytes(base.rom.bytes().subspan(from, to - from), state.rom.bytes().subspan(from, to - from));
     };
     require(outside(0, kUncompressedRegionOffset) &&
                 outside(kUncompressedRegionOffset + kUncompressedRegionBytes, kRomSize),
             "the unit import changed the image outside its region");
     require(state.catalogue.faceBlocks().size() == base.catalogue.faceBlocks().size(), "records lost");
     fuzz::checkChangedRecords(run);
-    if (input.saveAndReload) fuzz::checkSaveAndReload(base, state);
+    if (input.saveAndReload) fuzz::checkSaveAndReload(run);
     return 0;
 }

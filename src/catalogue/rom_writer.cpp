@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
@@ -407,8 +408,10 @@ std::optional<Failure> refusalOf(const BlockCatalogue& catalogue, const SavePlan
     return Failure{message};
 }
 
+// The bytes come from a record, a table or a buffer of the program, never
+// from the image itself, so the two never overlap.
 void writeBytes(RomImage& rom, std::int32_t at, std::span<const std::uint8_t> bytes) {
-    std::copy(bytes.begin(), bytes.end(), rom.data() + at);
+    if (!bytes.empty()) std::memcpy(rom.data() + at, bytes.data(), bytes.size());
 }
 
 void writeGlyphs(EditorState& state) {
