@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -26,6 +27,13 @@ namespace {
 inline constexpr std::int32_t kKeptFaceEnd = kFaceCount;  // 157
 
 bool isKeptFace(std::int32_t position) { return position >= kFirstKeptFace && position < kKeptFaceEnd; }
+
+// No block larger than this fits any free region.
+constexpr std::int32_t kLargestFreeRegion = [] {
+    std::int32_t largest = 0;
+    for (const RomArea& region : freeRegionTable) largest = std::max(largest, region.size());
+    return largest;
+}();
 
 enum class Run2Kind { Face, Unit, Text };
 
@@ -126,47 +134,53 @@ void planPalettes(const BlockCatalogue& catalogue, SavePlan& plan) {
 //
 // The blocks are counted into one bucket per size, in the order they are
 // taken; an emptied or empty bucket links to the next size below, so "the
-// largest size at most this with blocks left" is a short walk. No block
-// larger than the largest region can be placed: those wait apart.
+// largest size at most this with blocks left" is a short walk.
 void planPlacement(const BlockCatalogue& catalogue, SavePlan& plan) {
-    std::vector<std::int32_t> order;  // positions in the order they are taken among equal sizes
-    order.reserve(catalogue.catalogueRun2.size());
-    for (std::int32_t position = 0; position < kRun2Count; ++position) {
-        if (!isKeptFace(position)) order.push_back(position);
-    }
     const auto& run2 = catalogue.catalogueRun2;
-    const auto serialAt = [&](std::int32_t position) { return run2[static_cast<std::size_t>(position)].serial; };
-    const auto sizeAt = [&](std::int32_t position) { return run2[static_cast<std::size_t>(position)].packedSize(); };
-    // The loader numbers the records in position order; only a catalogue
-    // put together otherwise needs sorting.
-    const auto bySerial = [&](std::int32_t a, std::int32_t b) {
-        return serialAt(a) != serialAt(b) ? serialAt(a) < serialAt(b) : a < b;
+    // Every waiting block's position and size, read once, in the order that
+    // blocks of one size are taken: by serial, then by position. The loader
+    // numbers the records in position order; only a catalogue put together
+    // otherwise needs sorting.
+    struct Waiting {
+        std::int32_t position;
+        std::int32_t size;
     };
-    if (!std::is_sorted(order.begin(), order.end(), bySerial)) std::sort(order.begin(), order.end(), bySerial);
-
-    std::int32_t largestRegion = 0;
-    for (const RomArea& region : freeRegionTable) largestRegion = std::max(largestRegion, region.size());
-    std::vector<std::int32_t> tooLarge;
+    std::vector<Waiting> waiting;
+    waiting.reserve(run2.size());
+    bool bySerial = true;
+    std::int32_t lastSerial = std::numeric_limits<std::int32_t>::min();
     std::int32_t largestSize = 0;
-    for (const std::int32_t position : order) {
-        const std::int32_t size = sizeAt(position);
-        if (size > largestRegion) {
-            tooLarge.push_back(position);
-        } else {
-            largestSize = std::max(largestSize, size);
-        }
+    for (std::int32_t position = 0; position < kRun2Count; ++position) {
+        if (isKeptFace(position)) continue;
+        const RomBlock& block = run2[static_cast<std::size_t>(position)];
+        bySerial = bySerial && block.serial >= lastSerial;
+        lastSerial = block.serial;
+        const std::int32_t size = block.packedSize();
+        if (size <= kLargestFreeRegion) largestSize = std::max(largestSize, size);
+        waiting.push_back({position, size});
     }
+    if (!bySerial) {
+        std::stable_sort(waiting.begin(), waiting.end(), [&](const Waiting& a, const Waiting& b) {
+            return run2[static_cast<std::size_t>(a.position)].serial < run2[static_cast<std::size_t>(b.position)].serial;
+        });
+    }
+
     // buckets[size + 1] (0 stands for "none left"): the next of its blocks
     // to take and the end of them in `taken`; counting first, `end` holds
-    // how many there are.
+    // how many there are. No block larger than the largest region can be
+    // placed: those wait apart.
     struct Bucket {
         std::int32_t next = 0;
         std::int32_t end = 0;
     };
     std::vector<Bucket> buckets(static_cast<std::size_t>(largestSize) + 2);
-    for (const std::int32_t position : order) {
-        const std::int32_t size = sizeAt(position);
-        if (size <= largestRegion) ++buckets[static_cast<std::size_t>(size) + 1].end;
+    std::vector<std::int32_t> tooLarge;
+    for (const Waiting& block : waiting) {
+        if (block.size > kLargestFreeRegion) {
+            tooLarge.push_back(block.position);
+        } else {
+            ++buckets[static_cast<std::size_t>(block.size) + 1].end;
+        }
     }
     // `below` links an empty bucket to the next size down; a bucket with
     // blocks links to itself.
@@ -179,12 +193,13 @@ void planPlacement(const BlockCatalogue& catalogue, SavePlan& plan) {
         bucket.end = bucket.next = filled;
         below[k] = static_cast<std::int32_t>(k == 0 || count > 0 ? k : k - 1);
     }
-    // Filled from the back, so that each bucket keeps the order of `order`
+    // Filled from the back, so that each bucket keeps the order of `waiting`
     // and its `next` ends at its first block.
     std::vector<std::int32_t> taken(static_cast<std::size_t>(filled));
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const std::int32_t size = sizeAt(*it);
-        if (size <= largestRegion) taken[static_cast<std::size_t>(--buckets[static_cast<std::size_t>(size) + 1].next)] = *it;
+    for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) {
+        if (it->size <= kLargestFreeRegion) {
+            taken[static_cast<std::size_t>(--buckets[static_cast<std::size_t>(it->size) + 1].next)] = it->position;
+        }
     }
 
     const auto largestLeft = [&](std::int32_t k) {
@@ -196,26 +211,27 @@ void planPlacement(const BlockCatalogue& catalogue, SavePlan& plan) {
         return k;
     };
 
-    std::int32_t waiting = filled;
-    plan.placements.reserve(static_cast<std::size_t>(waiting));
+    std::int32_t toPlace = filled;
+    plan.placements.reserve(static_cast<std::size_t>(toPlace));
     for (const RomArea& region : freeRegionTable) {
-        if (waiting == 0) break;
+        if (toPlace == 0) break;
         std::int32_t left = region.size();
-        while (waiting > 0) {
+        while (toPlace > 0) {
             const std::int32_t k = largestLeft(std::min(left, largestSize) + 1);
             if (k == 0) break;
             Bucket& bucket = buckets[static_cast<std::size_t>(k)];
             plan.placements.push_back({taken[static_cast<std::size_t>(bucket.next++)], region.end - left});
             left -= k - 1;
-            --waiting;
+            --toPlace;
             if (bucket.next == bucket.end) below[static_cast<std::size_t>(k)] = k - 1;
         }
     }
     for (const Bucket& bucket : buckets) {
         for (std::int32_t i = bucket.next; i < bucket.end; ++i) plan.unplaced.push_back(taken[static_cast<std::size_t>(i)]);
     }
-    std::stable_sort(tooLarge.begin(), tooLarge.end(),
-                     [&](std::int32_t a, std::int32_t b) { return sizeAt(a) < sizeAt(b); });
+    std::stable_sort(tooLarge.begin(), tooLarge.end(), [&](std::int32_t a, std::int32_t b) {
+        return run2[static_cast<std::size_t>(a)].packedSize() < run2[static_cast<std::size_t>(b)].packedSize();
+    });
     plan.unplaced.insert(plan.unplaced.end(), tooLarge.begin(), tooLarge.end());
 }
 
