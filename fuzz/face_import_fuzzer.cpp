@@ -43,8 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static fuzz::RunState run(base);
     EditorState& state = run.fresh();
     const auto input = fuzz::FileSetCase::parse({data, size});
+    static std::vector<std::shared_ptr<std::vector<std::uint8_t>>> files;
     std::vector<bool> present;
-    const auto files = input.apply(exportedFiles(), present);
+    input.apply(exportedFiles(), files, present);
 
     ScriptedPlatform platform;
     platform.setMemoryOnly(true);

@@ -11,7 +11,9 @@
 //     u32 offset   modulo that file's size
 //     u8 length    then that many bytes
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -65,24 +67,31 @@ struct FileSetCase {
         return std::move(out.result());
     }
 
-    // The files as this input makes them from `files`; a left-out file is empty
-    // and reported through `present`.
-    std::vector<std::vector<std::uint8_t>> apply(std::vector<std::vector<std::uint8_t>> files,
-                                                 std::vector<bool>& present) const {
+    // The files as this input makes them from `files`, written over `into`,
+    // one shared buffer per file that the platform serves without a copy;
+    // a left-out file is reported through `present`. The buffers are reused
+    // from run to run once nothing else holds them: a fresh copy of a large
+    // file each run cost more in page faults than the import's own work.
+    void apply(const std::vector<std::vector<std::uint8_t>>& files,
+               std::vector<std::shared_ptr<std::vector<std::uint8_t>>>& into, std::vector<bool>& present) const {
+        into.resize(files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (!into[i] || into[i].use_count() > 1) into[i] = std::make_shared<std::vector<std::uint8_t>>();
+            *into[i] = files[i];
+        }
         present.assign(files.size(), true);
         for (const FilePatch& patch : patches) {
-            auto& file = files[patch.file % files.size()];
+            auto& file = *into[patch.file % into.size()];
             if (file.empty()) continue;
             const std::size_t at = patch.offset % file.size();
             const std::size_t n = std::min(patch.bytes.size(), file.size() - at);
             std::copy_n(patch.bytes.begin(), n, file.begin() + static_cast<std::ptrdiff_t>(at));
         }
         if (length != 0) {
-            auto& first = files.front();
-            first.resize(length % (first.size() + first.size() / 4 + 1), 0);
+            auto& first = *into.front();
+            first.resize(length % (files.front().size() + files.front().size() / 4 + 1), 0);
         }
         if (leaveOut) present[leftOut % files.size()] = false;
-        return files;
     }
 };
 

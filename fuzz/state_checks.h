@@ -74,13 +74,9 @@ struct ChangedRecords {
 // inside the buffers they are given; what they compare is checked code.
 #define ZELM_FUZZ_OWN_BUFFERS __attribute__((no_sanitize("address", "undefined", "coverage")))
 
-// Equal bytes, compared a word at a time. The sizes are read once: the
-// span's own functions are instrumented, so they are called, not inlined.
-ZELM_FUZZ_OWN_BUFFERS inline bool sameBytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
-    const std::size_t size = a.size();
-    if (size != b.size()) return false;
-    const std::uint8_t* p = a.data();
-    const std::uint8_t* q = b.data();
+// Equal bytes, compared a word at a time. It takes plain pointers: called
+// from here, even the span's own functions would be calls, not inlined.
+ZELM_FUZZ_OWN_BUFFERS inline bool sameMemory(const std::uint8_t* p, const std::uint8_t* q, std::size_t size) {
     std::uint64_t difference = 0;
     std::size_t i = 0;
     for (; i + 8 <= size; i += 8) {
@@ -92,6 +88,10 @@ ZELM_FUZZ_OWN_BUFFERS inline bool sameBytes(std::span<const std::uint8_t> a, std
     }
     for (; i < size; ++i) difference |= static_cast<std::uint64_t>(p[i] ^ q[i]);
     return difference == 0;
+}
+
+inline bool sameBytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+    return a.size() == b.size() && sameMemory(a.data(), b.data(), a.size());
 }
 
 // A copy of a whole image. An assignment would copy through the sanitizer's

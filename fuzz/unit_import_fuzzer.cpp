@@ -36,13 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static fuzz::RunState run(base);
     EditorState& state = run.fresh();
     const auto input = fuzz::FileSetCase::parse({data, size});
+    static std::vector<std::shared_ptr<std::vector<std::uint8_t>>> files;
     std::vector<bool> present;
-    auto files = input.apply(exportedFiles(), present);
+    input.apply(exportedFiles(), files, present);
 
     ScriptedPlatform platform;
     platform.setMemoryOnly(true);
     const ChosenFile chosen = chosenFileFromPath(kFolder / "units.fig");
-    if (present[0]) platform.putFile(chosen.fullPath, std::move(files[0]));
+    if (present[0]) platform.putFile(chosen.fullPath, files[0]);
     platform.answer(chosen.fullPath);
     reportStatus(platform, importUnitGraphics(state, platform));
     require(platform.messages().size() == (present[0] ? 0u : 1u), "a missing file not reported, or another message");

@@ -6,24 +6,28 @@
 namespace zelm {
 namespace {
 
-// A file held in memory; writes land in the owner's map when it is closed.
+using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+// A file held in memory: one opened for reading shares the bytes kept in the
+// owner's map; one opened for writing lands there when it is closed.
 class MemoryFile final : public BinaryFile {
 public:
-    MemoryFile(std::vector<std::uint8_t> bytes, std::vector<std::uint8_t>* sink)
-        : bytes_(std::move(bytes)), sink_(sink) {}
+    explicit MemoryFile(SharedBytes source) : source_(std::move(source)) {}
+    explicit MemoryFile(SharedBytes* sink) : sink_(sink) {}
     ~MemoryFile() override { close(); }
 
     std::size_t read(std::span<std::uint8_t> buffer) override {
-        const std::size_t available = position_ < bytes_.size() ? bytes_.size() - position_ : 0;
+        const std::vector<std::uint8_t>& bytes = contents();
+        const std::size_t available = position_ < bytes.size() ? bytes.size() - position_ : 0;
         const std::size_t count = std::min(available, buffer.size());
-        if (count) std::memcpy(buffer.data(), bytes_.data() + position_, count);
+        if (count) std::memcpy(buffer.data(), bytes.data() + position_, count);
         position_ += count;
         return count;
     }
     bool write(std::span<const std::uint8_t> bytes) override {
         if (!sink_) return false;
-        if (position_ + bytes.size() > bytes_.size()) bytes_.resize(position_ + bytes.size());
-        std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(position_));
+        if (position_ + bytes.size() > written_.size()) written_.resize(position_ + bytes.size());
+        std::copy(bytes.begin(), bytes.end(), written_.begin() + static_cast<std::ptrdiff_t>(position_));
         position_ += bytes.size();
         return true;
     }
@@ -32,16 +36,19 @@ public:
         position_ += static_cast<std::size_t>(count);
         return true;
     }
-    std::int64_t length() override { return static_cast<std::int64_t>(bytes_.size()); }
+    std::int64_t length() override { return static_cast<std::int64_t>(contents().size()); }
     bool close() override {
-        if (sink_) *sink_ = bytes_;
+        if (sink_) *sink_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(written_));
         sink_ = nullptr;
         return true;
     }
 
 private:
-    std::vector<std::uint8_t> bytes_;
-    std::vector<std::uint8_t>* sink_;
+    const std::vector<std::uint8_t>& contents() const { return source_ ? *source_ : written_; }
+
+    SharedBytes source_;
+    std::vector<std::uint8_t> written_;
+    SharedBytes* sink_ = nullptr;
     std::size_t position_ = 0;
 };
 
@@ -86,12 +93,16 @@ bool ScriptedPlatform::isUnwritable(const std::filesystem::path& path) const {
 }
 
 void ScriptedPlatform::putFile(const std::filesystem::path& path, std::vector<std::uint8_t> bytes) {
+    memoryFiles_[keyOf(path)] = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+}
+
+void ScriptedPlatform::putFile(const std::filesystem::path& path, SharedBytes bytes) {
     memoryFiles_[keyOf(path)] = std::move(bytes);
 }
 
 const std::vector<std::uint8_t>* ScriptedPlatform::file(const std::filesystem::path& path) const {
     auto it = memoryFiles_.find(keyOf(path));
-    return it == memoryFiles_.end() ? nullptr : &it->second;
+    return it == memoryFiles_.end() ? nullptr : it->second.get();
 }
 
 OpenedFile ScriptedPlatform::createForWriting(const std::filesystem::path& path) {
@@ -99,14 +110,16 @@ OpenedFile ScriptedPlatform::createForWriting(const std::filesystem::path& path)
     const auto key = keyOf(path);
     if (memoryOnly_ || memoryFiles_.count(key)) {
         auto& slot = memoryFiles_[key];
-        slot.clear();
-        return std::unique_ptr<BinaryFile>(std::make_unique<MemoryFile>(std::vector<std::uint8_t>{}, &slot));
+        slot = std::make_shared<const std::vector<std::uint8_t>>();
+        return std::unique_ptr<BinaryFile>(std::make_unique<MemoryFile>(&slot));
     }
     return Platform::createForWriting(path);
 }
 
 OpenedFile ScriptedPlatform::openForReading(const std::filesystem::path& path) {
-    if (const auto* bytes = file(path)) return std::unique_ptr<BinaryFile>(std::make_unique<MemoryFile>(*bytes, nullptr));
+    if (auto it = memoryFiles_.find(keyOf(path)); it != memoryFiles_.end()) {
+        return std::unique_ptr<BinaryFile>(std::make_unique<MemoryFile>(it->second));
+    }
     if (memoryOnly_) return FileErrorKind::CannotRead;
     return Platform::openForReading(path);
 }
@@ -127,7 +140,7 @@ FileStatus ScriptedPlatform::writeFileAtomically(const std::filesystem::path& pa
     if (isUnwritable(path)) return FileErrorKind::CannotWrite;
     const auto key = keyOf(path);
     if (memoryOnly_ || memoryFiles_.count(key)) {
-        memoryFiles_[key].assign(bytes.begin(), bytes.end());
+        memoryFiles_[key] = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
         return fileWritten();
     }
     FileStatus written = writeFileWhole(path, bytes, disk_);

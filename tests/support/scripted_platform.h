@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ public:
     // Files kept in memory: reads of these paths are served from here, and with
     // memoryOnly set every file written goes here instead of the disk.
     void putFile(const std::filesystem::path& path, std::vector<std::uint8_t> bytes);
+    // The same without a copy: the caller may reuse `bytes` once nothing
+    // here holds it any more (no open file, no platform), as the fuzz
+    // targets do with large files.
+    void putFile(const std::filesystem::path& path, std::shared_ptr<const std::vector<std::uint8_t>> bytes);
     const std::vector<std::uint8_t>* file(const std::filesystem::path& path) const;
     void setMemoryOnly(bool memoryOnly) { memoryOnly_ = memoryOnly; }
     // Paths whose creation fails, to test the reports of unwritable files.
@@ -67,7 +72,8 @@ private:
     std::vector<std::string> questions_;
     std::vector<FileDialogRequest> saveRequests_;
     std::vector<FileDialogRequest> openRequests_;
-    std::map<std::filesystem::path, std::vector<std::uint8_t>> memoryFiles_;
+    // Shared with the files opened for reading, which copy nothing.
+    std::map<std::filesystem::path, std::shared_ptr<const std::vector<std::uint8_t>>> memoryFiles_;
     std::vector<std::filesystem::path> unwritable_;
     SimulatedDisk disk_;
     bool memoryOnly_ = false;
