@@ -344,18 +344,18 @@ inline void checkChangedRecords(RunState& run) {
 // Every record of `catalogue` is where a load of `rom` looks for it, and the
 // image holds there exactly its packed bytes (a name's followed by its zero).
 inline void checkStoredWhereFound(const RomImage& rom, const BlockCatalogue& catalogue) {
+    RomBlock place;
     for (const LoadedCategory category : kLoadedCategories) {
         const auto records = recordsOf(catalogue, category);
         for (int item = 0; item < recordCount(category); ++item) {
             // The writer leaves faces 127 to 156 where they are.
             if (category == LoadedCategory::Faces && item >= 127) continue;
             const RomBlock& record = records[static_cast<std::size_t>(item)];
-            RomBlock place;
             require(locateRecord(rom, category, item, place).ok(), "a saved record's pointer leads outside the image");
             const bool name = category == LoadedCategory::Names;
             require(RomImage::contains(place.romOffset, record.packedSize() + (name ? 1 : 0)),
                     "a saved record runs past the image");
-            require(std::equal(record.packed.begin(), record.packed.end(), rom.data() + place.romOffset),
+            require(sameMemory(record.packed.data(), rom.data() + place.romOffset, record.packed.size()),
                     "a saved record is not stored where a load finds it");
             if (name) require(rom[place.romOffset + record.packedSize()] == 0, "a saved name without its zero");
         }
