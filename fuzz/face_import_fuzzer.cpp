@@ -62,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool allThere = std::all_of(present.begin(), present.end(), [](bool p) { return p; });
     require(allThere == platform.messages().empty(), "an import failed without a missing file, or the reverse");
     require(fuzz::sameBytes(state.rom.bytes(), base.rom.bytes()), "the face import changed the image");
+    run.imageChangedOnlyIn({});
     fuzz::checkChangedRecords(run);
     if (input.saveAndReload) fuzz::checkSaveAndReload(run);
     return 0;

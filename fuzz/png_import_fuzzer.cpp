@@ -63,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     require(platform.messages().size() <= 1, "an import reported more than once");
     require(fuzz::sameBytes(state.rom.bytes(), base.rom.bytes()), "a PNG import changed the image");
+    run.imageChangedOnlyIn({});
     if (!platform.messages().empty()) {
         require(state.catalogue == base.catalogue, "a refused PNG changed the catalogue");
         return 0;

@@ -11,6 +11,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <span>
 
 #include "codec/dictionaries.h"
@@ -21,6 +22,7 @@
 #include "catalogue/catalogue_loader.h"
 #include "catalogue/editor_state.h"
 #include "catalogue/rom_writer.h"
+#include "base/save_layout.h"
 #include "sample/sample_image.h"
 #include "text/text_codec.h"
 
@@ -120,8 +122,15 @@ inline bool findChanged(const std::vector<RomBlock>& now, const std::vector<RomB
 // the records they list are, and every record's `placed` mark, the one part
 // of the catalogue a save writes. The encoders' index cache checks the image
 // itself, so it is kept unless the run had to build an index.
-inline void resetState(EditorState& state, const EditorState& base, const ChangedRecords* changes) {
-    copyImage(state.rom, base.rom);
+inline void resetState(EditorState& state, const EditorState& base, const ChangedRecords* changes,
+                       const RomArea* imageChanges = nullptr) {
+    if (imageChanges) {
+        const auto from = static_cast<std::size_t>(imageChanges->start);
+        const auto length = static_cast<std::size_t>(imageChanges->size());
+        if (length > 0) std::memcpy(state.rom.data() + from, base.rom.data() + from, length);
+    } else {
+        copyImage(state.rom, base.rom);
+    }
     state.charTables = base.charTables;
     state.glyphSheet = base.glyphSheet;
     state.glyphSheetLoaded = base.glyphSheetLoaded;
@@ -161,11 +170,21 @@ public:
 
     // The state for the next run, equal to the base state.
     EditorState& fresh() {
-        if (used_) resetState(state_, base_, changesFound_ ? &changes_ : nullptr);
+        if (used_) {
+            resetState(state_, base_, changesFound_ ? &changes_ : nullptr,
+                       imageChanges_ ? &*imageChanges_ : nullptr);
+        }
         used_ = true;
         changesFound_ = false;
+        imageChanges_.reset();
         return state_;
     }
+
+    // The target has checked that this run's image differs from the base
+    // image only inside `area` (an empty one: nowhere); the next fresh()
+    // copies back only that. A save afterwards writes anywhere, and undoes it.
+    void imageChangedOnlyIn(RomArea area) { imageChanges_ = area; }
+    void imageChangedAnywhere() { imageChanges_.reset(); }
 
     // What the command of this run changed. Found once, right after the
     // command; the checks use it, and the next fresh() copies back only
@@ -206,6 +225,7 @@ private:
     bool used_ = false;
     ChangedRecords changes_;
     bool changesFound_ = false;
+    std::optional<RomArea> imageChanges_;
 };
 
 struct Window {
@@ -397,6 +417,7 @@ inline void checkSaveAndReload(const EditorState& base, EditorState& state) {
 // The same for the state of `run`. A run that changed nothing saves the
 // base state, which is checked once per process instead of after each run.
 inline void checkSaveAndReload(RunState& run) {
+    run.imageChangedAnywhere();
     if (run.changedNothing()) {
         if (run.baseSaveChecked) return;
         run.baseSaveChecked = true;

@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(outside(0, kUncompressedRegionOffset) &&
                 outside(kUncompressedRegionOffset + kUncompressedRegionBytes, kRomSize),
             "the unit import changed the image outside its region");
+    run.imageChangedOnlyIn({kUncompressedRegionOffset, kUncompressedRegionOffset + kUncompressedRegionBytes});
     require(state.catalogue.faceBlocks().size() == base.catalogue.faceBlocks().size(), "records lost");
     fuzz::checkChangedRecords(run);
     if (input.saveAndReload) fuzz::checkSaveAndReload(run);
