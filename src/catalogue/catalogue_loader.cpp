@@ -144,33 +144,30 @@ int recordCount(LoadedCategory category) {
 }
 
 Status locateRecord(const RomImage& rom, LoadedCategory category, int item, RomBlock& block) {
-    const auto pointed = [&](std::int32_t at) -> Status {
-        Result<std::int32_t> offset = pointedOffset(rom, at, whatOf(category), item);
-        if (!offset) return offset.failure();
-        block.romOffset = *offset;
-        return Status::success();
-    };
-    Status located = Status::success();
+    // Faces, unit graphics and messages are found through a long pointer,
+    // read last; names and palettes through a short one that cannot leave
+    // the image.
+    std::int32_t pointerAt = 0;
     switch (category) {
         case LoadedCategory::Names:
             block.romOffset = readShortPointer(rom, kNamePointerTable + 2 * item, kNamePointerBase);
             block.serial = kFirstNameSerial + item;
             block.index = item;
-            break;
+            return Status::success();
         case LoadedCategory::Faces: {
             const std::uint8_t faceNumber = rom[kFaceNumberBytes + kFaceNumberStride * item];
-            located = pointed(kFacePointerTable + 3 * faceNumber);
+            pointerAt = kFacePointerTable + 3 * faceNumber;
             block.serial = kFirstFaceSerial + item;
             block.index = faceNumber;
             break;
         }
         case LoadedCategory::UnitGraphics:
-            located = pointed(kUnitPointerTable + 3 * item);
+            pointerAt = kUnitPointerTable + 3 * item;
             block.serial = kFirstUnitSerial + item;
             block.index = item;
             break;
         case LoadedCategory::Messages:
-            located = pointed(kTextPointerTable + 3 * item);
+            pointerAt = kTextPointerTable + 3 * item;
             block.serial = kFirstTextSerial + item;
             block.index = item;
             break;
@@ -184,9 +181,12 @@ Status locateRecord(const RomImage& rom, LoadedCategory category, int item, RomB
                 block.index = paletteNumber;
             }
             block.serial = item;
-            break;
+            return Status::success();
     }
-    return located;
+    Result<std::int32_t> offset = pointedOffset(rom, pointerAt, whatOf(category), item);
+    if (!offset) return offset.failure();
+    block.romOffset = *offset;
+    return Status::success();
 }
 
 Status loadRecord(const RomImage& rom, const CharTables& tables, LoadedCategory category, int item, RomBlock& block) {
