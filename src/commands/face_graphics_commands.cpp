@@ -65,9 +65,7 @@ Status exportFaceGraphics(EditorState& state, Platform& platform) {
 
     const auto faces = state.catalogue.faceBlocks();
     const auto& palettes = state.catalogue.paletteBlocks;
-    std::vector<PaletteFileImage> paletteFiles;
-    paletteFiles.reserve(kFaceCount);
-    for (int i = 0; i < kFaceCount; ++i) paletteFiles.push_back(facePaletteFileImage(state.rom, palettes, i));
+    const std::vector<PaletteFileImage> paletteFiles = facePaletteFileImages(state.rom, palettes);
 
     if (Status written = writeWholeFile(platform, chosen->fullPath, faceGraphicsFileImage(faces)); !written) return written;
     if (Status written = writeWholeFile(platform, companionFile(*chosen, ".dat"), kFixedTableFile); !written) return written;
@@ -100,14 +98,12 @@ Status importFaceGraphics(EditorState& state, Platform& platform) {
     // Every palette file is read before any palette changes: a missing one
     // leaves all palettes as they were.
     auto& palettes = state.catalogue.paletteBlocks;
-    std::vector<PaletteFileImage> paletteFiles;
-    paletteFiles.reserve(kFaceCount);
+    // A short file leaves the entries it lacks at the palettes' present colours.
+    std::vector<PaletteFileImage> paletteFiles = facePaletteFileImages(state.rom, palettes);
     for (int i = 0; i < kFaceCount; ++i) {
         const auto path = companionFile(*chosen, facePaletteSuffix(i));
-        // A short file leaves the entries it lacks at the palettes' present colours.
-        PaletteFileImage image = facePaletteFileImage(state.rom, palettes, i);
+        PaletteFileImage& image = paletteFiles[static_cast<std::size_t>(i)];
         if (Status read = readFileOver(platform, path, utf8FromPath(path.filename()), image); !read) return read;
-        paletteFiles.push_back(image);
     }
     std::vector<std::vector<std::uint8_t>> colours;
     colours.reserve(static_cast<std::size_t>(kPalettesPerFace * kFaceCount));

@@ -28,8 +28,11 @@ std::vector<std::uint8_t> faceGraphicsFileImage(std::span<const RomBlock> faces)
     return image;
 }
 
-PaletteFileImage facePaletteFileImage(const RomImage& rom, std::span<const RomBlock> palettes, int face) {
-    PaletteFileImage image{};
+namespace {
+
+// Entries 0 to 127 of face `face`'s palette file: per palette its colour
+// number zero, then its fifteen colours.
+void putFacePalettes(PaletteFileImage& image, std::span<const RomBlock> palettes, int face) {
     for (int r = 0; r < kPalettesPerFace; ++r) {
         setPaletteFileEntry(image, 16 * r, kColourNumberZeroRgb);
         const auto j = static_cast<std::size_t>(kPalettesPerFace * face + r);
@@ -39,8 +42,24 @@ PaletteFileImage facePaletteFileImage(const RomImage& rom, std::span<const RomBl
             setPaletteFileEntry(image, 16 * r + 1 + k, rgbFromSnesColour(colour));
         }
     }
+}
+
+}  // namespace
+
+PaletteFileImage facePaletteFileImage(const RomImage& rom, std::span<const RomBlock> palettes, int face) {
+    PaletteFileImage image{};
+    putFacePalettes(image, palettes, face);
     putSharedColours(image, rom, kFirstSharedEntry, kSharedFaceColourCount);
     return image;
+}
+
+std::vector<PaletteFileImage> facePaletteFileImages(const RomImage& rom, std::span<const RomBlock> palettes) {
+    // The shared colours are the same in every file: read once.
+    PaletteFileImage shared{};
+    putSharedColours(shared, rom, kFirstSharedEntry, kSharedFaceColourCount);
+    std::vector<PaletteFileImage> images(kFaceCount, shared);
+    for (int face = 0; face < kFaceCount; ++face) putFacePalettes(images[static_cast<std::size_t>(face)], palettes, face);
+    return images;
 }
 
 std::array<std::vector<std::uint8_t>, kPalettesPerFace> palettesFromFile(const PaletteFileImage& image) {

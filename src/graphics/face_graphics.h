@@ -46,6 +46,8 @@ std::vector<std::uint8_t> faceGraphicsFileImage(std::span<const RomBlock> faces)
 // Face `face`'s palette file as the export writes it: palette 8i + r in
 // entries 16r + 1 to 16r + 15, the shared colours in entries 128 to 255.
 PaletteFileImage facePaletteFileImage(const RomImage& rom, std::span<const RomBlock> palettes, int face);
+// The palette files of all faces, as an export writes them.
+std::vector<PaletteFileImage> facePaletteFileImages(const RomImage& rom, std::span<const RomBlock> palettes);
 
 // Face `face`'s eight palettes taken back from its palette file: 30 bytes
 // each, colour k of palette r from entry 16r + 1 + k.
