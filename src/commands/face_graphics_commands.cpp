@@ -29,9 +29,11 @@ struct Refusal {
 // Gives records[i] the unpacked bytes contents[i] and their packed form, all
 // packed side by side against the unchanging dictionary and taken in order up
 // to the first that the codec refuses; that one and the rest stay untouched,
-// so a record's two forms always agree.
+// so a record's two forms always agree. The contents are views of the files
+// read; each record keeps its own memory for both forms where they fit.
 std::optional<Refusal> replaceAndPack(EditorState& state, std::span<RomBlock> records,
-                                      std::vector<std::vector<std::uint8_t>> contents, std::int32_t dictionaryBase) {
+                                      const std::vector<std::span<const std::uint8_t>>& contents,
+                                      std::int32_t dictionaryBase) {
     const MatchIndex* index = runRefIndex(&state.matchIndex, state.rom, dictionaryBase);
     // Each item is packed into its own part of one buffer; the records keep
     // their buffers where the bytes fit.
@@ -49,7 +51,7 @@ std::optional<Refusal> replaceAndPack(EditorState& state, std::span<RomBlock> re
     });
     for (std::size_t i = 0; i < contents.size(); ++i) {
         if (errors[i] != CodecError::None) return Refusal{static_cast<int>(i), errors[i]};
-        records[i].unpacked = std::move(contents[i]);
+        records[i].unpacked.assign(contents[i].begin(), contents[i].end());
         records[i].packed.assign(packed.begin() + static_cast<std::ptrdiff_t>(starts[i]),
                                  packed.begin() + static_cast<std::ptrdiff_t>(starts[i] + lengths[i]));
     }
@@ -85,13 +87,12 @@ Status importFaceGraphics(EditorState& state, Platform& platform) {
     const auto faces = state.catalogue.faceBlocks();
     std::vector<std::uint8_t> tiles = faceGraphicsFileImage(faces);
     if (Status read = readFileOver(platform, chosen->fullPath, chosen->name, tiles); !read) return read;
-    std::vector<std::vector<std::uint8_t>> pictures;
+    std::vector<std::span<const std::uint8_t>> pictures;
     pictures.reserve(kFaceCount);
     for (int i = 0; i < kFaceCount; ++i) {
-        const auto start = tiles.begin() + faceFileOffset(i);
-        pictures.emplace_back(start, start + kFaceBytes);
+        pictures.push_back(std::span<const std::uint8_t>(tiles).subspan(static_cast<std::size_t>(faceFileOffset(i)), kFaceBytes));
     }
-    if (const auto refusal = replaceAndPack(state, faces.first(kFaceCount), std::move(pictures), kFaceDictionaryBase)) {
+    if (const auto refusal = replaceAndPack(state, faces.first(kFaceCount), pictures, kFaceDictionaryBase)) {
         return Failure{repackFailureMessage(MessageId::WhatFaceGraphic, refusal->item, refusal->error)};
     }
 
@@ -105,15 +106,19 @@ Status importFaceGraphics(EditorState& state, Platform& platform) {
         PaletteFileImage& image = paletteFiles[static_cast<std::size_t>(i)];
         if (Status read = readFileOver(platform, path, utf8FromPath(path.filename()), image); !read) return read;
     }
-    std::vector<std::vector<std::uint8_t>> colours;
+    constexpr std::size_t kFileColourBytes = static_cast<std::size_t>(kPalettesPerFace * kPaletteBytes);
+    std::vector<std::uint8_t> colourBytes(kFaceCount * kFileColourBytes);
+    std::vector<std::span<const std::uint8_t>> colours;
     colours.reserve(static_cast<std::size_t>(kPalettesPerFace * kFaceCount));
-    for (int i = 0; i < kFaceCount; ++i) {
-        for (auto& palette : palettesFromFile(paletteFiles[static_cast<std::size_t>(i)])) {
-            colours.push_back(std::move(palette));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kFaceCount); ++i) {
+        const std::span<std::uint8_t> ofFile = std::span(colourBytes).subspan(i * kFileColourBytes, kFileColourBytes);
+        palettesFromFile(paletteFiles[i], ofFile);
+        for (std::size_t r = 0; r < static_cast<std::size_t>(kPalettesPerFace); ++r) {
+            colours.push_back(ofFile.subspan(r * kPaletteBytes, kPaletteBytes));
         }
     }
     const auto facePalettes = std::span(palettes).first(colours.size());
-    if (const auto refusal = replaceAndPack(state, facePalettes, std::move(colours), kPaletteDictionaryBase)) {
+    if (const auto refusal = replaceAndPack(state, facePalettes, colours, kPaletteDictionaryBase)) {
         return Failure{repackFailureMessage(MessageId::WhatPalette, refusal->item, refusal->error)};
     }
     return Status::success();

@@ -62,14 +62,22 @@ std::vector<PaletteFileImage> facePaletteFileImages(const RomImage& rom, std::sp
     return images;
 }
 
-std::array<std::vector<std::uint8_t>, kPalettesPerFace> palettesFromFile(const PaletteFileImage& image) {
-    std::array<std::vector<std::uint8_t>, kPalettesPerFace> palettes;
+void palettesFromFile(const PaletteFileImage& image, std::span<std::uint8_t> palettes) {
     for (int r = 0; r < kPalettesPerFace; ++r) {
-        auto& bytes = palettes[static_cast<std::size_t>(r)];
-        bytes.assign(kPaletteBytes, 0);
+        const auto bytes = palettes.subspan(static_cast<std::size_t>(r) * kPaletteBytes, kPaletteBytes);
         for (int k = 0; k < kColoursPerPalette; ++k) {
             putSnesColour(bytes, static_cast<std::size_t>(k), snesColourFromRgb(paletteFileEntry(image, 16 * r + 1 + k)));
         }
+    }
+}
+
+std::array<std::vector<std::uint8_t>, kPalettesPerFace> palettesFromFile(const PaletteFileImage& image) {
+    std::array<std::uint8_t, kPalettesPerFace * kPaletteBytes> all{};
+    palettesFromFile(image, all);
+    std::array<std::vector<std::uint8_t>, kPalettesPerFace> palettes;
+    for (std::size_t r = 0; r < palettes.size(); ++r) {
+        const auto start = all.begin() + static_cast<std::ptrdiff_t>(r * kPaletteBytes);
+        palettes[r].assign(start, start + kPaletteBytes);
     }
     return palettes;
 }

@@ -52,5 +52,7 @@ std::vector<PaletteFileImage> facePaletteFileImages(const RomImage& rom, std::sp
 // Face `face`'s eight palettes taken back from its palette file: 30 bytes
 // each, colour k of palette r from entry 16r + 1 + k.
 std::array<std::vector<std::uint8_t>, kPalettesPerFace> palettesFromFile(const PaletteFileImage& image);
+// The same into `palettes`, 8 * 30 bytes, one palette after the other.
+void palettesFromFile(const PaletteFileImage& image, std::span<std::uint8_t> palettes);
 
 }  // namespace zelm
