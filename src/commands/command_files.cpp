@@ -4,12 +4,19 @@
 
 namespace zelm {
 
-Status readFileOver(Platform& platform, const std::filesystem::path& path, std::string_view name,
-                    std::span<std::uint8_t> buffer) {
+Result<std::size_t> readFileInto(Platform& platform, const std::filesystem::path& path, std::string_view name,
+                                 std::span<std::uint8_t> buffer) {
     auto file = platform.openForReading(path);
     if (!file) return Failure{fileErrorMessage(file.error(), name)};
-    file->read(buffer);
+    const std::size_t read = file->read(buffer);
     file->close();
+    return read;
+}
+
+Status readFileOver(Platform& platform, const std::filesystem::path& path, std::string_view name,
+                    std::span<std::uint8_t> buffer) {
+    const Result<std::size_t> read = readFileInto(platform, path, name, buffer);
+    if (!read) return read.status();
     return Status::success();
 }
 

@@ -16,5 +16,9 @@ namespace zelm {
 // "%sが読み込めません" with `name` when the file cannot be opened.
 Status readFileOver(Platform& platform, const std::filesystem::path& path, std::string_view name,
                     std::span<std::uint8_t> buffer);
+// The same, telling how many bytes the file gave: a caller can then fill in
+// only what the file lacks.
+Result<std::size_t> readFileInto(Platform& platform, const std::filesystem::path& path, std::string_view name,
+                                 std::span<std::uint8_t> buffer);
 
 }  // namespace zelm

@@ -36,8 +36,10 @@ Status importUnitGraphics(EditorState& state, Platform& platform) {
     // What the file lacks at its end keeps the region's and the blocks'
     // present bytes.
     const auto units = state.catalogue.unitBlocks();
-    std::vector<std::uint8_t> image = unitGraphicsFileImage(state.rom, units);
-    if (Status read = readFileOver(platform, chosen->fullPath, chosen->name, image); !read) return read;
+    std::vector<std::uint8_t> image(kUnitGraphicsFileBytes);
+    const Result<std::size_t> read = readFileInto(platform, chosen->fullPath, chosen->name, image);
+    if (!read) return read.status();
+    fillUnitGraphicsFileImage(state.rom, units, image, *read);
 
     std::copy_n(image.begin(), kUncompressedRegionBytes, state.rom.bytes().begin() + kUncompressedRegionOffset);
     // Every slot is packed side by side against the unchanging dictionary,

@@ -85,5 +85,17 @@ TEST_F(UnitImport, AShortFileKeepsWhatItLacks) {
     expectEveryUnitPacked();
 }
 
+TEST_F(UnitImport, AFileThatEndsInsideTheRegionKeepsTheRestOfItAndEveryRecord) {
+    const RomImage before = state->rom;
+    const std::vector<RomBlock> unitsBefore(state->catalogue.unitBlocks().begin(), state->catalogue.unitBlocks().end());
+    file().assign(1000, 0xCC);
+    importIt();
+    EXPECT_TRUE(files.platform.messages().empty());
+    for (int at = 0; at < 0x2D600; ++at) ASSERT_EQ(state->rom[0x1B8000 + at], at < 1000 ? 0xCC : before[0x1B8000 + at]) << at;
+    for (std::size_t k = 0; k < unitsBefore.size(); ++k) {
+        ASSERT_EQ(state->catalogue.unitBlocks()[k].unpacked, unitsBefore[k].unpacked) << k;
+    }
+}
+
 }  // namespace
 }  // namespace zelm
