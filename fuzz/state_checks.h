@@ -120,8 +120,9 @@ inline bool findChanged(const std::vector<RomBlock>& now, const std::vector<RomB
 // Makes `state` equal to `base` again after a run. Without `changes`, every
 // record is compared and those that differ are copied back; with them, only
 // the records they list are, and every record's `placed` mark, the one part
-// of the catalogue a save writes. The encoders' index cache checks the image
-// itself, so it is kept unless the run had to build an index.
+// of the catalogue a save writes. With `imageChanges`, only that part of the
+// image is copied back. The encoders' index cache checks the image itself,
+// so it is kept unless the run had to build an index.
 inline void resetState(EditorState& state, const EditorState& base, const ChangedRecords* changes,
                        const RomArea* imageChanges = nullptr) {
     if (imageChanges) {
