@@ -4,9 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
-#include <functional>
 #include <limits>
-#include <map>
 #include <vector>
 
 #include "base/messages.h"
@@ -174,10 +172,10 @@ void planPlacement(const BlockCatalogue& catalogue, SavePlan& plan) {
         std::int32_t end = 0;
     };
     std::vector<Bucket> buckets(static_cast<std::size_t>(largestSize) + 2);
-    std::vector<std::int32_t> tooLarge;
+    std::vector<Waiting> tooLarge;
     for (const Waiting& block : waiting) {
         if (block.size > kLargestFreeRegion) {
-            tooLarge.push_back(block.position);
+            tooLarge.push_back(block);
         } else {
             ++buckets[static_cast<std::size_t>(block.size) + 1].end;
         }
@@ -229,10 +227,8 @@ void planPlacement(const BlockCatalogue& catalogue, SavePlan& plan) {
     for (const Bucket& bucket : buckets) {
         for (std::int32_t i = bucket.next; i < bucket.end; ++i) plan.unplaced.push_back(taken[static_cast<std::size_t>(i)]);
     }
-    std::stable_sort(tooLarge.begin(), tooLarge.end(), [&](std::int32_t a, std::int32_t b) {
-        return run2[static_cast<std::size_t>(a)].packedSize() < run2[static_cast<std::size_t>(b)].packedSize();
-    });
-    plan.unplaced.insert(plan.unplaced.end(), tooLarge.begin(), tooLarge.end());
+    std::stable_sort(tooLarge.begin(), tooLarge.end(), [](const Waiting& a, const Waiting& b) { return a.size < b.size; });
+    for (const Waiting& block : tooLarge) plan.unplaced.push_back(block.position);
 }
 
 SavePlan planSave(const BlockCatalogue& catalogue) {

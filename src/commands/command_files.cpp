@@ -15,9 +15,7 @@ Result<std::size_t> readFileInto(Platform& platform, const std::filesystem::path
 
 Status readFileOver(Platform& platform, const std::filesystem::path& path, std::string_view name,
                     std::span<std::uint8_t> buffer) {
-    const Result<std::size_t> read = readFileInto(platform, path, name, buffer);
-    if (!read) return read.status();
-    return Status::success();
+    return readFileInto(platform, path, name, buffer).status();
 }
 
 }  // namespace zelm
