@@ -57,11 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     platform.answer(chosen.fullPath);
-    reportStatus(platform, importFaceGraphics(state, platform));
+    {
+        // The face import changes no byte of the image: it may not even write there.
+        const fuzz::GuardedImage guard(state.rom, base.rom, {});
+        reportStatus(platform, importFaceGraphics(state, platform));
+    }
     require(platform.messages().size() <= 1, "an import reported more than once");
     const bool allThere = std::all_of(present.begin(), present.end(), [](bool p) { return p; });
     require(allThere == platform.messages().empty(), "an import failed without a missing file, or the reverse");
-    require(fuzz::sameBytes(state.rom.bytes(), base.rom.bytes()), "the face import changed the image");
     run.imageChangedOnlyIn({});
     fuzz::checkChangedRecords(run);
     if (input.saveAndReload) fuzz::checkSaveAndReload(run);

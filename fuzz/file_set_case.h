@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <vector>
@@ -77,7 +78,10 @@ struct FileSetCase {
         into.resize(files.size());
         for (std::size_t i = 0; i < files.size(); ++i) {
             if (!into[i] || into[i].use_count() > 1) into[i] = std::make_shared<std::vector<std::uint8_t>>();
-            *into[i] = files[i];
+            // Copied with memcpy: an assignment would go through the
+            // sanitizer's memmove, a byte at a time.
+            into[i]->resize(files[i].size());
+            std::memcpy(into[i]->data(), files[i].data(), files[i].size());
         }
         present.assign(files.size(), true);
         for (const FilePatch& patch : patches) {

@@ -14,6 +14,8 @@
 #include <optional>
 #include <span>
 
+#include <sys/mman.h>
+
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
 #include "codec/match_finder.h"
@@ -100,6 +102,52 @@ inline bool sameBytes(std::span<const std::uint8_t> a, std::span<const std::uint
 // memmove, which goes a byte at a time.
 inline void copyImage(RomImage& to, const RomImage& from) { std::memcpy(to.data(), from.data(), RomImage::size()); }
 
+// While it lives, the whole pages of an image outside `open` are read-only:
+// a command that writes there stops at that write, which AddressSanitizer
+// reports with its stack, instead of a compare of the image finding it
+// afterwards. Only the parts of `open`'s first and last pages outside it are
+// left to compare (an empty `open` leaves nothing).
+class GuardedImage {
+public:
+    GuardedImage(RomImage& image, const RomImage& base, RomArea open) : image_(image), base_(base), open_(open) {
+        constexpr std::int32_t kPage = 4096;
+        static_assert(RomImage::size() % kPage == 0);
+        const bool none = open.size() <= 0;
+        firstOpenPage_ = none ? RomImage::size() : open.start / kPage * kPage;
+        endOfOpenPages_ = none ? RomImage::size() : (open.end + kPage - 1) / kPage * kPage;
+        protect(PROT_READ);
+    }
+    ~GuardedImage() { protect(PROT_READ | PROT_WRITE); }
+    GuardedImage(const GuardedImage&) = delete;
+    GuardedImage& operator=(const GuardedImage&) = delete;
+
+    // The image equals the base image outside `open`.
+    bool keptOutsideOpen() const {
+        if (open_.size() <= 0) return true;
+        const auto same = [&](std::int32_t from, std::int32_t to) {
+            return sameMemory(image_.data() + from, base_.data() + from, static_cast<std::size_t>(to - from));
+        };
+        return same(firstOpenPage_, open_.start) && same(open_.end, endOfOpenPages_);
+    }
+
+private:
+    void protect(int access) const {
+        const auto change = [&](std::int32_t from, std::int32_t to) {
+            if (to > from && ::mprotect(image_.data() + from, static_cast<std::size_t>(to - from), access) != 0) {
+                fail("the image's pages cannot be guarded");
+            }
+        };
+        change(0, firstOpenPage_);
+        change(endOfOpenPages_, RomImage::size());
+    }
+
+    RomImage& image_;
+    const RomImage& base_;
+    RomArea open_;
+    std::int32_t firstOpenPage_ = 0;
+    std::int32_t endOfOpenPages_ = 0;
+};
+
 static_assert(sizeof(RomBlock) == 2 * sizeof(std::vector<std::uint8_t>) + 4 * sizeof(std::int32_t),
               "sameRecord compares every field of a record");
 inline bool sameRecord(const RomBlock& a, const RomBlock& b) {
@@ -107,11 +155,23 @@ inline bool sameRecord(const RomBlock& a, const RomBlock& b) {
            sameBytes(a.packed, b.packed) && sameBytes(a.unpacked, b.unpacked);
 }
 
-// The positions of `now` whose record differs from `was`'s.
+// The positions of `now` whose record differs from `was`'s. The records'
+// buffers lie all over the heap, and each compare would first wait for
+// their memory: the buffers of records a few places ahead are asked for
+// while the present ones are compared.
 inline bool findChanged(const std::vector<RomBlock>& now, const std::vector<RomBlock>& was,
                         std::vector<std::size_t>& changed) {
     if (now.size() != was.size()) return false;
+    constexpr std::size_t kAhead = 8;
+    const auto ask = [](const RomBlock& block) {
+        __builtin_prefetch(block.packed.data());
+        __builtin_prefetch(block.unpacked.data());
+    };
     for (std::size_t i = 0; i < now.size(); ++i) {
+        if (i + kAhead < now.size()) {
+            ask(now[i + kAhead]);
+            ask(was[i + kAhead]);
+        }
         if (!sameRecord(now[i], was[i])) changed.push_back(i);
     }
     return true;

@@ -45,17 +45,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ChosenFile chosen = chosenFileFromPath(kFolder / "units.fig");
     if (present[0]) platform.putFile(chosen.fullPath, files[0]);
     platform.answer(chosen.fullPath);
-    reportStatus(platform, importUnitGraphics(state, platform));
-    require(platform.messages().size() == (present[0] ? 0u : 1u), "a missing file not reported, or another message");
-    if (!present[0]) require(state.rom == base.rom && state.catalogue == base.catalogue, "a failed import changed something");
     // The region of the file goes straight into the image; nothing else may change there.
-    const auto outside = [&](std::int32_t from, std::int32_t to) {
-        return fuzz::sameBytes(base.rom.bytes().subspan(from, to - from), state.rom.bytes().subspan(from, to - from));
-    };
-    require(outside(0, kUncompressedRegionOffset) &&
-                outside(kUncompressedRegionOffset + kUncompressedRegionBytes, kRomSize),
-            "the unit import changed the image outside its region");
-    run.imageChangedOnlyIn({kUncompressedRegionOffset, kUncompressedRegionOffset + kUncompressedRegionBytes});
+    const RomArea region{kUncompressedRegionOffset, kUncompressedRegionOffset + kUncompressedRegionBytes};
+    {
+        const fuzz::GuardedImage guard(state.rom, base.rom, region);
+        reportStatus(platform, importUnitGraphics(state, platform));
+        require(guard.keptOutsideOpen(), "the unit import changed the image outside its region");
+    }
+    require(platform.messages().size() == (present[0] ? 0u : 1u), "a missing file not reported, or another message");
+    if (!present[0]) {
+        const auto inRegion = [&](const RomImage& image) { return image.bytes().subspan(region.start, region.size()); };
+        const fuzz::ChangedRecords& changes = run.findChanges();
+        require(fuzz::sameBytes(inRegion(state.rom), inRegion(base.rom)) && !changes.resized &&
+                    changes.names.empty() && changes.palettes.empty() && changes.run2.empty(),
+                "a failed import changed something");
+    }
+    run.imageChangedOnlyIn(region);
     require(state.catalogue.faceBlocks().size() == base.catalogue.faceBlocks().size(), "records lost");
     fuzz::checkChangedRecords(run);
     if (input.saveAndReload) fuzz::checkSaveAndReload(run);

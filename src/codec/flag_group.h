@@ -15,6 +15,9 @@
 
 namespace zelm {
 
+// The reference splits this codec takes.
+constexpr bool flagGroupSupportsLengthBits(int lengthBits) { return lengthBits >= 1 && lengthBits <= 7; }
+
 // The offset range a reference can name, and its longest length.
 constexpr std::int32_t flagGroupOffsetRange(int lengthBits) { return 1 << (16 - lengthBits); }
 constexpr std::int32_t flagGroupLongestReference(int lengthBits) { return (1 << lengthBits) + 2; }

@@ -1,6 +1,8 @@
 #include "commands/category_commands.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -34,40 +36,39 @@ Status importUnitGraphics(EditorState& state, Platform& platform) {
     if (!chosen) return Status::success();
     if (isPngChoice(*chosen)) return importUnitSheet(state, platform, *chosen);
     // What the file lacks at its end keeps the region's and the blocks'
-    // present bytes.
+    // present bytes. The buffer is not cleared first: the file and that
+    // fill write every byte of it.
     const auto units = state.catalogue.unitBlocks();
-    std::vector<std::uint8_t> image(kUnitGraphicsFileBytes);
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kUnitGraphicsFileBytes);
+    const std::span<std::uint8_t> image(buffer.get(), kUnitGraphicsFileBytes);
     const Result<std::size_t> read = readFileInto(platform, chosen->fullPath, chosen->name, image);
     if (!read) return read.status();
     fillUnitGraphicsFileImage(state.rom, units, image, *read);
 
     std::copy_n(image.begin(), kUncompressedRegionBytes, state.rom.bytes().begin() + kUncompressedRegionOffset);
-    // Every slot is packed side by side against the unchanging dictionary,
-    // each into its own part of one buffer, then taken in slot order up to the
-    // first refusal; the records keep their buffers where the bytes fit.
+    // Every block is packed side by side against the unchanging dictionary,
+    // straight into its own record: 128 bytes always pack (to at most 144),
+    // so no block waits for the others to learn whether it is taken. Should
+    // one be refused all the same, it keeps both its forms, so they still
+    // agree, and the first in slot order is reported.
+    static_assert(flagGroupPackedBound(kUnitBytes, false) <= kWorkingLimit);
     const MatchIndex* index = flagGroupIndex(&state.matchIndex, state.rom, kUnitDictionaryBase, kUnitLengthBits);
-    constexpr std::int32_t kRoom = flagGroupPackedBound(kUnitBytes, false);
-    std::vector<std::uint8_t> packed(static_cast<std::size_t>(kUnitCount) * kRoom);
-    std::vector<std::int32_t> lengths(kUnitCount, 0);
     std::vector<CodecError> errors(kUnitCount, CodecError::None);
     forEachSideBySide(kUnitCount, [&](std::size_t slot) {
-        const std::span<const std::uint8_t> unpacked(image.data() + unitSlotOffset(static_cast<int>(slot)), kUnitBytes);
-        const std::span<std::uint8_t> room(packed.data() + slot * kRoom, kRoom);
+        const std::span<const std::uint8_t> unpacked = image.subspan(unitSlotOffset(static_cast<int>(slot)), kUnitBytes);
+        std::array<std::uint8_t, flagGroupPackedBound(kUnitBytes, false)> packed;
+        std::int32_t length = 0;
         errors[slot] = packFlagGroupBytes(state.rom, unpacked, kUnitDictionaryBase, kUnitLengthBits, false, index,
-                                          room, lengths[slot]);
+                                          packed, length);
+        if (errors[slot] != CodecError::None) return;
+        RomBlock& record = units[static_cast<std::size_t>(unitBlockForSlot(static_cast<int>(slot)))];
+        record.unpacked.assign(unpacked.begin(), unpacked.end());
+        record.packed.assign(packed.begin(), packed.begin() + length);
     });
     for (int slot = 0; slot < kUnitCount; ++slot) {
-        const int block = unitBlockForSlot(slot);
-        const auto k = static_cast<std::size_t>(slot);
-        if (const CodecError error = errors[k]; error != CodecError::None) {
-            // The record keeps both its forms, so they still agree.
-            return Failure{repackFailureMessage(MessageId::WhatUnitGraphic, block, error)};
+        if (const CodecError error = errors[static_cast<std::size_t>(slot)]; error != CodecError::None) {
+            return Failure{repackFailureMessage(MessageId::WhatUnitGraphic, unitBlockForSlot(slot), error)};
         }
-        RomBlock& record = units[static_cast<std::size_t>(block)];
-        const auto start = image.begin() + unitSlotOffset(slot);
-        record.unpacked.assign(start, start + kUnitBytes);
-        record.packed.assign(packed.begin() + static_cast<std::ptrdiff_t>(k * kRoom),
-                             packed.begin() + static_cast<std::ptrdiff_t>(k * kRoom + lengths[k]));
     }
     return Status::success();
 }
