@@ -98,9 +98,15 @@ inline bool sameBytes(std::span<const std::uint8_t> a, std::span<const std::uint
     return a.size() == b.size() && sameMemory(a.data(), b.data(), a.size());
 }
 
-// A copy of a whole image. An assignment would copy through the sanitizer's
-// memmove, which goes a byte at a time.
-inline void copyImage(RomImage& to, const RomImage& from) { std::memcpy(to.data(), from.data(), RomImage::size()); }
+inline constexpr RomArea kWholeImage{0, RomImage::size()};
+
+// A copy of one part of an image. An assignment of the image would copy
+// through the sanitizer's memmove, which goes a byte at a time.
+inline void copyArea(RomImage& to, const RomImage& from, RomArea area) {
+    if (area.size() > 0) {
+        std::memcpy(to.data() + area.start, from.data() + area.start, static_cast<std::size_t>(area.size()));
+    }
+}
 
 // While it lives, the whole pages of an image outside `open` are read-only:
 // a command that writes there stops at that write, which AddressSanitizer
@@ -185,13 +191,7 @@ inline bool findChanged(const std::vector<RomBlock>& now, const std::vector<RomB
 // so it is kept unless the run had to build an index.
 inline void resetState(EditorState& state, const EditorState& base, const ChangedRecords* changes,
                        const RomArea* imageChanges = nullptr) {
-    if (imageChanges) {
-        const auto from = static_cast<std::size_t>(imageChanges->start);
-        const auto length = static_cast<std::size_t>(imageChanges->size());
-        if (length > 0) std::memcpy(state.rom.data() + from, base.rom.data() + from, length);
-    } else {
-        copyImage(state.rom, base.rom);
-    }
+    copyArea(state.rom, base.rom, imageChanges ? *imageChanges : kWholeImage);
     state.charTables = base.charTables;
     state.glyphSheet = base.glyphSheet;
     state.glyphSheetLoaded = base.glyphSheetLoaded;
@@ -224,7 +224,7 @@ inline void resetState(EditorState& state, const EditorState& base, const Change
 // The state a run works on: a base state, put back after every run.
 class RunState {
 public:
-    explicit RunState(const EditorState& base) : base_(base), state_(base) {}
+    explicit RunState(const EditorState& base) : base_(base), state_(base), beforeSave_(base.rom) {}
     ~RunState() = default;
     RunState(const RunState&) = delete;
     RunState& operator=(const RunState&) = delete;
@@ -268,9 +268,22 @@ public:
     // no record, the image, the tables or the glyph sheet changed.
     bool changedNothing() {
         const ChangedRecords& changes = findChanges();
+        const RomArea image = imageChanges_.value_or(kWholeImage);
         return !changes.resized && changes.names.empty() && changes.palettes.empty() && changes.run2.empty() &&
-               sameBytes(state_.rom.bytes(), base_.rom.bytes()) && state_.charTables == base_.charTables &&
+               sameMemory(state_.rom.data() + image.start, base_.rom.data() + image.start,
+                          static_cast<std::size_t>(image.size())) &&
+               state_.charTables == base_.charTables &&
                state_.glyphSheet == base_.glyphSheet && state_.glyphSheetLoaded == base_.glyphSheetLoaded;
+    }
+
+    // The image as it stands now, before a save: a copy kept beside the
+    // base image, into which only the part that this run may have changed
+    // is copied (the part an earlier run copied is put back first).
+    const RomImage& imageBeforeSave() {
+        copyArea(beforeSave_, base_.rom, beforeSaveDiffers_);
+        beforeSaveDiffers_ = imageChanges_.value_or(kWholeImage);
+        copyArea(beforeSave_, state_.rom, beforeSaveDiffers_);
+        return beforeSave_;
     }
 
     // Whether the save of the base state has been checked; once is enough,
@@ -287,6 +300,8 @@ private:
     ChangedRecords changes_;
     bool changesFound_ = false;
     std::optional<RomArea> imageChanges_;
+    RomImage beforeSave_;
+    RomArea beforeSaveDiffers_{};  // where beforeSave_ differs from the base image
 };
 
 struct Window {
@@ -443,8 +458,8 @@ inline void checkStoredWhereFound(const RomImage& rom, const BlockCatalogue& cat
     }
 }
 
-// A save of `state` is refused with a message and leaves the image as it was,
-// or it loads back with every item as the catalogue held it (faces 127 to
+// A save of `state` is refused with a message and leaves the image as it was
+// (`before`, a copy taken beforehand), or it loads back with every item as the catalogue held it (faces 127 to
 // 156 excepted: the writer leaves them where they are).
 //
 // checkChangedRecords has shown that every record the run changed (every
@@ -454,9 +469,7 @@ inline void checkStoredWhereFound(const RomImage& rom, const BlockCatalogue& cat
 // loads back whole, and that is what is checked, without decoding the image
 // again. When the run changed the character tables, which decide what a name
 // decodes to, every name is loaded back from the saved image too.
-inline void checkSaveAndReload(const EditorState& base, EditorState& state) {
-    static RomImage before;
-    copyImage(before, state.rom);
+inline void checkSaveAndReload(const EditorState& base, EditorState& state, const RomImage& before) {
     const Status laidOut = layOutSavedImage(state);
     if (!laidOut) {
         require(!laidOut.message().empty(), "a refused save without a message");
@@ -478,12 +491,13 @@ inline void checkSaveAndReload(const EditorState& base, EditorState& state) {
 // The same for the state of `run`. A run that changed nothing saves the
 // base state, which is checked once per process instead of after each run.
 inline void checkSaveAndReload(RunState& run) {
-    run.imageChangedAnywhere();
     if (run.changedNothing()) {
         if (run.baseSaveChecked) return;
         run.baseSaveChecked = true;
     }
-    checkSaveAndReload(run.base(), run.state());
+    const RomImage& before = run.imageBeforeSave();
+    run.imageChangedAnywhere();
+    checkSaveAndReload(run.base(), run.state(), before);
 }
 
 }  // namespace zelm::fuzz
