@@ -36,6 +36,17 @@ const std::vector<std::vector<std::uint8_t>>& exportedFiles() {
     return files;
 }
 
+// Where the platform serves them: the tile file, then the palette files.
+const std::vector<std::filesystem::path>& filePaths() {
+    static const std::vector<std::filesystem::path> paths = [] {
+        const ChosenFile chosen = chosenFileFromPath(kFolder / "faces.fig");
+        std::vector<std::filesystem::path> made{chosen.fullPath};
+        for (int i = 0; i < kFaceCount; ++i) made.push_back(companionFile(chosen, facePaletteSuffix(i)));
+        return made;
+    }();
+    return paths;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -49,14 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ScriptedPlatform platform;
     platform.setMemoryOnly(true);
-    const ChosenFile chosen = chosenFileFromPath(kFolder / "faces.fig");
-    if (present[0]) platform.putFile(chosen.fullPath, files[0]);
-    for (int i = 0; i < kFaceCount; ++i) {
-        if (present[static_cast<std::size_t>(i) + 1]) {
-            platform.putFile(companionFile(chosen, facePaletteSuffix(i)), files[static_cast<std::size_t>(i) + 1]);
-        }
+    const std::vector<std::filesystem::path>& paths = filePaths();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (present[i]) platform.putFile(paths[i], files[i]);
     }
-    platform.answer(chosen.fullPath);
+    platform.answer(paths[0]);
     {
         // The face import changes no byte of the image: it may not even write there.
         const fuzz::GuardedImage guard(state.rom, base.rom, {});
