@@ -74,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool allThere = std::all_of(present.begin(), present.end(), [](bool p) { return p; });
     require(allThere == platform.messages().empty(), "an import failed without a missing file, or the reverse");
     run.imageChangedOnlyIn({});
+    if (input.unchanged()) require(run.changedNothing(), "an import of the files as exported changed something");
     fuzz::checkChangedRecords(run);
     if (input.saveAndReload) fuzz::checkSaveAndReload(run);
     return 0;

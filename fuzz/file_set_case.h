@@ -35,6 +35,9 @@ struct FileSetCase {
     std::uint32_t length = 0;
     std::vector<FilePatch> patches;
 
+    // The files stay as the export wrote them.
+    bool unchanged() const { return patches.empty() && length == 0 && !leaveOut; }
+
     static FileSetCase parse(std::span<const std::uint8_t> data) {
         InputReader in(data);
         FileSetCase c;

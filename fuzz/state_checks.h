@@ -339,21 +339,45 @@ inline bool decodesToItself(RomImage& rom, const RomBlock& block, Kind kind) {
     return error == CodecError::None && readBack.unpacked == block.unpacked && readBack.packed == block.packed;
 }
 
+// The first place in the palette window whose 15 colours all have bit 15
+// clear: a palette file drops that bit, so a palette holding those bytes
+// comes back from its file unchanged.
+inline std::int32_t plainPaletteOffset(const RomImage& rom) {
+    const std::int32_t window = runRefWindowLength(kPaletteDictionaryBase);
+    for (std::int32_t d = 0; d + kPaletteBytes < window; ++d) {
+        const std::uint8_t* colours = rom.data() + kPaletteDictionaryBase + d;
+        bool kept = true;
+        for (std::int32_t k = 1; k < kPaletteBytes && kept; k += 2) kept = (colours[k] & 0x80) == 0;
+        if (kept) return d;
+    }
+    fail("no palette of the window comes back from a palette file");
+}
+
 // `demo` with every record of one kind (faces or unit graphics) holding the
 // first bytes of its dictionary window, packed by the program's encoder: a
-// few long references each. The import targets start from it, since an
-// import packs every record of its category again: then only the records an
-// input changed take more than a few steps.
+// few long references each; with the faces, every palette holds bytes of its
+// window too. The import targets start from it, since an import packs every
+// record of its category again: then only the records an input changed take
+// more than a few steps.
 inline EditorState withPlainRecords(const EditorState& demo, Kind kind) {
     EditorState s = demo;
-    const bool face = kind == Kind::Face;
-    const std::int32_t base = face ? kFaceDictionaryBase : kUnitDictionaryBase;
-    const std::int32_t size = face ? kFaceBytes : kUnitBytes;
-    for (RomBlock& block : face ? s.catalogue.faceBlocks() : s.catalogue.unitBlocks()) {
-        block.unpacked.assign(s.rom.data() + base, s.rom.data() + base + size);
-        const CodecError error = face ? packRunRef(s.rom, block, base, size, &s.matchIndex)
-                                      : packFlagGroup(s.rom, block, base, size, kUnitLengthBits, false, &s.matchIndex);
-        if (error != CodecError::None || !decodesToItself(s.rom, block, kind)) fail("a plain record does not pack");
+    const auto makePlain = [&s](RomBlock& block, Kind as, std::int32_t from) {
+        const bool runRef = as != Kind::Unit;
+        const std::int32_t base = as == Kind::Face ? kFaceDictionaryBase
+                                  : as == Kind::Palette ? kPaletteDictionaryBase
+                                                        : kUnitDictionaryBase;
+        const std::int32_t size = as == Kind::Face ? kFaceBytes : as == Kind::Palette ? kPaletteBytes : kUnitBytes;
+        block.unpacked.assign(s.rom.data() + base + from, s.rom.data() + base + from + size);
+        const CodecError error = runRef ? packRunRef(s.rom, block, base, size, &s.matchIndex)
+                                        : packFlagGroup(s.rom, block, base, size, kUnitLengthBits, false, &s.matchIndex);
+        if (error != CodecError::None || !decodesToItself(s.rom, block, as)) fail("a plain record does not pack");
+    };
+    if (kind == Kind::Face) {
+        for (RomBlock& block : s.catalogue.faceBlocks()) makePlain(block, Kind::Face, 0);
+        const std::int32_t palette = plainPaletteOffset(s.rom);
+        for (RomBlock& block : s.catalogue.paletteBlocks) makePlain(block, Kind::Palette, palette);
+    } else {
+        for (RomBlock& block : s.catalogue.unitBlocks()) makePlain(block, Kind::Unit, 0);
     }
     return s;
 }

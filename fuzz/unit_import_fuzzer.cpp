@@ -62,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     run.imageChangedOnlyIn(region);
     require(state.catalogue.faceBlocks().size() == base.catalogue.faceBlocks().size(), "records lost");
+    if (input.unchanged()) require(run.changedNothing(), "an import of the files as exported changed something");
     fuzz::checkChangedRecords(run);
     if (input.saveAndReload) fuzz::checkSaveAndReload(run);
     return 0;
