@@ -13,9 +13,4 @@ Result<std::size_t> readFileInto(Platform& platform, const std::filesystem::path
     return read;
 }
 
-Status readFileOver(Platform& platform, const std::filesystem::path& path, std::string_view name,
-                    std::span<std::uint8_t> buffer) {
-    return readFileInto(platform, path, name, buffer).status();
-}
-
 }  // namespace zelm

@@ -11,13 +11,11 @@
 
 namespace zelm {
 
-// Reads the file at `path` over `buffer`: the bytes the file lacks at its end
-// keep what `buffer` held, and bytes past the buffer's size are not read.
-// "%sが読み込めません" with `name` when the file cannot be opened.
-Status readFileOver(Platform& platform, const std::filesystem::path& path, std::string_view name,
-                    std::span<std::uint8_t> buffer);
-// The same, telling how many bytes the file gave: a caller can then fill in
-// only what the file lacks.
+// Reads the file at `path` into `buffer` and tells how many bytes it gave:
+// the bytes the file lacks at its end keep what `buffer` held, so that a
+// caller can fill in only what the file lacks, and bytes past the buffer's
+// size are not read. "%sが読み込めません" with `name` when the file cannot
+// be opened.
 Result<std::size_t> readFileInto(Platform& platform, const std::filesystem::path& path, std::string_view name,
                                  std::span<std::uint8_t> buffer);
 

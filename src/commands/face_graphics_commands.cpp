@@ -58,6 +58,13 @@ std::optional<Refusal> replaceAndPack(EditorState& state, std::span<RomBlock> re
     return std::nullopt;
 }
 
+// The bytes of `file` from `from` on, which a short file did not give, as
+// the export would write them now.
+void keepPresentBytes(std::span<std::uint8_t> file, std::span<const std::uint8_t> exported, std::size_t from) {
+    std::copy(exported.begin() + static_cast<std::ptrdiff_t>(from), exported.end(),
+              file.begin() + static_cast<std::ptrdiff_t>(from));
+}
+
 }  // namespace
 
 Status exportFaceGraphics(EditorState& state, Platform& platform) {
@@ -83,10 +90,13 @@ Status importFaceGraphics(EditorState& state, Platform& platform) {
     const auto chosen = platform.openFileDialog(faceGraphicsOpenRequest());
     if (!chosen) return Status::success();
     if (isPngChoice(*chosen)) return importFacePngs(state, platform, *chosen);
-    // What the file lacks at its end keeps the faces' present bytes.
+    // What the file lacks at its end keeps the faces' present bytes; only a
+    // short file needs them.
     const auto faces = state.catalogue.faceBlocks();
-    std::vector<std::uint8_t> tiles = faceGraphicsFileImage(faces);
-    if (Status read = readFileOver(platform, chosen->fullPath, chosen->name, tiles); !read) return read;
+    std::vector<std::uint8_t> tiles(kFaceGraphicsFileBytes);
+    const Result<std::size_t> tilesRead = readFileInto(platform, chosen->fullPath, chosen->name, tiles);
+    if (!tilesRead) return tilesRead.status();
+    if (*tilesRead < tiles.size()) keepPresentBytes(tiles, faceGraphicsFileImage(faces), *tilesRead);
     std::vector<std::span<const std::uint8_t>> pictures;
     pictures.reserve(kFaceCount);
     for (int i = 0; i < kFaceCount; ++i) {
@@ -100,11 +110,13 @@ Status importFaceGraphics(EditorState& state, Platform& platform) {
     // leaves all palettes as they were.
     auto& palettes = state.catalogue.paletteBlocks;
     // A short file leaves the entries it lacks at the palettes' present colours.
-    std::vector<PaletteFileImage> paletteFiles = facePaletteFileImages(state.rom, palettes);
+    std::vector<PaletteFileImage> paletteFiles(kFaceCount);
     for (int i = 0; i < kFaceCount; ++i) {
         const auto path = companionFile(*chosen, facePaletteSuffix(i));
         PaletteFileImage& image = paletteFiles[static_cast<std::size_t>(i)];
-        if (Status read = readFileOver(platform, path, utf8FromPath(path.filename()), image); !read) return read;
+        const Result<std::size_t> read = readFileInto(platform, path, utf8FromPath(path.filename()), image);
+        if (!read) return read.status();
+        if (*read < image.size()) keepPresentBytes(image, facePaletteFileImage(state.rom, palettes, i), *read);
     }
     constexpr std::size_t kFileColourBytes = static_cast<std::size_t>(kPalettesPerFace * kPaletteBytes);
     std::vector<std::uint8_t> colourBytes(kFaceCount * kFileColourBytes);
