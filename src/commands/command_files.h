@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -10,6 +11,11 @@
 #include "platform/platform.h"
 
 namespace zelm {
+
+// Opens the file at `path` for reading; "%sが読み込めません" with `name`
+// when it cannot be opened.
+Result<std::unique_ptr<BinaryFile>> openFileToRead(Platform& platform, const std::filesystem::path& path,
+                                                   std::string_view name);
 
 // Reads the file at `path` into `buffer` and tells how many bytes it gave:
 // the bytes the file lacks at its end keep what `buffer` held, so that a

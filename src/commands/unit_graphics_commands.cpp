@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <utility>
@@ -35,39 +36,45 @@ Status importUnitGraphics(EditorState& state, Platform& platform) {
     const auto chosen = platform.openFileDialog(unitGraphicsOpenRequest());
     if (!chosen) return Status::success();
     if (isPngChoice(*chosen)) return importUnitSheet(state, platform, *chosen);
-    // What the file lacks at its end keeps the region's and the blocks'
-    // present bytes. The buffer is not cleared first: the file and that
-    // fill write every byte of it.
+    auto opened = openFileToRead(platform, chosen->fullPath, chosen->name);
+    if (!opened) return opened.status();
+    BinaryFile& file = **opened;
+    // The file's bytes go straight where they belong: the region into the
+    // image, each slot into the record of its block, as 128 bytes. What a
+    // short file lacks keeps the present bytes (and zeros where a record
+    // held fewer).
     const auto units = state.catalogue.unitBlocks();
-    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kUnitGraphicsFileBytes);
-    const std::span<std::uint8_t> image(buffer.get(), kUnitGraphicsFileBytes);
-    const Result<std::size_t> read = readFileInto(platform, chosen->fullPath, chosen->name, image);
-    if (!read) return read.status();
-    fillUnitGraphicsFileImage(state.rom, units, image, *read);
+    bool whole = file.read(state.rom.bytes().subspan(kUncompressedRegionOffset, kUncompressedRegionBytes)) ==
+                 static_cast<std::size_t>(kUncompressedRegionBytes);
+    constexpr int kSlotsPerRead = 64;
+    std::array<std::uint8_t, kSlotsPerRead * kUnitBytes> slots;
+    for (int first = 0; first < kUnitCount; first += kSlotsPerRead) {
+        const int count = std::min(kSlotsPerRead, kUnitCount - first);
+        const std::size_t got = whole ? file.read(std::span(slots).first(static_cast<std::size_t>(count) * kUnitBytes)) : 0;
+        whole = got == static_cast<std::size_t>(count) * kUnitBytes;
+        for (int k = 0; k < count; ++k) {
+            RomBlock& record = units[static_cast<std::size_t>(unitBlockForSlot(first + k))];
+            record.unpacked.resize(kUnitBytes);
+            const std::size_t at = static_cast<std::size_t>(k) * kUnitBytes;
+            if (at < got) std::memcpy(record.unpacked.data(), slots.data() + at, std::min<std::size_t>(kUnitBytes, got - at));
+        }
+    }
+    file.close();
 
-    std::copy_n(image.begin(), kUncompressedRegionBytes, state.rom.bytes().begin() + kUncompressedRegionOffset);
     // Every block is packed side by side against the unchanging dictionary,
     // straight into its own record: 128 bytes always pack (to at most 144),
-    // so no block waits for the others to learn whether it is taken. Should
-    // one be refused all the same, it keeps both its forms, so they still
-    // agree, and the first in slot order is reported.
+    // so none can be refused; should one be all the same, the first in block
+    // order is reported.
     static_assert(flagGroupPackedBound(kUnitBytes, false) <= kWorkingLimit);
     const MatchIndex* index = flagGroupIndex(&state.matchIndex, state.rom, kUnitDictionaryBase, kUnitLengthBits);
     std::vector<CodecError> errors(kUnitCount, CodecError::None);
-    forEachSideBySide(kUnitCount, [&](std::size_t slot) {
-        const std::span<const std::uint8_t> unpacked = image.subspan(unitSlotOffset(static_cast<int>(slot)), kUnitBytes);
-        std::array<std::uint8_t, flagGroupPackedBound(kUnitBytes, false)> packed;
-        std::int32_t length = 0;
-        errors[slot] = packFlagGroupBytes(state.rom, unpacked, kUnitDictionaryBase, kUnitLengthBits, false, index,
-                                          packed, length);
-        if (errors[slot] != CodecError::None) return;
-        RomBlock& record = units[static_cast<std::size_t>(unitBlockForSlot(static_cast<int>(slot)))];
-        record.unpacked.assign(unpacked.begin(), unpacked.end());
-        record.packed.assign(packed.begin(), packed.begin() + length);
+    forEachSideBySide(kUnitCount, [&](std::size_t block) {
+        errors[block] = packFlagGroupWithIndex(state.rom, units[block], kUnitDictionaryBase, kUnitBytes,
+                                               kUnitLengthBits, false, index);
     });
-    for (int slot = 0; slot < kUnitCount; ++slot) {
-        if (const CodecError error = errors[static_cast<std::size_t>(slot)]; error != CodecError::None) {
-            return Failure{repackFailureMessage(MessageId::WhatUnitGraphic, unitBlockForSlot(slot), error)};
+    for (int block = 0; block < kUnitCount; ++block) {
+        if (const CodecError error = errors[static_cast<std::size_t>(block)]; error != CodecError::None) {
+            return Failure{repackFailureMessage(MessageId::WhatUnitGraphic, block, error)};
         }
     }
     return Status::success();

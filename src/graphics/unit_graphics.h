@@ -29,10 +29,6 @@ constexpr int unitSlotOffset(int slot) { return kUncompressedRegionBytes + kUnit
 
 // The unit graphics file as the export writes it.
 std::vector<std::uint8_t> unitGraphicsFileImage(const RomImage& rom, std::span<const RomBlock> units);
-// Writes bytes `from` onward of that file into `image` (of the file's size),
-// leaving the bytes before them: what an import's file lacks at its end.
-void fillUnitGraphicsFileImage(const RomImage& rom, std::span<const RomBlock> units, std::span<std::uint8_t> image,
-                               std::size_t from);
 
 // The 256 colours of the unit palette, which begins with the shared colours.
 PaletteFileImage unitPaletteFileImage(const RomImage& rom);
