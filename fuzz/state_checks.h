@@ -161,23 +161,11 @@ inline bool sameRecord(const RomBlock& a, const RomBlock& b) {
            sameBytes(a.packed, b.packed) && sameBytes(a.unpacked, b.unpacked);
 }
 
-// The positions of `now` whose record differs from `was`'s. The records'
-// buffers lie all over the heap, and each compare would first wait for
-// their memory: the buffers of records a few places ahead are asked for
-// while the present ones are compared.
+// The positions of `now` whose record differs from `was`'s.
 inline bool findChanged(const std::vector<RomBlock>& now, const std::vector<RomBlock>& was,
                         std::vector<std::size_t>& changed) {
     if (now.size() != was.size()) return false;
-    constexpr std::size_t kAhead = 8;
-    const auto ask = [](const RomBlock& block) {
-        __builtin_prefetch(block.packed.data());
-        __builtin_prefetch(block.unpacked.data());
-    };
     for (std::size_t i = 0; i < now.size(); ++i) {
-        if (i + kAhead < now.size()) {
-            ask(now[i + kAhead]);
-            ask(was[i + kAhead]);
-        }
         if (!sameRecord(now[i], was[i])) changed.push_back(i);
     }
     return true;
@@ -483,8 +471,9 @@ inline void checkStoredWhereFound(const RomImage& rom, const BlockCatalogue& cat
 }
 
 // A save of `state` is refused with a message and leaves the image as it was
-// (`before`, a copy taken beforehand), or it loads back with every item as the catalogue held it (faces 127 to
-// 156 excepted: the writer leaves them where they are).
+// (`before`, a copy taken beforehand), or it loads back with every item as
+// the catalogue held it (faces 127 to 156 excepted: the writer leaves them
+// where they are).
 //
 // checkChangedRecords has shown that every record the run changed (every
 // record, when the run changed a dictionary) decodes from its stream to its

@@ -53,14 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(guard.keptOutsideOpen(), "the unit import changed the image outside its region");
     }
     require(platform.messages().size() == (present[0] ? 0u : 1u), "a missing file not reported, or another message");
-    if (!present[0]) {
-        const auto inRegion = [&](const RomImage& image) { return image.bytes().subspan(region.start, region.size()); };
-        const fuzz::ChangedRecords& changes = run.findChanges();
-        require(fuzz::sameBytes(inRegion(state.rom), inRegion(base.rom)) && !changes.resized &&
-                    changes.names.empty() && changes.palettes.empty() && changes.run2.empty(),
-                "a failed import changed something");
-    }
     run.imageChangedOnlyIn(region);
+    if (!present[0]) require(run.changedNothing(), "a failed import changed something");
     require(state.catalogue.faceBlocks().size() == base.catalogue.faceBlocks().size(), "records lost");
     if (input.unchanged()) require(run.changedNothing(), "an import of the files as exported changed something");
     fuzz::checkChangedRecords(run);

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <memory>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include "base/messages.h"
