@@ -3,6 +3,12 @@
 // runs `cp` and then every case once, so that load changes on a shared machine
 // reach both sides alike; the medians and their ratios are printed.
 //
+// After each timed run, and outside its time, the folder's file system is
+// synced: every run starts with nothing of an earlier one waiting to be
+// written. Otherwise a run pays for what the one before it left behind; ext4,
+// for one, starts writing `cp`'s copy when `cp` closes the file it truncated,
+// and the save's flush that follows waited for those 4 MB as well.
+//
 //   zelm_process_bench [--runs N] [--zelm PATH]
 //
 // The default executable is the zelm of this build. Everything runs in a
@@ -93,6 +99,13 @@ int main(int argc, char** argv) {
     }
     const fs::path folder = folderTemplate;
     const auto in = [&](const char* name) { return (folder / name).string(); };
+    const int folderDescriptor = open(folderTemplate.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor < 0) {
+        std::perror("process_bench: open the folder");
+        fs::remove_all(folder);
+        return 1;
+    }
+    const auto settle = [&] { syncfs(folderDescriptor); };
 
     const std::string image = in("demo.smc");
     bool ready = runOrComplain({zelm, "sample", image}) &&
@@ -111,17 +124,20 @@ int main(int argc, char** argv) {
     std::vector<double> floorTimes;
     std::vector<std::vector<double>> caseTimes(cases.size());
     for (int round = 0; ready && round < runs; ++round) {
+        settle();
         const double copied = timedRun(floor);
         if (copied < 0) ready = runOrComplain(floor);
         floorTimes.push_back(copied);
         for (std::size_t c = 0; ready && c < cases.size(); ++c) {
             std::vector<std::string> command = {zelm};
             command.insert(command.end(), cases[c].arguments.begin(), cases[c].arguments.end());
+            settle();
             const double took = timedRun(command);
             if (took < 0) ready = runOrComplain(command);
             caseTimes[c].push_back(took);
         }
     }
+    close(folderDescriptor);
     fs::remove_all(folder);
     if (!ready) return 1;
 
