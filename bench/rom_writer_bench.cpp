@@ -1,5 +1,6 @@
-// The save of the demo catalogue: the layout alone, the fill report, and the
-// whole command with the 4 MB image written to memory and to a file.
+// The save of the demo catalogue: the layout alone, its header checksum, the
+// fill report, and the whole command with the 4 MB image written to memory
+// and to a file.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "support/scripted_platform.h"
 #include "catalogue/catalogue_loader.h"
 #include "base/char_tables.h"
+#include "catalogue/header_checksum.h"
 #include "catalogue/rom_writer.h"
 #include "sample/sample_image.h"
 
@@ -53,6 +55,14 @@ void BM_LayOutSavedImage(benchmark::State& run) {
     }
 }
 BENCHMARK(BM_LayOutSavedImage)->Unit(benchmark::kMillisecond);
+
+void BM_HeaderChecksum(benchmark::State& run) {
+    auto state = demoCopy(run);
+    if (!state) return;
+    for (auto _ : run) benchmark::DoNotOptimize(headerChecksumOf(state->rom.bytes()));
+    run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations()) * RomImage::size());
+}
+BENCHMARK(BM_HeaderChecksum)->Unit(benchmark::kMicrosecond);
 
 void BM_MeasureFill(benchmark::State& run) {
     auto state = demoCopy(run);

@@ -669,6 +669,24 @@ std::uint16_t independentChecksum(std::vector<std::uint8_t> image) {
     return static_cast<std::uint16_t>(sum % 0x10000);
 }
 
+// The sum goes by blocks with a byte-by-byte tail: lengths around the block
+// sizes, and bytes of 0xFF, where a lane would overflow first.
+TEST(HeaderChecksum, SumsEveryByteWhateverTheLength) {
+    for (const std::size_t length : {0, 1, 15, 16, 63, 64, 65, 1023, 1024, 1025, 0x7FE0 + 77, 0x400000 - 3}) {
+        for (const bool allOnes : {false, true}) {
+            std::vector<std::uint8_t> bytes(length);
+            for (std::size_t i = 0; i < length; ++i) {
+                bytes[i] = allOnes ? 0xFF : static_cast<std::uint8_t>((i * 2654435761u) >> 11);
+            }
+            const std::uint16_t expected = length >= 0x7FE0
+                                               ? independentChecksum(bytes)
+                                               : static_cast<std::uint16_t>(
+                                                     std::accumulate(bytes.begin(), bytes.end(), std::uint64_t{0}));
+            EXPECT_EQ(headerChecksumOf(bytes), expected) << length << " bytes" << (allOnes ? " of 0xFF" : "");
+        }
+    }
+}
+
 TEST(SaveRom, TheSavedFileCarriesTheHeaderChecksumOfItsBytes) {
     for (std::uint64_t seed : {1, 2}) {
         EditorState state = syntheticState(seed);
