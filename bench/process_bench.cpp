@@ -3,13 +3,14 @@
 // runs `cp` and then every case once, so that load changes on a shared machine
 // reach both sides alike; the medians and their ratios are printed.
 //
-// After each timed run, and outside its time, the folder's file system is
+// Before each timed run, and outside its time, the folder's file system is
 // synced: every run starts with nothing of an earlier one waiting to be
 // written. Otherwise a run pays for what the one before it left behind; ext4,
 // for one, starts writing `cp`'s copy when `cp` closes the file it truncated,
-// and the save's flush that follows waited for those 4 MB as well.
+// and the save's flush that follows waits for those 4 MB as well.
+// --unsettled leaves the sync out, to compare.
 //
-//   zelm_process_bench [--runs N] [--zelm PATH]
+//   zelm_process_bench [--runs N] [--zelm PATH] [--unsettled]
 //
 // The default executable is the zelm of this build. Everything runs in a
 // fresh temporary folder that is removed afterwards.
@@ -78,6 +79,7 @@ bool runOrComplain(const std::vector<std::string>& command) {
 
 int main(int argc, char** argv) {
     int runs = 31;
+    bool settles = true;
     std::string zelm = ZELM_EXECUTABLE;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -85,8 +87,10 @@ int main(int argc, char** argv) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (argument == "--zelm" && i + 1 < argc) {
             zelm = argv[++i];
+        } else if (argument == "--unsettled") {
+            settles = false;
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--zelm PATH]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--zelm PATH] [--unsettled]\n", argv[0]);
             return 2;
         }
     }
@@ -105,7 +109,9 @@ int main(int argc, char** argv) {
         fs::remove_all(folder);
         return 1;
     }
-    const auto settle = [&] { syncfs(folderDescriptor); };
+    const auto settle = [&] {
+        if (settles) syncfs(folderDescriptor);
+    };
 
     const std::string image = in("demo.smc");
     bool ready = runOrComplain({zelm, "sample", image}) &&
@@ -142,7 +148,7 @@ int main(int argc, char** argv) {
     if (!ready) return 1;
 
     const double floorMedian = median(floorTimes);
-    std::printf("whole process, medians of %d runs (ms)\n", runs);
+    std::printf("whole process, medians of %d runs (ms)%s\n", runs, settles ? "" : ", unsettled");
     std::printf("  %-22s %9.2f\n", "cp of the image", floorMedian);
     for (std::size_t c = 0; c < cases.size(); ++c) {
         const double caseMedian = median(caseTimes[c]);
