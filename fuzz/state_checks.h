@@ -310,6 +310,23 @@ inline bool sameDictionaries(const RomImage& before, const RomImage& after) {
 
 enum class Kind { Face, Unit, Text, Palette };
 
+// How the records of a kind are packed: against which dictionary, to what
+// size (0: the stream's header tells), and with which codec.
+struct KindCodec {
+    std::int32_t dictionaryBase;
+    std::int32_t size;
+    int lengthBits;  // the flag-group codec's; 0 for run-and-reference
+};
+inline KindCodec codecOf(Kind kind) {
+    switch (kind) {
+        case Kind::Face: return {kFaceDictionaryBase, kFaceBytes, 0};
+        case Kind::Palette: return {kPaletteDictionaryBase, kPaletteBytes, 0};
+        case Kind::Unit: return {kUnitDictionaryBase, kUnitBytes, kUnitLengthBits};
+        case Kind::Text: return {kTextDictionaryBase, 0, kTextLengthBits};
+    }
+    fail("a record of no kind");
+}
+
 // The stream of `block` laid at a scratch place decodes to its unpacked bytes.
 inline bool decodesToItself(RomImage& rom, const RomBlock& block, Kind kind) {
     ImagePatcher patcher(rom);
@@ -317,13 +334,10 @@ inline bool decodesToItself(RomImage& rom, const RomBlock& block, Kind kind) {
     patcher.write(kScratch, block.packed);
     RomBlock readBack;
     readBack.romOffset = kScratch;
-    CodecError error = CodecError::None;
-    switch (kind) {
-        case Kind::Face: error = unpackRunRef(rom, readBack, kFaceDictionaryBase, kFaceBytes); break;
-        case Kind::Palette: error = unpackRunRef(rom, readBack, kPaletteDictionaryBase, kPaletteBytes); break;
-        case Kind::Unit: error = unpackFlagGroup(rom, readBack, kUnitDictionaryBase, kUnitBytes, 4); break;
-        case Kind::Text: error = unpackFlagGroup(rom, readBack, kTextDictionaryBase, 0, 3); break;
-    }
+    const KindCodec codec = codecOf(kind);
+    const CodecError error =
+        codec.lengthBits == 0 ? unpackRunRef(rom, readBack, codec.dictionaryBase, codec.size)
+                              : unpackFlagGroup(rom, readBack, codec.dictionaryBase, codec.size, codec.lengthBits);
     return error == CodecError::None && readBack.unpacked == block.unpacked && readBack.packed == block.packed;
 }
 
@@ -350,14 +364,11 @@ inline std::int32_t plainPaletteOffset(const RomImage& rom) {
 inline EditorState withPlainRecords(const EditorState& demo, Kind kind) {
     EditorState s = demo;
     const auto makePlain = [&s](RomBlock& block, Kind as, std::int32_t from) {
-        const bool runRef = as != Kind::Unit;
-        const std::int32_t base = as == Kind::Face ? kFaceDictionaryBase
-                                  : as == Kind::Palette ? kPaletteDictionaryBase
-                                                        : kUnitDictionaryBase;
-        const std::int32_t size = as == Kind::Face ? kFaceBytes : as == Kind::Palette ? kPaletteBytes : kUnitBytes;
+        const auto [base, size, lengthBits] = codecOf(as);
         block.unpacked.assign(s.rom.data() + base + from, s.rom.data() + base + from + size);
-        const CodecError error = runRef ? packRunRef(s.rom, block, base, size, &s.matchIndex)
-                                        : packFlagGroup(s.rom, block, base, size, kUnitLengthBits, false, &s.matchIndex);
+        const CodecError error = lengthBits == 0
+                                     ? packRunRef(s.rom, block, base, size, &s.matchIndex)
+                                     : packFlagGroup(s.rom, block, base, size, lengthBits, false, &s.matchIndex);
         if (error != CodecError::None || !decodesToItself(s.rom, block, as)) fail("a plain record does not pack");
     };
     if (kind == Kind::Face) {

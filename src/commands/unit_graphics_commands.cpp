@@ -61,8 +61,8 @@ Status importUnitGraphics(EditorState& state, Platform& platform) {
 
     // Every block is packed side by side against the unchanging dictionary,
     // straight into its own record: 128 bytes always pack (to at most 144),
-    // so none can be refused; should one be all the same, the first in block
-    // order is reported.
+    // so none can be refused; should one be refused even so, the first in
+    // block order is reported.
     static_assert(flagGroupPackedBound(kUnitBytes, false) <= kWorkingLimit);
     const MatchIndex* index = flagGroupIndex(&state.matchIndex, state.rom, kUnitDictionaryBase, kUnitLengthBits);
     std::vector<CodecError> errors(kUnitCount, CodecError::None);
