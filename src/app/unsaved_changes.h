@@ -66,7 +66,7 @@ private:
     bool messageShown_ = false;
 };
 
-// The question before unsaved changes are dropped (CP932).
+// The question before unsaved changes are dropped (UTF-8).
 std::string discardChangesQuestion();
 
 }  // namespace zelm
