@@ -203,6 +203,12 @@ enum class MessageId {
     InfoHolds,
     InfoDoesNotHold,
     InfoRefused,         // the refusal
+    // Editing names and messages in place.
+    EditNameLineBreak,       // name
+    EditMessageEndMark,      // message
+    EditReplaceRefused,      // entries that would not encode
+    EditNamesChanged,        // changed, all (figures as text)
+    EditMessagesChanged,     // changed, all (figures as text)
     DesktopDialogMissing,
     MoreFaults,          // how many faults were not listed
     Joined,              // up to four messages written one after another

@@ -53,9 +53,10 @@ char32_t largeKana(char32_t kana) {
     }
 }
 
-std::u32string codePoints(std::string_view utf8) {
-    std::u32string out;
-    out.reserve(utf8.size());
+// The code points of `utf8`, each with the offset of its first byte.
+void decodeUtf8(std::string_view utf8, std::u32string& points, std::vector<std::size_t>& offsets) {
+    points.reserve(utf8.size());
+    offsets.reserve(utf8.size());
     for (std::size_t at = 0; at < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[at]);
         const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
@@ -63,30 +64,36 @@ std::u32string codePoints(std::string_view utf8) {
         for (int k = 1; k < length && at + static_cast<std::size_t>(k) < utf8.size(); ++k) {
             c = (c << 6) | (static_cast<unsigned char>(utf8[at + static_cast<std::size_t>(k)]) & 0x3F);
         }
-        out.push_back(c);
-        at += static_cast<std::size_t>(length);
+        points.push_back(c);
+        offsets.push_back(at);
+        at = std::min(at + static_cast<std::size_t>(length), utf8.size());
     }
-    return out;
 }
 
-// A text as a search compares it: full-width letters, digits and signs as
-// ASCII, the ideographic space as a space, half-width katakana as full-width
-// (with a following voiced mark joined to its kana), katakana as hiragana,
-// small kana as large ones and ASCII letters in lower case. So "king" finds
-// "ｋｉｎｇ", and "ｶﾞｯｺｳ" finds "がっこう".
-std::u32string searchForm(std::string_view utf8) {
-    std::u32string folded;
-    const std::u32string text = codePoints(utf8);
-    folded.reserve(text.size());
+}  // namespace
+
+// Full-width letters, digits and signs as ASCII, the ideographic space as a
+// space, half-width katakana as full-width (with a following voiced mark
+// joined to its kana), katakana as hiragana, small kana as large ones and
+// ASCII letters in lower case. So "king" finds "ｋｉｎｇ", and "ｶﾞｯｺｳ" finds
+// "がっこう".
+FoldedText foldedForSearch(std::string_view utf8) {
+    FoldedText folded;
+    std::u32string text;
+    std::vector<std::size_t> offsets;
+    decodeUtf8(utf8, text, offsets);
+    folded.text.reserve(text.size());
+    folded.origin.reserve(text.size() + 1);
     char32_t katakana = 0;  // the last character, while it is a katakana before hiragana folding
-    for (char32_t c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
         if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;
         if (c == 0x3000) c = U' ';
         if (c >= 0xFF61 && c <= 0xFF9F) c = kFullWidthOfHalfWidth[c - 0xFF61];
         if ((c == U'゛' || c == U'゜') && katakana != 0) {
             const bool joins = c == U'゛' ? takesVoicedMark(katakana) || katakana == U'ウ' : inHaRow(katakana);
             if (joins) {
-                folded.back() = katakana == U'ウ' ? U'ゔ' : folded.back() + (c == U'゛' ? 1 : 2);
+                folded.text.back() = katakana == U'ウ' ? U'ゔ' : folded.text.back() + (c == U'゛' ? 1 : 2);
                 katakana = 0;
                 continue;
             }
@@ -94,10 +101,24 @@ std::u32string searchForm(std::string_view utf8) {
         katakana = c >= U'ァ' && c <= U'ヶ' ? c : 0;
         if (katakana != 0) c -= 0x60;
         if (c >= U'A' && c <= U'Z') c += U'a' - U'A';
-        folded.push_back(largeKana(c));
+        folded.text.push_back(largeKana(c));
+        folded.origin.push_back(offsets[i]);
     }
+    folded.origin.push_back(utf8.size());
     return folded;
 }
+
+std::vector<std::pair<std::size_t, std::size_t>> foldedMatches(const FoldedText& text, std::u32string_view wanted) {
+    std::vector<std::pair<std::size_t, std::size_t>> matches;
+    if (wanted.empty()) return matches;
+    for (std::size_t at = text.text.find(wanted); at != std::u32string::npos;
+         at = text.text.find(wanted, at + wanted.size())) {
+        matches.emplace_back(text.origin[at], text.origin[at + wanted.size()]);
+    }
+    return matches;
+}
+
+namespace {
 
 bool parsesAs(std::string_view digits, int base, int number) {
     if (digits.empty()) return false;
@@ -141,9 +162,9 @@ std::vector<ListedEntry> listMessages(const EditorState& state) {
 
 bool entryMatches(const ListedEntry& entry, const std::string& query) {
     if (query.empty()) return true;
-    const std::u32string wanted = searchForm(query);
-    if (searchForm(entry.text).find(wanted) != std::u32string::npos) return true;
-    if (searchForm(entry.label).find(wanted) != std::u32string::npos) return true;
+    const std::u32string wanted = foldedForSearch(query).text;
+    if (foldedForSearch(entry.text).text.find(wanted) != std::u32string::npos) return true;
+    if (foldedForSearch(entry.label).text.find(wanted) != std::u32string::npos) return true;
     // A number is plain ASCII once folded: "１Ａ３" is 1A3.
     std::string digits;
     for (const char32_t c : wanted) {

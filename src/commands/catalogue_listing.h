@@ -3,7 +3,10 @@
 // exchange files write it, its display text in UTF-8 and the line where it
 // stands in a fresh export of its file.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalogue/editor_state.h"
@@ -19,6 +22,21 @@ struct ListedEntry {
 
 std::vector<ListedEntry> listNames(const EditorState& state);
 std::vector<ListedEntry> listMessages(const EditorState& state);
+
+// A text as a search compares it: width forms, katakana and hiragana, small
+// and large kana and the case of letters alike (the rule every search of the
+// program folds by). `origin` gives, for each folded character, the offset
+// in the UTF-8 text of the character it came from, and one more entry, the
+// text's size.
+struct FoldedText {
+    std::u32string text;
+    std::vector<std::size_t> origin;
+};
+FoldedText foldedForSearch(std::string_view utf8);
+
+// Where `wanted` (folded) stands in `text`, without overlaps: the UTF-8 byte
+// range of each match in the text that was folded.
+std::vector<std::pair<std::size_t, std::size_t>> foldedMatches(const FoldedText& text, std::u32string_view wanted);
 
 // Whether `entry` matches what was typed into a search field (UTF-8): its
 // text or its label holds `query`, alike in full-width and half-width forms,

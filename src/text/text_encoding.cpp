@@ -296,6 +296,25 @@ std::vector<std::uint8_t> messageFileInEncoding(const CharTables& tables, std::s
     return fileInEncoding(tables, cp932File, encoding, kTextCount, placeOf, codesOf);
 }
 
+std::string nameTextInUtf8(const CharTables& tables, std::string_view cp932, int item) {
+    CharacterMapper mapper(tables);
+    return utf8OfItem(mapper, cp932, [&](std::span<const std::uint8_t> text) -> std::optional<std::vector<std::uint8_t>> {
+        auto codes = encodeNameCodes(tables, item, text, &mapper.index());
+        return codes ? std::optional(std::move(codes->codes)) : std::nullopt;
+    });
+}
+
+std::string messageTextInUtf8(const CharTables& tables, std::string_view cp932, int item) {
+    CharacterMapper mapper(tables);
+    return utf8OfItem(mapper, cp932, [&](std::span<const std::uint8_t> text) -> std::optional<std::vector<std::uint8_t>> {
+        std::vector<std::uint8_t> entry{'\n'};
+        entry.insert(entry.end(), text.begin(), text.end());
+        append(entry, "//");
+        auto codes = encodeMessageCodes(tables, item, entry, &mapper.index());
+        return codes ? std::optional(std::move(codes->codes)) : std::nullopt;
+    });
+}
+
 std::string utf8OfCharacter(std::string_view cp932Character) { return utf8FromCp932(cp932Character); }
 
 std::string textExportFilterUtf8(std::string_view label) {

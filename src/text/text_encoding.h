@@ -57,6 +57,12 @@ std::vector<std::uint8_t> nameListInEncoding(const CharTables& tables, std::span
 std::vector<std::uint8_t> messageFileInEncoding(const CharTables& tables, std::span<const std::uint8_t> cp932File,
                                                 TextEncoding encoding);
 
+// One name's or message's display text (CP932) as the UTF-8 files write it,
+// for a text box that edits it: a character whose UTF-8 form would not come
+// back as the same code stands as its escape.
+std::string nameTextInUtf8(const CharTables& tables, std::string_view cp932, int item);
+std::string messageTextInUtf8(const CharTables& tables, std::string_view cp932, int item);
+
 // UTF-8 of program text with no escapes: a character without a UTF-8 form
 // becomes U+FFFD. For files whose readers know no escapes (the table file).
 std::string utf8OfCharacter(std::string_view cp932Character);
