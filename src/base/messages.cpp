@@ -278,7 +278,7 @@ constexpr MessageEntry kMessageTable[] = {
     {MessageId::EditNameLineBreak, "名前%dに改行は書けません（改行コードは!16!と書きます）",
      "name %d cannot hold a line break (write the line-break code as !16!)"},
     {MessageId::EditMessageEndMark, "テキスト%dの//は文の終わりにしか書けません（文中の／は全角で書きます）",
-     "message %d holds \"//\", which only ends a message (write a slash inside it full-width: ／)"},
+     "message %d holds \"//\", which only ends a message (write a slash inside it full-width)"},
     {MessageId::EditReplaceRefused, "%d件が書き込めないため、何も置換しませんでした",
      "nothing was replaced: %d entries would not encode"},
     {MessageId::EditNamesChanged, "名前 %s 件中 %s 件を変更", "%2$s of %1$s names changed"},
