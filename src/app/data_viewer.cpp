@@ -1,6 +1,13 @@
 #include "app/data_viewer.h"
 
 #include <QAbstractTableModel>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QKeySequence>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -21,19 +28,26 @@
 
 #include "app/dialog_units.h"
 #include "app/ui_text.h"
+#include "base/cp932.h"
 #include "base/messages.h"
+#include "catalogue/rom_file.h"
 #include "catalogue/rom_writer.h"
+#include "commands/file_dialogs.h"
 #include "graphics/face_graphics.h"
 #include "graphics/png_graphics.h"
+#include "text/text_codec.h"
 
 namespace zelm {
 
 // The rows of one list (names or messages), filtered by what the search
-// field holds. The texts are kept as screen text once, so that a search over
-// every message takes a few milliseconds.
+// field holds and, beside an original, by whether they changed. The texts are
+// kept as screen text once, so that a search over every message takes a few
+// milliseconds.
 class EntryTableModel : public QAbstractTableModel {
 public:
-    enum Column { NumberColumn, TextColumn, LineColumn, ColumnCount };
+    enum class Show { All, Changed, Unchanged };
+    static constexpr int kChangedRole = Qt::UserRole + 1;
+    static constexpr int kNumberRole = Qt::UserRole + 2;
 
     explicit EntryTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -42,15 +56,24 @@ public:
         entries_ = std::move(entries);
         shownTexts_.clear();
         shownTexts_.reserve(entries_.size());
-        for (const ListedEntry& entry : entries_) {
-            // One row an entry: the message's line breaks show as a mark.
-            QString text = QString::fromStdString(entry.text);
-            text.replace(QStringLiteral("\r\n"), QStringLiteral(" \u21B5 "));
-            shownTexts_.push_back(text);
-        }
+        for (const ListedEntry& entry : entries_) shownTexts_.push_back(shownText(entry.text));
+        differs_.assign(entries_.size(), false);
         applyFilter();
         endResetModel();
     }
+
+    // The original's texts beside these, and which entries differ from it;
+    // empty lists close the original.
+    void setOriginal(std::vector<ListedEntry> original, std::vector<bool> differs) {
+        beginResetModel();
+        originalTexts_.clear();
+        for (const ListedEntry& entry : original) originalTexts_.push_back(shownText(entry.text));
+        differs_ = std::move(differs);
+        differs_.resize(entries_.size(), false);
+        applyFilter();
+        endResetModel();
+    }
+    bool hasOriginal() const { return !originalTexts_.empty(); }
 
     void setFilter(const QString& query) {
         beginResetModel();
@@ -58,8 +81,37 @@ public:
         applyFilter();
         endResetModel();
     }
+    void setShow(Show show) {
+        beginResetModel();
+        show_ = show;
+        applyFilter();
+        endResetModel();
+    }
+
+    // One entry's text after an edit. The rows stay as they are, so that an
+    // entry edited out of the filter does not vanish under the pointer; a
+    // message's new line breaks move the lines of the later ones.
+    void updateEntry(int number, std::string text, bool differs) {
+        const auto at = static_cast<std::size_t>(number);
+        if (at >= entries_.size()) return;
+        const int moved = lineBreaks(text) - lineBreaks(entries_[at].text);
+        entries_[at].text = std::move(text);
+        shownTexts_[at] = shownText(entries_[at].text);
+        differs_[at] = differs;
+        if (moved != 0 && hasLineMoves_) {
+            for (std::size_t later = at + 1; later < entries_.size(); ++later) entries_[later].exportLine += moved;
+        }
+        if (!visible_.empty()) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+    }
+    void setLineMoves(bool moves) { hasLineMoves_ = moves; }
 
     const ListedEntry& entryAt(int row) const { return entries_[static_cast<std::size_t>(visible_[static_cast<std::size_t>(row)])]; }
+    const std::vector<ListedEntry>& entries() const { return entries_; }
+    int rowOf(int number) const {
+        const auto found = std::lower_bound(visible_.begin(), visible_.end(), number);
+        return found != visible_.end() && *found == number ? static_cast<int>(found - visible_.begin()) : -1;
+    }
+    int changedCount() const { return static_cast<int>(std::count(differs_.begin(), differs_.end(), true)); }
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(visible_.size());
@@ -67,15 +119,22 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
+        if (!index.isValid()) return {};
         const int entry = visible_[static_cast<std::size_t>(index.row())];
-        const ListedEntry& listed = entries_[static_cast<std::size_t>(entry)];
+        const auto at = static_cast<std::size_t>(entry);
+        const ListedEntry& listed = entries_[at];
+        if (role == kChangedRole) return bool(differs_[at]);
+        if (role == kNumberRole) return entry;
+        if (role == Qt::BackgroundRole) {
+            return hasOriginal() && differs_[at] ? QVariant(QColor(0xFF, 0xF1, 0xC4)) : QVariant();
+        }
+        if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
         switch (index.column()) {
             case NumberColumn: return QString::fromStdString(listed.label);
             case TextColumn:
-                return role == Qt::ToolTipRole ? QString::fromStdString(listed.text)
-                                               : shownTexts_[static_cast<std::size_t>(entry)];
+                return role == Qt::ToolTipRole ? QString::fromStdString(listed.text) : shownTexts_[at];
             case LineColumn: return listed.exportLine;
+            case OriginalColumn: return at < originalTexts_.size() ? originalTexts_[at] : QString();
             default: return {};
         }
     }
@@ -86,22 +145,46 @@ public:
             case NumberColumn: return uiText(messageText(MessageId::ViewerColumnNumber));
             case TextColumn: return uiText(messageText(MessageId::ViewerColumnText));
             case LineColumn: return uiText(messageText(MessageId::ViewerColumnLine));
+            case OriginalColumn: return uiText(messageText(MessageId::EditColumnOriginal));
             default: return {};
         }
     }
 
 private:
+    static constexpr int ColumnCount = DataViewer::OriginalColumn + 1;
+    static constexpr int NumberColumn = DataViewer::NumberColumn;
+    static constexpr int TextColumn = DataViewer::TextColumn;
+    static constexpr int LineColumn = DataViewer::LineColumn;
+    static constexpr int OriginalColumn = DataViewer::OriginalColumn;
+
+    // One row an entry: the message's line breaks show as a mark.
+    static QString shownText(const std::string& text) {
+        QString shown = QString::fromStdString(text);
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral(" \u21B5 "));
+        return shown;
+    }
+    static int lineBreaks(const std::string& text) {
+        int breaks = 0;
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) ++breaks;
+        return breaks;
+    }
+
     void applyFilter() {
         visible_.clear();
         for (std::size_t i = 0; i < entries_.size(); ++i) {
-            if (entryMatches(entries_[i], query_)) visible_.push_back(static_cast<int>(i));
+            const bool shownByOriginal = show_ == Show::All || !hasOriginal() || differs_[i] == (show_ == Show::Changed);
+            if (shownByOriginal && entryMatches(entries_[i], query_)) visible_.push_back(static_cast<int>(i));
         }
     }
 
     std::vector<ListedEntry> entries_;
     std::vector<QString> shownTexts_;
+    std::vector<QString> originalTexts_;
+    std::vector<bool> differs_;
     std::vector<int> visible_;
     std::string query_;
+    Show show_ = Show::All;
+    bool hasLineMoves_ = false;
 };
 
 // The sheet of every unit graphic at twice its size; tells which graphic the
@@ -250,21 +333,42 @@ void SharedRoomBar::paintEvent(QPaintEvent*) {
     painter.drawRect(frame);
 }
 
-DataViewer::DataViewer(const EditorState& state, QWidget* parent) : QDialog(parent), state_(state) {
+std::unique_ptr<EditorState> openOriginalImage(Platform& platform) {
+    const std::optional<ChosenFile> chosen = chooseRomFile(platform);
+    if (!chosen) return nullptr;
+    auto original = std::make_unique<EditorState>();
+    original->keepsLoadedImage = false;
+    if (Status opened = openRom(*original, platform, chosen->fullPath); !opened) {
+        platform.messageBox(opened.message());
+        return nullptr;
+    }
+    return original;
+}
+
+DataViewer::DataViewer(const EditorState& state, QWidget* parent) : DataViewer(state, nullptr, parent) {}
+
+DataViewer::DataViewer(EditorState& state, QWidget* parent) : DataViewer(state, &state, parent) {}
+
+DataViewer::DataViewer(const EditorState& state, EditorState* editable, QWidget* parent)
+    : QDialog(parent), state_(state), editable_(editable) {
     setWindowTitle(uiText(messageText(MessageId::ViewerTitle)));
     setFont(dialogFont());
     const DialogUnits units(font());
-    resize(units.size(320, 240));
+    resize(units.size(editable_ ? 400 : 320, editable_ ? 300 : 240));
 
     tabs_ = new QTabWidget(this);
-    tabs_->addTab(buildEntryTab(nameModel_, nameTable_, nameSearch_), uiText(messageText(MessageId::ViewerTabNames)));
-    tabs_->addTab(buildEntryTab(messageModel_, messageTable_, messageSearch_),
+    tabs_->addTab(buildEntryTab(EntryKind::Name, nameModel_, nameTable_, nameSearch_),
+                  uiText(messageText(MessageId::ViewerTabNames)));
+    tabs_->addTab(buildEntryTab(EntryKind::Message, messageModel_, messageTable_, messageSearch_),
                   uiText(messageText(MessageId::ViewerTabMessages)));
     tabs_->addTab(buildFacesTab(), uiText(messageText(MessageId::ViewerTabFaces)));
     tabs_->addTab(buildUnitsTab(), uiText(messageText(MessageId::ViewerTabUnits)));
     tabs_->addTab(buildRoomTab(), uiText(messageText(MessageId::ViewerTabRoom)));
+    messageModel_->setLineMoves(true);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs_);
+    if (editable_) layout->addWidget(buildFindBar());
+    layout->addWidget(tabs_, 1);
+    if (editable_) layout->addWidget(buildButtonRow());
     refresh();
 }
 
@@ -272,7 +376,7 @@ DataViewer::~DataViewer() = default;
 
 QWidget* DataViewer::unitSheet() const { return unitSheet_; }
 
-QWidget* DataViewer::buildEntryTab(EntryTableModel*& model, QTableView*& table, QLineEdit*& search) {
+QWidget* DataViewer::buildEntryTab(EntryKind kind, EntryTableModel*& model, QTableView*& table, QLineEdit*& search) {
     auto* page = new QWidget(this);
     search = new QLineEdit(page);
     search->setPlaceholderText(uiText(messageText(MessageId::ViewerSearchPlaceholder)));
@@ -281,17 +385,398 @@ QWidget* DataViewer::buildEntryTab(EntryTableModel*& model, QTableView*& table, 
     table = new QTableView(page);
     table->setModel(model);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
-    table->horizontalHeader()->setSectionResizeMode(EntryTableModel::NumberColumn, QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setSectionResizeMode(EntryTableModel::TextColumn, QHeaderView::Stretch);
-    table->horizontalHeader()->setSectionResizeMode(EntryTableModel::LineColumn, QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(NumberColumn, QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(TextColumn, QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionResizeMode(LineColumn, QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(OriginalColumn, QHeaderView::Stretch);
+    table->setColumnHidden(OriginalColumn, true);
     EntryTableModel* filtered = model;
     connect(search, &QLineEdit::textChanged, filtered, [filtered](const QString& text) { filtered->setFilter(text); });
+    auto* top = new QHBoxLayout;
+    top->addWidget(search, 1);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(search);
-    layout->addWidget(table);
+    layout->addLayout(top);
+    layout->addWidget(table, 1);
+    if (!editable_) return page;
+
+    EntryEditing& parts = editingOf(kind);
+    parts.filter = new QComboBox(page);
+    for (MessageId id : {MessageId::EditFilterAll, MessageId::EditFilterChanged, MessageId::EditFilterUnchanged}) {
+        parts.filter->addItem(uiText(messageText(id)));
+    }
+    parts.filter->setEnabled(false);
+    connect(parts.filter, &QComboBox::currentIndexChanged, filtered, [filtered](int shown) {
+        filtered->setShow(static_cast<EntryTableModel::Show>(std::max(shown, 0)));
+    });
+    parts.progress = new QLabel(page);
+    top->addWidget(parts.filter);
+    top->addWidget(parts.progress);
+    layout->addWidget(buildEditPane(kind, page));
+    connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, kind, filtered](const QModelIndex& current) {
+                // Moving on takes what was typed when it encodes, as a
+                // translator working down the list expects.
+                if (editingNumber_[static_cast<int>(kind)] >= 0) applyEdit(kind);
+                loadEditor(kind, current.isValid() ? filtered->entryAt(current.row()).number : -1);
+            });
+    // The filter and the search reset the rows: the selection goes with them.
+    connect(filtered, &QAbstractItemModel::modelReset, this, [this, kind, filtered] {
+        const int number = editingNumber_[static_cast<int>(kind)];
+        const int row = number >= 0 ? filtered->rowOf(number) : -1;
+        if (row >= 0) {
+            const QSignalBlocker blocker(this->table(kind)->selectionModel());
+            this->table(kind)->selectRow(row);
+        }
+    });
     return page;
+}
+
+QWidget* DataViewer::buildEditPane(EntryKind kind, QWidget* page) {
+    EntryEditing& parts = editingOf(kind);
+    auto* pane = new QWidget(page);
+    parts.editor = new QPlainTextEdit(pane);
+    parts.editor->setTabChangesFocus(true);
+    parts.editor->setEnabled(false);
+    // A name is one line; a message a few.
+    const int lines = kind == EntryKind::Name ? 2 : 5;
+    parts.editor->setFixedHeight(parts.editor->fontMetrics().lineSpacing() * lines + 12);
+    parts.apply = new QPushButton(uiText(messageText(MessageId::EditApply)), pane);
+    parts.apply->setEnabled(false);
+    parts.fault = new QLabel(pane);
+    parts.fault->setWordWrap(true);
+    parts.fault->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    parts.fault->setStyleSheet(QStringLiteral("color: #c03030;"));
+    parts.room = new QLabel(pane);
+    auto* side = new QVBoxLayout;
+    side->addWidget(parts.apply);
+    side->addStretch(1);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(parts.editor, 1);
+    row->addLayout(side);
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(row);
+    layout->addWidget(parts.fault);
+    layout->addWidget(parts.room);
+    connect(parts.editor, &QPlainTextEdit::textChanged, this, [this, kind] {
+        if (!loadingEditor_) previewEdit(kind);
+    });
+    connect(parts.apply, &QPushButton::clicked, this, [this, kind] { applyEdit(kind); });
+    auto* applyKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), parts.editor);
+    applyKey->setContext(Qt::WidgetShortcut);
+    connect(applyKey, &QShortcut::activated, this, [this, kind] { applyEdit(kind); });
+    return pane;
+}
+
+QWidget* DataViewer::buildFindBar() {
+    auto* bar = new QWidget(this);
+    findField_ = new QLineEdit(bar);
+    findField_->setPlaceholderText(uiText(messageText(MessageId::EditFindPlaceholder)));
+    findField_->setClearButtonEnabled(true);
+    replaceField_ = new QLineEdit(bar);
+    replaceField_->setPlaceholderText(uiText(messageText(MessageId::EditReplacePlaceholder)));
+    findButton_ = new QPushButton(uiText(messageText(MessageId::EditFindAll)), bar);
+    replaceAllButton_ = new QPushButton(uiText(messageText(MessageId::EditReplaceAll)), bar);
+    replaceAllButton_->setEnabled(false);
+    matchCount_ = new QLabel(bar);
+    matchList_ = new QListWidget(bar);
+    matchList_->setMaximumHeight(matchList_->fontMetrics().lineSpacing() * 6);
+    matchList_->hide();
+    replaceFault_ = new QLabel(bar);
+    replaceFault_->setWordWrap(true);
+    replaceFault_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    replaceFault_->setStyleSheet(QStringLiteral("color: #c03030;"));
+    replaceFault_->hide();
+    auto* fields = new QHBoxLayout;
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->addWidget(findField_, 1);
+    fields->addWidget(replaceField_, 1);
+    fields->addWidget(findButton_);
+    fields->addWidget(replaceAllButton_);
+    fields->addWidget(matchCount_);
+    auto* layout = new QVBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(fields);
+    layout->addWidget(matchList_);
+    layout->addWidget(replaceFault_);
+    connect(findButton_, &QPushButton::clicked, this, &DataViewer::findAll);
+    connect(findField_, &QLineEdit::returnPressed, this, &DataViewer::findAll);
+    // A replace takes only the matches the list shows: a changed find text
+    // must be found again first.
+    connect(findField_, &QLineEdit::textChanged, this, [this] { updateButtons(); });
+    connect(replaceAllButton_, &QPushButton::clicked, this, [this] { replaceAll(); });
+    connect(matchList_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        selectEntry({static_cast<EntryKind>(item->data(Qt::UserRole).toInt()), item->data(Qt::UserRole + 1).toInt()});
+    });
+    return bar;
+}
+
+QWidget* DataViewer::buildButtonRow() {
+    auto* row = new QWidget(this);
+    undoButton_ = new QPushButton(uiText(messageText(MessageId::EditUndo)), row);
+    redoButton_ = new QPushButton(uiText(messageText(MessageId::EditRedo)), row);
+    originalButton_ = new QPushButton(uiText(messageText(MessageId::EditOpenOriginal)), row);
+    saveButton_ = new QPushButton(uiText(messageText(MessageId::EditSave)), row);
+    for (QPushButton* button : {undoButton_, redoButton_, originalButton_, saveButton_}) button->setAutoDefault(false);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(undoButton_);
+    layout->addWidget(redoButton_);
+    layout->addStretch(1);
+    layout->addWidget(originalButton_);
+    layout->addWidget(saveButton_);
+    connect(undoButton_, &QPushButton::clicked, this, &DataViewer::undo);
+    connect(redoButton_, &QPushButton::clicked, this, &DataViewer::redo);
+    // In an editor the keys undo the typing; anywhere else, the edits.
+    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
+    connect(undoKey, &QShortcut::activated, this, &DataViewer::undo);
+    auto* redoKey = new QShortcut(QKeySequence::Redo, this);
+    connect(redoKey, &QShortcut::activated, this, &DataViewer::redo);
+    connect(originalButton_, &QPushButton::clicked, this, [this] {
+        if (!hooks_.chooseOriginal) return;
+        if (auto original = hooks_.chooseOriginal()) setOriginal(std::move(original));
+    });
+    connect(saveButton_, &QPushButton::clicked, this, [this] {
+        // What is typed and encodes goes into the save.
+        for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) applyEdit(kind);
+        if (hooks_.save) hooks_.save();
+    });
+    updateButtons();
+    return row;
+}
+
+void DataViewer::setHooks(Hooks hooks) {
+    hooks_ = std::move(hooks);
+    updateButtons();
+}
+
+void DataViewer::setOriginal(std::unique_ptr<EditorState> original) {
+    original_ = std::move(original);
+    refreshOriginal();
+}
+
+void DataViewer::refreshOriginal() {
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) {
+        EntryTableModel* entries = model(kind);
+        table(kind)->setColumnHidden(OriginalColumn, original_ == nullptr);
+        if (!original_) {
+            entries->setOriginal({}, {});
+        } else {
+            std::vector<bool> differs;
+            const int count = kind == EntryKind::Name ? kNameCount : kTextCount;
+            differs.reserve(static_cast<std::size_t>(count));
+            for (int number = 0; number < count; ++number) {
+                differs.push_back(entryDiffers(state_, *original_, {kind, number}));
+            }
+            entries->setOriginal(kind == EntryKind::Name ? listNames(*original_) : listMessages(*original_),
+                                 std::move(differs));
+        }
+        if (editable_) {
+            EntryEditing& parts = editingOf(kind);
+            parts.filter->setEnabled(original_ != nullptr);
+            if (!original_) parts.filter->setCurrentIndex(0);
+        }
+    }
+    refreshProgress();
+}
+
+void DataViewer::refreshProgress() {
+    if (!editable_) return;
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) {
+        QLabel* progress = editingOf(kind).progress;
+        if (!original_) {
+            progress->clear();
+            continue;
+        }
+        const long long all = kind == EntryKind::Name ? kNameCount : kTextCount;
+        progress->setText(uiText(messageText(
+            kind == EntryKind::Name ? MessageId::EditNamesChanged : MessageId::EditMessagesChanged,
+            groupedFigure(all), groupedFigure(model(kind)->changedCount()))));
+    }
+}
+
+void DataViewer::selectEntry(EntryRef entry) {
+    tabs_->setCurrentIndex(entry.kind == EntryKind::Name ? NamesTab : MessagesTab);
+    EntryTableModel* entries = model(entry.kind);
+    if (entries->rowOf(entry.number) < 0) {
+        (entry.kind == EntryKind::Name ? nameSearch_ : messageSearch_)->clear();
+        if (editable_) editingOf(entry.kind).filter->setCurrentIndex(0);
+    }
+    const int row = entries->rowOf(entry.number);
+    if (row < 0) return;
+    QTableView* view = table(entry.kind);
+    view->setCurrentIndex(entries->index(row, TextColumn));
+    view->scrollTo(entries->index(row, TextColumn));
+}
+
+void DataViewer::loadEditor(EntryKind kind, int number) {
+    EntryEditing& parts = editingOf(kind);
+    editingNumber_[static_cast<int>(kind)] = number;
+    loadingEditor_ = true;
+    parts.editor->setPlainText(number >= 0 ? uiText(editableText(state_, {kind, number})) : QString());
+    loadingEditor_ = false;
+    parts.editor->setEnabled(number >= 0);
+    parts.apply->setEnabled(false);
+    parts.fault->clear();
+    showRoom(measureFill(state_));
+}
+
+void DataViewer::previewEdit(EntryKind kind) {
+    const int number = editingNumber_[static_cast<int>(kind)];
+    if (number < 0 || !editable_) return;
+    EntryEditing& parts = editingOf(kind);
+    const EditPreview preview = previewText(*editable_, {kind, number}, parts.editor->toPlainText().toStdString());
+    parts.fault->setText(preview.refusal ? uiText(failureText(*preview.refusal)) : QString());
+    parts.apply->setEnabled(!preview.refusal);
+    showRoom(preview.fill);
+}
+
+bool DataViewer::applyEdit(EntryKind kind) {
+    const int number = editingNumber_[static_cast<int>(kind)];
+    if (number < 0 || !editable_) return false;
+    EntryEditing& parts = editingOf(kind);
+    auto step = history_.setText(*editable_, {kind, number}, parts.editor->toPlainText().toStdString());
+    if (!step) {
+        parts.fault->setText(uiText(step.message()));
+        return false;
+    }
+    parts.fault->clear();
+    parts.apply->setEnabled(false);
+    if (!step->entries.empty()) showStep(*step);
+    return true;
+}
+
+void DataViewer::showStep(const EditStep& step) {
+    bool nameChanged = false;
+    for (const EntryRef& entry : step.entries) {
+        const bool differs = original_ && entryDiffers(state_, *original_, entry);
+        if (entry.kind == EntryKind::Name) {
+            nameChanged = true;
+            const auto& unpacked = recordOf(state_, entry).unpacked;
+            const auto end = std::find(unpacked.begin(), unpacked.end(), std::uint8_t{0});
+            nameModel_->updateEntry(entry.number, utf8FromCp932(std::string(unpacked.begin(), end)), differs);
+        } else {
+            auto text = decodeMessageText(state_.charTables, state_.catalogue.textBlocks(), entry.number,
+                                          state_.catalogue.nameBlocks);
+            messageModel_->updateEntry(entry.number, utf8FromCp932(text ? *text : std::string()), differs);
+        }
+    }
+    // Messages show the names they refer to.
+    if (nameChanged) {
+        const std::vector<ListedEntry> messages = listMessages(state_);
+        for (const ListedEntry& message : messages) {
+            if (message.text != messageModel_->entries()[static_cast<std::size_t>(message.number)].text) {
+                const bool differs =
+                    original_ && entryDiffers(state_, *original_, {EntryKind::Message, message.number});
+                messageModel_->updateEntry(message.number, message.text, differs);
+            }
+        }
+    }
+    // The editors show what the entries now hold.
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) {
+        const int number = editingNumber_[static_cast<int>(kind)];
+        const bool shown = std::any_of(step.entries.begin(), step.entries.end(),
+                                       [&](const EntryRef& entry) { return entry == EntryRef{kind, number}; });
+        if (shown && uiText(editableText(state_, {kind, number})) != editingOf(kind).editor->toPlainText()) {
+            loadEditor(kind, number);
+        }
+    }
+    refreshProgress();
+    showRoom(measureFill(state_));
+    updateButtons();
+    Q_EMIT edited();
+}
+
+void DataViewer::undo() {
+    if (!editable_ || !history_.canUndo()) return;
+    showStep(history_.undo(*editable_));
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) loadEditor(kind, editingNumber_[static_cast<int>(kind)]);
+}
+
+void DataViewer::redo() {
+    if (!editable_ || !history_.canRedo()) return;
+    showStep(history_.redo(*editable_));
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) loadEditor(kind, editingNumber_[static_cast<int>(kind)]);
+}
+
+void DataViewer::findAll() {
+    if (!editable_) return;
+    matchList_->clear();
+    replaceFault_->hide();
+    const std::string query = findField_->text().toStdString();
+    int entriesWithMatches = 0;
+    int matchCount = 0;
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) {
+        const auto& entries = model(kind)->entries();
+        const std::vector<TextMatch> matches = findInEntries(kind, entries, query);
+        EntryRef last{kind, -1};
+        for (const TextMatch& match : matches) {
+            ++matchCount;
+            if (!(match.entry == last)) ++entriesWithMatches;
+            last = match.entry;
+            // The match with a few characters either side.
+            const ListedEntry& listed = entries[static_cast<std::size_t>(match.entry.number)];
+            const QString text = QString::fromStdString(listed.text);
+            const qsizetype begin = QString::fromUtf8(listed.text.data(), static_cast<qsizetype>(match.begin)).size();
+            const qsizetype length =
+                QString::fromUtf8(listed.text.data() + match.begin, static_cast<qsizetype>(match.end - match.begin)).size();
+            const qsizetype from = std::max<qsizetype>(0, begin - 12);
+            QString context = text.mid(from, begin - from) + QStringLiteral("【") + text.mid(begin, length) +
+                              QStringLiteral("】") + text.mid(begin + length, 12);
+            context.replace(QStringLiteral("\r\n"), QStringLiteral(" \u21B5 "));
+            auto* item = new QListWidgetItem(QString::fromStdString(listed.label) + QStringLiteral("  ") + context,
+                                             matchList_);
+            item->setData(Qt::UserRole, static_cast<int>(kind));
+            item->setData(Qt::UserRole + 1, match.entry.number);
+        }
+    }
+    matchList_->setVisible(!query.empty());
+    matchCount_->setText(query.empty() ? QString()
+                                       : uiText(messageText(MessageId::EditMatches, matchCount, entriesWithMatches)));
+    shownMatches_ = query.empty() ? QString() : findField_->text();
+    updateButtons();
+}
+
+bool DataViewer::replaceAll() {
+    if (!editable_ || shownMatches_.isEmpty() || shownMatches_ != findField_->text()) return false;
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) applyEdit(kind);
+    auto step = history_.replaceAll(*editable_, {EntryKind::Name, EntryKind::Message}, shownMatches_.toStdString(),
+                                    replaceField_->text().toStdString());
+    if (!step) {
+        replaceFault_->setText(uiText(step.message()));
+        replaceFault_->show();
+        return false;
+    }
+    if (!step->entries.empty()) showStep(*step);
+    findAll();
+    return true;
+}
+
+void DataViewer::updateButtons() {
+    if (!editable_ || !undoButton_) return;
+    undoButton_->setEnabled(history_.canUndo());
+    redoButton_->setEnabled(history_.canRedo());
+    originalButton_->setVisible(static_cast<bool>(hooks_.chooseOriginal));
+    saveButton_->setVisible(static_cast<bool>(hooks_.save));
+    replaceAllButton_->setEnabled(!shownMatches_.isEmpty() && shownMatches_ == findField_->text() &&
+                                  matchList_->count() > 0);
+}
+
+void DataViewer::clearEditors() {
+    if (!editable_) return;
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) {
+        table(kind)->clearSelection();
+        loadEditor(kind, -1);
+    }
+}
+
+void DataViewer::done(int result) {
+    if (hooks_.mayClose && !hooks_.mayClose()) return;
+    QDialog::done(result);
 }
 
 QWidget* DataViewer::buildFacesTab() {
@@ -346,10 +831,20 @@ QWidget* DataViewer::buildRoomTab() {
 }
 
 void DataViewer::refresh() {
+    // The records the history refers to may have been replaced.
+    history_.clear();
     nameModel_->setEntries(listNames(state_));
     messageModel_->setEntries(listMessages(state_));
+    if (original_) refreshOriginal();
+    clearEditors();
     refreshFaces();
     unitSheet_->setSheet(toQImage(unitSheetImage(state_.rom, state_.catalogue.unitBlocks())));
+    refreshRoom();
+    updateButtons();
+}
+
+void DataViewer::refreshAfterSave() {
+    refreshFaces();
     refreshRoom();
 }
 
@@ -377,8 +872,9 @@ void DataViewer::showPalettesOf(int face) {
     paletteView_->setPixmap(QPixmap::fromImage(paletteSwatches(picture)));
 }
 
-void DataViewer::refreshRoom() {
-    const FillReport report = measureFill(state_);
+void DataViewer::refreshRoom() { showRoom(measureFill(state_)); }
+
+void DataViewer::showRoom(const FillReport& report) {
     for (std::size_t i = 0; i < roomBars_.size(); ++i) {
         const AreaFill& fill = report.*(kRoomAreas[i].fill);
         QProgressBar* bar = roomBars_[i];
@@ -411,6 +907,18 @@ void DataViewer::refreshRoom() {
                                    : QStringLiteral("<span style=\"color:%1\">%2</span>")
                                          .arg(kOverColour.name(), total.toHtmlEscaped());
     sharedRoomFigures_->setText(legend.join(QStringLiteral("&nbsp;&nbsp; ")) + QStringLiteral("<br>") + totalLine);
+
+    // Beside each editor, the figures of the area its entries fill.
+    if (!editable_) return;
+    const auto figures = [](QLabel* label, const QString& area, const QString& line, bool areaFits) {
+        label->setText(area + QStringLiteral(": ") + line);
+        label->setStyleSheet(areaFits ? QString() : QStringLiteral("color: %1;").arg(kOverColour.name()));
+    };
+    figures(nameEditing_.room, uiText(messageText(MessageId::AreaNames)),
+            uiText(messageText(MessageId::ViewerRoomFigures, static_cast<long long>(report.names.needed),
+                               static_cast<long long>(report.names.room))),
+            report.names.fits);
+    figures(messageEditing_.room, uiText(messageText(MessageId::AreaFreeRegions)), total, fits);
 }
 
 }  // namespace zelm

@@ -16,6 +16,7 @@
 #include "app/program_icon.h"
 #include "app/program_translations.h"
 #include "app/qt_platform.h"
+#include "app/unsaved_changes.h"
 #include "catalogue/rom_file.h"
 
 namespace zelm {
@@ -69,16 +70,43 @@ private:
 
 }  // namespace
 
-// `zelm view IMAGE`: the data viewer alone, on IMAGE; ends when it closes.
-int runDataViewer(const std::filesystem::path& image) {
+// `zelm view IMAGE [--original ORIGINAL]`: the data viewer alone, on IMAGE,
+// editing its names and messages beside ORIGINAL's; ends when it closes,
+// asking first about edits not saved.
+int runDataViewer(const std::filesystem::path& image, const std::optional<std::filesystem::path>& originalImage) {
     QtPlatform platform;
     auto state = std::make_unique<EditorState>();
     if (Status opened = openRom(*state, platform, image); !opened) {
         platform.messageBox(opened.message());
         return 1;
     }
+    std::unique_ptr<EditorState> original;
+    if (originalImage) {
+        original = std::make_unique<EditorState>();
+        original->keepsLoadedImage = false;
+        if (Status opened = openRom(*original, platform, *originalImage); !opened) {
+            platform.messageBox(opened.message());
+            return 1;
+        }
+    }
     DataViewer viewer(*state);
     platform.setParentWidget(&viewer);
+    UnsavedChanges unsaved;
+    unsaved.markSaved(*state);
+    const QString title = viewer.windowTitle() + QStringLiteral(" - %1[*]").arg(qStringFromPath(image.filename()));
+    viewer.setWindowTitle(title);
+    QObject::connect(&viewer, &DataViewer::edited, &viewer, [&] { viewer.setWindowModified(unsaved.pending(*state)); });
+    viewer.setHooks({[&] {
+                         NotingPlatform noting(platform);
+                         noting.startCommand();
+                         runOperation(Operation::SaveRom, *state, noting);
+                         if (noting.fileWritten()) unsaved.markSaved(*state);
+                         viewer.refreshAfterSave();
+                         viewer.setWindowModified(unsaved.pending(*state));
+                     },
+                     [&] { return openOriginalImage(platform); },
+                     [&] { return !unsaved.pending(*state) || platform.askYesNo(discardChangesQuestion()); }});
+    if (original) viewer.setOriginal(std::move(original));
     std::unique_ptr<ScreenshotOnShow> screenshot;
     if (const QString path = qEnvironmentVariable("ZELM_SCREENSHOT"); !path.isEmpty()) {
         screenshot = std::make_unique<ScreenshotOnShow>(viewer, path);
@@ -96,8 +124,23 @@ int runEditorApp(int argc, char** argv) {
     QApplication::setWindowIcon(programIcon());
 
     const QStringList arguments = QApplication::arguments();  // without Qt's own options
-    if (arguments.size() == 3 && arguments.at(1) == QStringLiteral("view")) {
-        return runDataViewer(pathFromQString(arguments.at(2)));
+    if (arguments.size() >= 3 && arguments.at(1) == QStringLiteral("view")) {
+        // The image, and the original beside it, in either order.
+        std::optional<std::filesystem::path> image;
+        std::optional<std::filesystem::path> original;
+        bool usable = true;
+        for (qsizetype at = 2; at < arguments.size(); ++at) {
+            if (arguments.at(at) == QStringLiteral("--original") && at + 1 < arguments.size() && !original) {
+                original = pathFromQString(arguments.at(++at));
+            } else if (!image && !arguments.at(at).startsWith(QLatin1Char('-'))) {
+                image = pathFromQString(arguments.at(at));
+            } else {
+                usable = false;
+            }
+        }
+        if (usable && image) return runDataViewer(*image, original);
+        std::cerr << messageText(MessageId::DialogUsage) << '\n';
+        return 2;
     }
     if (arguments.size() > 2) {
         std::cerr << messageText(MessageId::DialogUsage) << '\n';

@@ -165,7 +165,13 @@ void MainDialog::showAbout() {
 }
 
 void MainDialog::showDataViewer() {
-    if (!dataViewer_) dataViewer_ = new DataViewer(state_, this);
+    if (!dataViewer_) {
+        dataViewer_ = new DataViewer(state_, this);
+        // The edits made there are this window's unsaved changes; its save
+        // is this window's.
+        connect(dataViewer_, &DataViewer::edited, this, &MainDialog::updateTitle);
+        dataViewer_->setHooks({[this] { saveFromViewer(); }, [this] { return openOriginalImage(platform_); }, {}});
+    }
     dataViewer_->show();
     dataViewer_->raise();
     dataViewer_->activateWindow();
@@ -185,12 +191,28 @@ void MainDialog::runCommand(CommandButton button) {
     WaitCursor wait;
     noting_.startCommand();
     runner_(operation, state_, noting_);
-    if (dataViewer_) dataViewer_->refresh();
+    if (dataViewer_) {
+        // A save changes no name or message: the viewer's edits stay undoable.
+        if (operation == Operation::SaveRom) {
+            dataViewer_->refreshAfterSave();
+        } else {
+            dataViewer_->refresh();
+        }
+    }
     // A save that wrote its file, and a reload that read one, leave nothing unsaved.
     const bool saved = operation == Operation::SaveRom && noting_.fileWritten();
     const bool reloaded = operation == Operation::ReloadRom && noting_.fileChosen() && !noting_.messageShown();
     if (saved || reloaded) unsaved_.markSaved(state_);
     if (reloaded) imageName_ = qStringFromPath(noting_.chosenPath().filename());
+    updateTitle();
+}
+
+void MainDialog::saveFromViewer() {
+    WaitCursor wait;
+    noting_.startCommand();
+    runner_(Operation::SaveRom, state_, noting_);
+    if (noting_.fileWritten()) unsaved_.markSaved(state_);
+    if (dataViewer_) dataViewer_->refreshAfterSave();
     updateTitle();
 }
 

@@ -81,6 +81,8 @@ private:
     void buildSystemMenu();
     void relabel(int category);
     void runCommand(CommandButton button);
+    // The viewer's Save: as the ROM category's save button.
+    void saveFromViewer();
     // "ZELM - demo.smc", with a mark while edits are unsaved.
     void updateTitle();
 

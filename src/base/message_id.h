@@ -209,6 +209,21 @@ enum class MessageId {
     EditReplaceRefused,      // entries that would not encode
     EditNamesChanged,        // changed, all (figures as text)
     EditMessagesChanged,     // changed, all (figures as text)
+    EditColumnOriginal,
+    EditFilterAll,
+    EditFilterChanged,
+    EditFilterUnchanged,
+    EditApply,
+    EditUndo,
+    EditRedo,
+    EditOpenOriginal,
+    EditSave,
+    EditFindPlaceholder,
+    EditReplacePlaceholder,
+    EditFindAll,
+    EditReplaceAll,
+    EditMatches,             // matches, entries
+    HelpViewOriginal,
     DesktopDialogMissing,
     MoreFaults,          // how many faults were not listed
     Joined,              // up to four messages written one after another

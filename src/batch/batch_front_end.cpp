@@ -276,6 +276,8 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     CLI::App* view = subcommand("view", MessageId::HelpView);
     std::string viewImage;
     view->add_option("IMAGE", viewImage, batchText(MessageId::HelpViewImage))->required();
+    std::string viewOriginal;
+    view->add_option("--original", viewOriginal, batchText(MessageId::HelpViewOriginal))->type_name("ORIGINAL");
 
     std::vector<Step> steps;
     try {

@@ -108,6 +108,17 @@ Result<RomBlock> recordForText(EditorState& state, EntryRef entry, std::string_v
     return std::move(*packed);
 }
 
+EditPreview previewText(EditorState& state, EntryRef entry, std::string_view text) {
+    auto record = recordForText(state, entry, text);
+    if (!record) return {record.failure(), measureFill(state)};
+    // Measured with the record in its place for a moment, then put back.
+    RomBlock& current = recordOf(state, entry);
+    std::swap(current, *record);
+    EditPreview preview{std::nullopt, measureFill(state)};
+    std::swap(current, *record);
+    return preview;
+}
+
 std::vector<TextMatch> findInEntries(EntryKind kind, const std::vector<ListedEntry>& entries,
                                      std::string_view query) {
     std::vector<TextMatch> matches;
@@ -153,34 +164,34 @@ Result<EditStep> TextEditHistory::setText(EditorState& state, EntryRef entry, st
     return commit(state, std::move(changes), {entry});
 }
 
-Result<EditStep> TextEditHistory::replaceAll(EditorState& state, EntryKind kind, std::string_view query,
-                                             std::string_view replacement) {
+Result<EditStep> TextEditHistory::replaceAll(EditorState& state, std::initializer_list<EntryKind> kinds,
+                                             std::string_view query, std::string_view replacement) {
     const std::u32string wanted = foldedForSearch(query).text;
     if (wanted.empty()) return EditStep{};
-    const int count = kind == EntryKind::Name ? kNameCount : kTextCount;
-    const std::vector<ListedEntry> listed = kind == EntryKind::Name ? listNames(state) : listMessages(state);
     StateChanges changes;
     std::vector<EntryRef> entries;
     std::vector<Failure> refusals;
-    for (int number = 0; number < count && static_cast<std::size_t>(number) < listed.size(); ++number) {
-        // The listed text finds the candidates quickly; the editable text,
-        // which keeps every code, is what is replaced.
-        if (foldedForSearch(listed[static_cast<std::size_t>(number)].text).text.find(wanted) == std::u32string::npos) {
-            continue;
+    for (const EntryKind kind : kinds) {
+        const std::vector<ListedEntry> listed = kind == EntryKind::Name ? listNames(state) : listMessages(state);
+        for (int number = 0; static_cast<std::size_t>(number) < listed.size(); ++number) {
+            // The listed text finds the candidates quickly; the editable text,
+            // which keeps every code, is what is replaced.
+            const std::u32string listedText = foldedForSearch(listed[static_cast<std::size_t>(number)].text).text;
+            if (listedText.find(wanted) == std::u32string::npos) continue;
+            const EntryRef entry{kind, number};
+            const std::string before = editableText(state, entry);
+            const std::string after = replacedText(before, query, replacement);
+            if (after == before) continue;
+            auto record = recordForText(state, entry, after);
+            if (!record) {
+                refusals.push_back(record.failure());
+                continue;
+            }
+            RomBlock& current = recordOf(state, entry);
+            if (*record == current) continue;
+            changes.replaceRecord(current, std::move(*record));
+            entries.push_back(entry);
         }
-        const EntryRef entry{kind, number};
-        const std::string before = editableText(state, entry);
-        const std::string after = replacedText(before, query, replacement);
-        if (after == before) continue;
-        auto record = recordForText(state, entry, after);
-        if (!record) {
-            refusals.push_back(record.failure());
-            continue;
-        }
-        RomBlock& current = recordOf(state, entry);
-        if (*record == current) continue;
-        changes.replaceRecord(current, std::move(*record));
-        entries.push_back(entry);
     }
     if (!refusals.empty()) {
         Failure refusal{Message(MessageId::EditReplaceRefused, static_cast<int>(refusals.size()))};
@@ -220,9 +231,13 @@ bool entryDiffers(const EditorState& current, const EditorState& original, Entry
 }
 
 std::string groupedFigure(long long number) {
-    std::string digits = std::to_string(number < 0 ? -number : number);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
-    return number < 0 ? "-" + digits : digits;
+    const std::string digits = std::to_string(number < 0 ? -number : number);
+    std::string grouped = number < 0 ? "-" : "";
+    for (std::size_t at = 0; at < digits.size(); ++at) {
+        if (at > 0 && (digits.size() - at) % 3 == 0) grouped.push_back(',');
+        grouped.push_back(digits[at]);
+    }
+    return grouped;
 }
 
 }  // namespace zelm

@@ -6,12 +6,15 @@
 
 #include <cstddef>
 #include <deque>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/status.h"
 #include "catalogue/editor_state.h"
+#include "catalogue/rom_writer.h"
 #include "catalogue/state_changes.h"
 #include "commands/catalogue_listing.h"
 
@@ -36,6 +39,15 @@ std::string editableText(const EditorState& state, EntryRef entry);
 // in `text`. Changes nothing; packing a message may build the state's index
 // of the text dictionary.
 Result<RomBlock> recordForText(EditorState& state, EntryRef entry, std::string_view text);
+
+// What an edit being typed would do: its refusal, if any, and how full a
+// save would leave each area with it (without it when it is refused), the
+// figures `--info` gives. Changes nothing.
+struct EditPreview {
+    std::optional<Failure> refusal;
+    FillReport fill;
+};
+EditPreview previewText(EditorState& state, EntryRef entry, std::string_view text);
 
 // Finding across names and messages, folded as the viewer's search folds.
 struct TextMatch {
@@ -66,10 +78,10 @@ public:
     // entry already holds makes no step.
     Result<EditStep> setText(EditorState& state, EntryRef entry, std::string_view text);
 
-    // Replaces `query` (folded) by `replacement` in every entry of `kind`
-    // whose editable text holds it, in one transaction. When any replaced
-    // entry would not encode, nothing changes and the refusal lists each.
-    Result<EditStep> replaceAll(EditorState& state, EntryKind kind, std::string_view query,
+    // Replaces `query` (folded) by `replacement` in every entry of `kinds`
+    // whose text holds it, in one transaction. When any replaced entry would
+    // not encode, nothing changes and the refusal lists each.
+    Result<EditStep> replaceAll(EditorState& state, std::initializer_list<EntryKind> kinds, std::string_view query,
                                 std::string_view replacement);
 
     bool canUndo() const { return !undo_.empty(); }

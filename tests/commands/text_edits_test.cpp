@@ -161,7 +161,7 @@ TEST(TextEdits, AReplaceThatBreaksOneEntryOf300IsRefusedWholeNamingIt) {
     const int broken = 10 + 17 * 150;
     catMessages(state, history, broken);
     const BlockCatalogue before = state.catalogue;
-    auto step = history.replaceAll(state, EntryKind::Message, "ヂポ", "いぬい");
+    auto step = history.replaceAll(state, {EntryKind::Message}, "ヂポ", "いぬい");
     ASSERT_FALSE(step);
     EXPECT_EQ(step.failure().message.id, MessageId::EditReplaceRefused);
     ASSERT_EQ(step.failure().further.size(), 1U);
@@ -185,7 +185,7 @@ TEST(TextEdits, AReplaceAllIsOneStepOfEveryEntryItChanges) {
         if (found.empty() || !(found.back() == match.entry)) found.push_back(match.entry);
     }
     ASSERT_GE(found.size(), numbers.size());
-    auto step = history.replaceAll(state, EntryKind::Message, "ﾁﾞﾎﾟ", "いぬ");
+    auto step = history.replaceAll(state, {EntryKind::Message}, "ﾁﾞﾎﾟ", "いぬ");
     ASSERT_TRUE(step) << step.message();
     EXPECT_EQ(step->entries, found);
     for (const int number : numbers) {
@@ -197,7 +197,7 @@ TEST(TextEdits, AReplaceAllIsOneStepOfEveryEntryItChanges) {
     history.redo(state);
     EXPECT_EQ(editableText(state, {EntryKind::Message, numbers.back()}), "いぬだ");
     // Nothing to replace is no step.
-    auto none = history.replaceAll(state, EntryKind::Message, "ぢぽ", "いぬ");
+    auto none = history.replaceAll(state, {EntryKind::Message}, "ぢぽ", "いぬ");
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->entries.empty());
     EXPECT_EQ(history.depth(), 301U);
