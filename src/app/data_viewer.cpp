@@ -393,6 +393,8 @@ QWidget* DataViewer::buildEntryTab(EntryKind kind, EntryTableModel*& model, QTab
     table->horizontalHeader()->setSectionResizeMode(LineColumn, QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionResizeMode(OriginalColumn, QHeaderView::Stretch);
     table->setColumnHidden(OriginalColumn, true);
+    // The original stands right beside the text it was translated into.
+    table->horizontalHeader()->moveSection(OriginalColumn, TextColumn + 1);
     EntryTableModel* filtered = model;
     connect(search, &QLineEdit::textChanged, filtered, [filtered](const QString& text) { filtered->setFilter(text); });
     auto* top = new QHBoxLayout;

@@ -1,6 +1,8 @@
 #include "app/data_viewer.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +21,8 @@
 #include "app/main_dialog.h"
 #include "app/ui_text.h"
 #include "catalogue/rom_writer.h"
+#include "support/demo_image.h"
+#include "text/message_file.h"
 #include "gui_test_support.h"
 #include "support/scripted_platform.h"
 #include "support/test_support.h"
@@ -135,6 +139,139 @@ TEST(DataViewer, OpensFromTheMenuAndFollowsEveryCommand) {
     test::pickCategory(*dialog.categoryCombo(), 4);  // the name list
     dialog.secondButton()->click();
     EXPECT_EQ(viewer->nameTable()->model()->index(5, 1).data().toString(), uiLiteral("あ"));
+}
+
+// The workbench: an entry edited in place, checked as it is typed.
+TEST(DataViewer, EditsAMessageInPlaceWithItsFaultShownAtOnceAndTheRoomFollowing) {
+    EditorState state = test::loadedDemoState();
+    DataViewer viewer(state);
+    const EntryEditing& editing = viewer.editing(EntryKind::Message);
+    const EntryRef message{EntryKind::Message, 0x12A};
+    viewer.selectEntry(message);
+    EXPECT_EQ(viewer.tabs()->currentIndex(), DataViewer::MessagesTab);
+    EXPECT_EQ(editing.editor->toPlainText().toStdString(), editableText(state, message));
+    const QString roomBefore = editing.room->text();
+
+    // A character the tables lack: the import's message, at once, and nothing applies.
+    editing.editor->setPlainText(uiLiteral("だんちょう\nきた鬱"));
+    EXPECT_TRUE(editing.fault->text().startsWith(uiLiteral("##No.01 2A:2:3: 鬱は使用できません"))) << editing.fault->text().toStdString();
+    EXPECT_FALSE(editing.apply->isEnabled());
+    EXPECT_FALSE(viewer.applyEdit(EntryKind::Message));
+    EXPECT_FALSE(viewer.history().canUndo());
+
+    // Fixed, and much longer: the room figures follow before anything applies.
+    QString longer = uiLiteral("だんちょう\nきた");
+    for (int k = 0; k < 20; ++k) longer += uiLiteral("、ながいながいことば");
+    editing.editor->setPlainText(longer);
+    EXPECT_TRUE(editing.fault->text().isEmpty()) << editing.fault->text().toStdString();
+    EXPECT_TRUE(editing.apply->isEnabled());
+    EXPECT_NE(editing.room->text(), roomBefore);
+    const RomBlock before = state.catalogue.textBlocks()[0x12A];
+    EXPECT_EQ(state.catalogue.textBlocks()[0x12A], before);  // only a preview so far
+
+    // Applied: the row, the room bars and the undo follow.
+    editing.apply->click();
+    EXPECT_EQ(editableText(state, message), longer.toStdString());
+    const QAbstractItemModel* rows = viewer.table(EntryKind::Message)->model();
+    EXPECT_TRUE(rows->index(0x12A, DataViewer::TextColumn).data().toString().startsWith(uiLiteral("だんちょう \u21B5 きた")));
+    EXPECT_EQ(viewer.sharedRoomBar()->parts()[2].bytes, measureFill(state).messages.needed);
+    ASSERT_TRUE(viewer.undoButton()->isEnabled());
+    viewer.undoButton()->click();
+    EXPECT_EQ(state.catalogue.textBlocks()[0x12A], before);
+    EXPECT_EQ(editing.editor->toPlainText().toStdString(), editableText(state, message));
+    viewer.redoButton()->click();
+    EXPECT_EQ(editableText(state, message), longer.toStdString());
+}
+
+TEST(DataViewer, ShowsTheOriginalBesideMarksAndCountsTheChangesAndFiltersThem) {
+    EditorState state = test::loadedDemoState();
+    DataViewer viewer(state);
+    viewer.setOriginal(std::make_unique<EditorState>(test::loadedDemoState()));
+    const EntryEditing& editing = viewer.editing(EntryKind::Message);
+    EXPECT_EQ(editing.progress->text(), uiLiteral("テキスト 5,607 件中 0 件を変更"));
+    const QString originalText = viewer.table(EntryKind::Message)->model()->index(5, DataViewer::TextColumn).data().toString();
+
+    // Moving on to the next entry takes what was typed.
+    viewer.selectEntry({EntryKind::Message, 5});
+    editing.editor->setPlainText(uiLiteral("かえた"));
+    viewer.selectEntry({EntryKind::Message, 6});
+    EXPECT_EQ(editableText(state, {EntryKind::Message, 5}), "かえた");
+    EXPECT_EQ(editing.progress->text(), uiLiteral("テキスト 5,607 件中 1 件を変更"));
+    const QAbstractItemModel* rows = viewer.table(EntryKind::Message)->model();
+    EXPECT_FALSE(viewer.table(EntryKind::Message)->isColumnHidden(DataViewer::OriginalColumn));
+    EXPECT_EQ(rows->index(5, DataViewer::OriginalColumn).data().toString(), originalText);
+    EXPECT_EQ(rows->index(5, DataViewer::TextColumn).data().toString(), uiLiteral("かえた"));
+
+    editing.filter->setCurrentIndex(1);  // changed
+    ASSERT_EQ(rows->rowCount(), 1);
+    EXPECT_EQ(rows->index(0, DataViewer::NumberColumn).data().toString(), QStringLiteral("##No.00 05"));
+    editing.filter->setCurrentIndex(2);  // unchanged
+    EXPECT_EQ(rows->rowCount(), kTextCount - 1);
+    // Undone, it is unchanged again.
+    viewer.undo();
+    EXPECT_EQ(rows->rowCount(), kTextCount - 1);  // the rows stay until the filter is chosen again
+    EXPECT_EQ(editing.progress->text(), uiLiteral("テキスト 5,607 件中 0 件を変更"));
+    editing.filter->setCurrentIndex(0);
+    EXPECT_EQ(rows->rowCount(), kTextCount);
+}
+
+TEST(DataViewer, ShowsEveryMatchBeforeAReplaceThatIsOneUndo) {
+    EditorState state = test::loadedDemoState();
+    DataViewer viewer(state);
+    const BlockCatalogue before = state.catalogue;
+    viewer.findField()->setText(uiLiteral("ﾀﾞﾝ"));
+    EXPECT_FALSE(viewer.replaceAllButton()->isEnabled());  // nothing shown yet
+    viewer.findButton()->click();
+    const auto names = findInEntries(EntryKind::Name, listNames(state), "だん");
+    const auto messages = findInEntries(EntryKind::Message, listMessages(state), "だん");
+    ASSERT_GT(messages.size(), 1u);
+    EXPECT_EQ(static_cast<std::size_t>(viewer.matchList()->count()), names.size() + messages.size());
+    ASSERT_TRUE(viewer.replaceAllButton()->isEnabled());
+    viewer.replaceField()->setText(uiLiteral("ダン"));
+    viewer.replaceAllButton()->click();
+    EXPECT_EQ(viewer.matchList()->count(), static_cast<int>(names.size() + messages.size()));  // ダン folds as だん
+    EXPECT_NE(editableText(state, messages.front().entry).find("ダン"), std::string::npos);
+    viewer.undo();
+    EXPECT_TRUE(state.catalogue == before);
+
+    // A replace that would not encode is refused whole, naming the entries.
+    viewer.replaceField()->setText(uiLiteral("鬱"));
+    viewer.findButton()->click();
+    viewer.replaceAllButton()->click();
+    EXPECT_FALSE(viewer.replaceFault()->isHidden());
+    EXPECT_TRUE(viewer.replaceFault()->text().contains(QString::fromStdString(messageNumberLabel(messages.front().entry.number))))
+        << viewer.replaceFault()->text().toStdString();
+    EXPECT_TRUE(state.catalogue == before);
+    EXPECT_FALSE(viewer.history().canUndo());
+}
+
+TEST(DataViewer, AnEditInTheViewerIsTheMainWindowsUnsavedChangeAndItsSaveSavesIt) {
+    EditorState state = test::loadedDemoState();
+    ScriptedPlatform platform;
+    std::vector<Operation> ran;
+    MainDialog dialog(state, platform, [&](Operation operation, EditorState&, Platform&) {
+        ran.push_back(operation);
+        return true;
+    });
+    dialog.show();
+    dialog.viewDataAction()->trigger();
+    DataViewer* viewer = dialog.dataViewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->editable());
+    EXPECT_FALSE(dialog.isWindowModified());
+    viewer->selectEntry({EntryKind::Name, 7});
+    viewer->editing(EntryKind::Name).editor->setPlainText(uiLiteral("アレス"));
+    ASSERT_TRUE(viewer->applyEdit(EntryKind::Name));
+    EXPECT_TRUE(dialog.isWindowModified());
+    viewer->undo();
+    EXPECT_FALSE(dialog.isWindowModified());
+    viewer->redo();
+    EXPECT_TRUE(dialog.isWindowModified());
+    ASSERT_TRUE(viewer->saveButton()->isVisible());
+    viewer->saveButton()->click();
+    EXPECT_EQ(ran, std::vector<Operation>{Operation::SaveRom});
+    // A save keeps the edits undoable.
+    EXPECT_TRUE(viewer->history().canUndo());
 }
 
 }  // namespace
