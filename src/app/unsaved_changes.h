@@ -75,7 +75,7 @@ private:
 // What to do with changes not yet saved before they would be dropped.
 enum class UnsavedAnswer { Save, Discard, Cancel };
 enum class UnsavedMoment { BeforeQuit, BeforeReload };
-// The question of that moment (CP932).
+// The question of that moment (UTF-8).
 std::string unsavedChangesQuestion(UnsavedMoment moment);
 
 }  // namespace zelm
