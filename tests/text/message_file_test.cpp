@@ -215,8 +215,8 @@ TEST_F(MessageFile, AnEntryEndsOnlyAtItsEndMark) {
     };
     const Case cases[] = {
         {test::sjis("##No.00 00\nあ//\r\n\r##No.00 01\nＹｅｓ/Ｎｏ//\r\n\r") + whole.substr(whole.find("##No.00 02")), 1,
-         "テキスト1に半角の/が一つだけあります（文の終わりは//、文中の／は全角で書きます）"},
-        {whole.substr(0, whole.size() - 5), kTextCount - 1, "テキスト5606の終わりの//がありません"},
+         "テキスト1（1）に半角の/が一つだけあります（文の終わりは//、文中の／は全角で書きます）"},
+        {whole.substr(0, whole.size() - 5), kTextCount - 1, "テキスト15E6（5606）の終わりの//がありません"},
     };
     for (const Case& c : cases) {
         SetUp();
