@@ -17,6 +17,21 @@ std::string utf8FromPath(const std::filesystem::path& path) {
     return std::string(utf8.begin(), utf8.end());
 }
 
+bool sameFileName(const std::filesystem::path& a, const std::filesystem::path& b) {
+    const auto& first = a.native();
+    const auto& second = b.native();
+#ifdef _WIN32
+    const auto folded = [](wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; };
+    if (first.size() != second.size()) return false;
+    for (std::size_t k = 0; k < first.size(); ++k) {
+        if (folded(first[k]) != folded(second[k])) return false;
+    }
+    return true;
+#else
+    return first == second;
+#endif
+}
+
 std::FILE* openFile(const std::filesystem::path& path, const char* mode) {
 #ifdef _WIN32
     const std::string_view narrow(mode);

@@ -188,8 +188,6 @@ TEST_F(PngGraphics, APaletteEditChangesThatColourOnly) {
     const EditorState before = state;
     auto image = indexed(faceFileName(7));
     image.palette[16 * 2 + 3] = Rgb{0xF8, 0x08, 0x00};  // colour 3 of sub-palette 2
-    image.palette[16 * 5] = Rgb{1, 2, 3};               // no stored colour: ignored
-    image.palette[200] = Rgb{9, 9, 9};                  // the shared colours: ignored
     file(faceFileName(7)) = indexedPngFile(image);
     importFaces();
     expectNoMessage();
@@ -207,26 +205,6 @@ TEST_F(PngGraphics, APaletteEditChangesThatColourOnly) {
         }
     }
     EXPECT_TRUE(state.rom == before.rom);
-}
-
-TEST_F(PngGraphics, AShortPaletteKeepsTheColoursItLacks) {
-    exportAll();
-    const EditorState before = state;
-    auto image = indexed(faceFileName(9));
-    for (auto& n : image.pixels) n %= 3;
-    image.palette.resize(3);
-    image.palette[2] = Rgb{0, 0, 0xF8};
-    image.alpha.clear();
-    file(faceFileName(9)) = indexedPngFile(image);
-    importFaces();
-    expectNoMessage();
-    EXPECT_EQ(snesColourAt(palette(72).unpacked, 1), 0x7C00);
-    for (int k = 0; k < 15; ++k) {
-        if (k != 1) {
-            EXPECT_EQ(snesColourAt(palette(72).unpacked, k), snesColourAt(before.catalogue.paletteBlocks[72].unpacked, k));
-        }
-    }
-    for (int j = 73; j < 80; ++j) EXPECT_EQ(palette(j), before.catalogue.paletteBlocks[static_cast<std::size_t>(j)]);
 }
 
 // Face `i` drawn in its first palette as an RGB file, every pixel opaque.
@@ -290,13 +268,20 @@ TEST_F(PngGraphics, TruecolourAndGreyFilesOfAnIndependentWriterRead) {
             for (int x = 0; x < kFaceWidth; ++x) ASSERT_EQ(facePixel(face(5), x, y), (3 * x + 5 * y) % 16) << x << "," << y;
         }
     }
-    // An indexed file of another depth and a short palette.
+    // An indexed file of another depth and a short palette is read by
+    // colour: the writer's entries 0 to 3, (8k, 248 - 8k, 40k), are colour
+    // numbers 12 to 15 here, and the palettes stay.
+    for (int k = 0; k < 4; ++k) putSnesColour(palette(40).unpacked, 11u + k, static_cast<std::uint16_t>(k | (31 - k) << 5 | (5 * k) << 10));
+    palette(40).packed.clear();
+    ASSERT_EQ(packRunRef(state.rom, palette(40), kPaletteDictionaryBase, kPaletteBytes), CodecError::None);
+    const std::vector<RomBlock> palettesBefore = state.catalogue.paletteBlocks;
     file(faceFileName(5)) = fixture("indexed2.png");
     importFaces();
     expectNoMessage();
-    EXPECT_EQ(facePixel(face(5), 1, 0), 3);
-    // Entry 1 of the writer's palette, (8, 240, 40).
-    EXPECT_EQ(snesColourAt(palette(40).unpacked, 0), 1 | 30 << 5 | 5 << 10);
+    for (int y = 0; y < kFaceHeight; ++y) {
+        for (int x = 0; x < kFaceWidth; ++x) ASSERT_EQ(facePixel(face(5), x, y), 12 + (3 * x + 5 * y) % 16 % 4) << x << "," << y;
+    }
+    EXPECT_TRUE(state.catalogue.paletteBlocks == palettesBefore);
 }
 
 struct FaceRefusal {
@@ -340,13 +325,29 @@ INSTANTIATE_TEST_SUITE_P(
                         f = indexedPngFile(image);
                     },
                     "16×48"},
-        FaceRefusal{"IndexAbove15",
+        FaceRefusal{"EntryAbove15InNoColourOfTheFace",
                     [](std::vector<std::uint8_t>& f) {
                         IndexedImage image = readIndexed(f);
-                        image.pixels[4 * kFaceWidth + 3] = 16;
+                        // An entry of another sub-palette whose colour the first lacks.
+                        const auto inFirst = [&](Rgb rgb) {
+                            for (int n = 1; n < 16; ++n) {
+                                if (snesColourFromRgb(image.palette[static_cast<std::size_t>(n)]) == snesColourFromRgb(rgb)) return true;
+                            }
+                            return false;
+                        };
+                        int entry = 17;
+                        while (inFirst(image.palette[static_cast<std::size_t>(entry)])) ++entry;
+                        image.pixels[4 * kFaceWidth + 3] = static_cast<std::uint8_t>(entry);
                         f = indexedPngFile(image);
                     },
                     "(3, 4)"},
+        FaceRefusal{"EntryTheImportDoesNotTakeChanged",
+                    [](std::vector<std::uint8_t>& f) {
+                        IndexedImage image = readIndexed(f);
+                        image.palette[200] = Rgb{9, 9, 9};
+                        f = indexedPngFile(image);
+                    },
+                    "パレットの200番は(9, 9, 9)"},
         FaceRefusal{"ColourNotInPalette",
                     [](std::vector<std::uint8_t>& f) {
                         IndexedImage image = readIndexed(f);
@@ -407,8 +408,6 @@ TEST_F(PngGraphics, AUnitPixelEditChangesThatGraphicAndKeepsTheRegion) {
     auto& pixel = sheet.pixels[static_cast<std::size_t>((16 * 3 + 2) * kUnitSheetWidth + 16 * 4 + 9)];
     pixel = static_cast<std::uint8_t>(pixel == 7 ? 8 : 7);
     const int edited = pixel;
-    // The cells after the last graphic are not taken.
-    sheet.pixels.back() = 15;
     file("units.png") = indexedPngFile(sheet);
     importUnits();
     expectNoMessage();
@@ -437,7 +436,10 @@ TEST_F(PngGraphics, UnitSheetRefusalsChangeNothing) {
         std::vector<std::uint8_t> file;
         const char* says;
     };
+    IndexedImage unusedCell = indexed("units.png", kUnitSheetWidth, kUnitSheetHeight);
+    unusedCell.pixels[static_cast<std::size_t>(2950 * kUnitSheetWidth + 16 * 13 + 4)] = 3;  // cell 5901 (4, 6)
     const std::vector<Case> cases = {{indexedPngFile(sheet), "(11, 2959)"},
+                                     {indexedPngFile(unusedCell), "(212, 2950)：最後のユニットグラフィックの後の空きマス5901"},
                                      {indexedPngFile(small), "512×16"},
                                      {fixture("rgb8.png"), "512×2960"},
                                      {std::vector<std::uint8_t>(good.begin(), good.end() - 20), "読めません"}};
