@@ -622,8 +622,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HostileEdits,
     ::testing::Values(
         HostileEdit{"EveryPictureResavedWithAReorderedPalette", nullptr,
-                    [](PngGraphics& t, EditorState&) {
-                        auto& test = static_cast<HostileEdits&>(t);
+                    [](PngGraphics& fixture, EditorState&) {
+                        auto& test = static_cast<HostileEdits&>(fixture);
                         for (int i = 0; i < kFaceCount; ++i) {
                             test.file(faceFileName(i)) = indexedPngFile(reorderedLikeAnEditor(test.indexed(faceFileName(i))));
                         }
@@ -632,8 +632,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     nullptr},
         HostileEdit{"ARectangleInTheFacesOwnColourOnAReorderedPalette", nullptr,
-                    [](PngGraphics& t, EditorState& expected) {
-                        auto& test = static_cast<HostileEdits&>(t);
+                    [](PngGraphics& fixture, EditorState& expected) {
+                        auto& test = static_cast<HostileEdits&>(fixture);
                         IndexedImage image = reorderedLikeAnEditor(test.indexed(faceFileName(kEditedFace)));
                         // Colour number 13's colour, which no other number of the demo's face 3 shares.
                         const Rgb colour = test.indexed(faceFileName(kEditedFace)).palette[13];
@@ -649,29 +649,29 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     nullptr},
         HostileEdit{"TruecolourWhereTheSubPaletteHoldsAColourTwice", holdOneColourTwice,
-                    [](PngGraphics& t, EditorState&) {
-                        auto& test = static_cast<HostileEdits&>(t);
+                    [](PngGraphics& fixture, EditorState&) {
+                        auto& test = static_cast<HostileEdits&>(fixture);
                         test.file(faceFileName(kEditedFace)) = rgbaFile(inTruecolour(test.indexed(faceFileName(kEditedFace))));
                     },
                     nullptr},
         HostileEdit{"ReorderedWhereTheSubPaletteHoldsAColourTwice", holdOneColourTwice,
-                    [](PngGraphics& t, EditorState&) {
-                        auto& test = static_cast<HostileEdits&>(t);
+                    [](PngGraphics& fixture, EditorState&) {
+                        auto& test = static_cast<HostileEdits&>(fixture);
                         test.file(faceFileName(kEditedFace)) =
                             indexedPngFile(reorderedLikeAnEditor(test.indexed(faceFileName(kEditedFace))));
                     },
                     nullptr},
         HostileEdit{"APixelDrawnAnewInAColourHeldTwice", holdOneColourTwice,
-                    [](PngGraphics& t, EditorState&) {
-                        auto& test = static_cast<HostileEdits&>(t);
+                    [](PngGraphics& fixture, EditorState&) {
+                        auto& test = static_cast<HostileEdits&>(fixture);
                         ColourImage image = inTruecolour(test.indexed(faceFileName(kEditedFace)));
                         image.pixels[static_cast<std::size_t>(40 * kFaceWidth + 9)] = image.pixels[0];
                         test.file(faceFileName(kEditedFace)) = rgbaFile(image);
                     },
                     "faces03.pngの画素(9, 40)：色"},
         HostileEdit{"AColourTheSubPaletteLacksOnAReorderedPalette", nullptr,
-                    [](PngGraphics& t, EditorState&) {
-                        auto& test = static_cast<HostileEdits&>(t);
+                    [](PngGraphics& fixture, EditorState&) {
+                        auto& test = static_cast<HostileEdits&>(fixture);
                         IndexedImage image = reorderedLikeAnEditor(test.indexed(faceFileName(kEditedFace)));
                         image.palette.push_back(Rgb{1, 250, 3});
                         image.pixels[static_cast<std::size_t>(2 * kFaceWidth + 1)] = static_cast<std::uint8_t>(image.palette.size() - 1);
@@ -679,8 +679,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "faces03.pngの画素(1, 2)：色(1, 250, 3)がパレットになく、画像のパレットの順が書き出したときと違います"},
         HostileEdit{"AWholePaletteReordered", nullptr,
-                    [](PngGraphics& t, EditorState&) {
-                        auto& test = static_cast<HostileEdits&>(t);
+                    [](PngGraphics& fixture, EditorState&) {
+                        auto& test = static_cast<HostileEdits&>(fixture);
                         IndexedImage image = test.indexed(faceFileName(kEditedFace));
                         std::reverse(image.palette.begin(), image.palette.end());
                         for (auto& entry : image.pixels) entry = static_cast<std::uint8_t>(255 - entry);
@@ -688,8 +688,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "faces03.pngのパレットの"},
         HostileEdit{"AUnitSheetInTruecolour", nullptr,
-                    [](PngGraphics& t, EditorState&) {
-                        auto& test = static_cast<HostileEdits&>(t);
+                    [](PngGraphics& fixture, EditorState&) {
+                        auto& test = static_cast<HostileEdits&>(fixture);
                         test.file("units.png") = rgbaFile(inTruecolour(test.indexed("units.png", kUnitSheetWidth, kUnitSheetHeight)));
                     },
                     nullptr}),
