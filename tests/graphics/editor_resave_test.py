@@ -104,7 +104,8 @@ def main():
             break
     # zelm diff exits 1 when the images differ.
     report = run(zelm, "diff", work / "plain.smc", drawn, "--kind", "faces,palettes,units", allowed=(1,))
-    if report.split() != "faces 3 differ: 1 faces, 0 palettes, 0 unit graphics".split():
+    lines = report.splitlines()
+    if len(lines) != 2 or lines[0].split()[:2] != ["faces", "03"] or "1 faces, 0 palettes, 0 unit graphics" not in lines[1]:
         failures.append("drawn: the difference is not face 3's alone:\n" + report)
 
     for failure in failures:
