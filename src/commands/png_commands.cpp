@@ -104,7 +104,8 @@ Status importFacePngs(EditorState& state, Platform& platform, const ChosenFile& 
         const auto path = companionFile(set, facePngSuffix(i));
         auto picture = readPicture(platform, path, kFaceWidth, kFaceHeight);
         if (!picture) return picture.status();
-        auto face = faceFromPicture(state.rom, state.catalogue.faceBlocks(), palettes, *picture, i, utf8FromPath(path.filename()));
+        auto face = faceFromPicture(state.rom, state.catalogue.faceBlocks(), palettes, *picture, i,
+                                    utf8FromPath(path.filename()));
         if (!face) return face.status();
         read.push_back(std::move(*face));
     }

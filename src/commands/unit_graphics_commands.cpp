@@ -49,9 +49,10 @@ Status importUnitGraphics(EditorState& state, Platform& platform) {
     static_assert(kUnitDictionaryBase >= kUncompressedRegionOffset + kUncompressedRegionBytes ||
                   kUnitDictionaryBase + kWorkingLimit <= kUncompressedRegionOffset);
     const MatchIndex* index = flagGroupIndex(&state.matchIndex, state.rom, kUnitDictionaryBase, kUnitLengthBits);
+    // The slot rule is its own inverse: block b lies in slot unitBlockForSlot(b).
     const auto slotBytes = [&](int block) {
-        return std::span<const std::uint8_t>(*file).subspan(static_cast<std::size_t>(unitSlotOffset(unitBlockForSlot(block))),
-                                                            kUnitBytes);
+        const auto at = static_cast<std::size_t>(unitSlotOffset(unitBlockForSlot(block)));
+        return std::span<const std::uint8_t>(*file).subspan(at, kUnitBytes);
     };
     std::vector<std::uint8_t> packed(kUnitCount * kBound);
     std::vector<std::int32_t> lengths(kUnitCount, 0);

@@ -76,7 +76,9 @@ public:
         int first = 0;
         for (int n = 1; n <= kColoursPerPalette; ++n) {
             if (comparedColour(colours_[static_cast<std::size_t>(n - 1)]) != wanted) continue;
-            if (first != 0) return Failure{messageText(MessageId::PngColourAmbiguous, rgb.red, rgb.green, rgb.blue, first, n)};
+            if (first != 0) {
+                return Failure{messageText(MessageId::PngColourAmbiguous, rgb.red, rgb.green, rgb.blue, first, n)};
+            }
             first = n;
         }
         if (first != 0) return static_cast<std::uint8_t>(first);
@@ -96,19 +98,14 @@ Result<std::uint8_t> numberOfColour(const ByColour& reader, Rgb rgb, std::uint8_
     return reader.number(rgb, present);
 }
 
-}  // namespace
-
-namespace {
-
 // The first entry of a whole palette that the import does not take and that
 // differs from what the export wrote there.
 std::optional<int> changedEntryNotTaken(const IndexedImage& image, const PaletteFileImage& exported,
                                         bool (*takesEntry)(int entry)) {
     for (int k = 0; k < kPaletteFileEntries; ++k) {
         if (takesEntry(k)) continue;
-        if (snesColourFromRgb(image.palette[static_cast<std::size_t>(k)]) != snesColourFromRgb(paletteFileEntry(exported, k))) {
-            return k;
-        }
+        const Rgb found = image.palette[static_cast<std::size_t>(k)];
+        if (snesColourFromRgb(found) != snesColourFromRgb(paletteFileEntry(exported, k))) return k;
     }
     return std::nullopt;
 }
