@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!reimported) {
         // Escapes can show longer than they are typed, so a message under the
         // limit may show its own text over it: the import refuses that by name.
-        require(reimported.message() == messageText(MessageId::MessageTextOverLimit, kItem, kWorkingLimit),
+        require(reimported.failure().message.id == MessageId::MessageTextOverLimit,
                 "an exported message is refused for another reason than its own length");
         return 0;
     }

@@ -54,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<RomBlock> again = before;
     const ImportOutcome reimported = importMessageFileBytes(fixture.rom, fixture.tables, again, *exported, &cache);
     if (!reimported.status.ok()) {
-        require(reimported.status.message() ==
-                    messageText(MessageId::MessageTextOverLimit, reimported.itemsImported, kWorkingLimit),
+        require(reimported.status.failure().message.id == MessageId::MessageTextOverLimit,
                 "an exported message file is refused for another reason than a message's own length");
         return 0;
     }

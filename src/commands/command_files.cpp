@@ -13,8 +13,7 @@ Result<std::vector<std::uint8_t>> readFileOfSize(Platform& platform, const std::
     auto bytes = readWholeFile(platform, path);
     if (!bytes) return Failure{fileErrorMessage(bytes.error(), name)};
     if (bytes->size() != size) {
-        return Failure{messageText(MessageId::FileSizeWrong, fileNameText(name).c_str(),
-                                   static_cast<long long>(bytes->size()), static_cast<long long>(size))};
+        return Failure{Message(MessageId::FileSizeWrong, fileNameText(name), bytes->size(), size)};
     }
     return std::move(*bytes);
 }
@@ -23,8 +22,8 @@ Status refuseNameClash(const ChosenFile& chosen, std::span<const std::string_vie
     for (const std::string_view suffix : suffixes) {
         const std::filesystem::path companion = companionFile(chosen, suffix);
         if (sameFileName(companion, chosen.fullPath)) {
-            return Failure{messageText(MessageId::ExportNameClash, fileNameText(chosen.name).c_str(),
-                                       fileNameText(utf8FromPath(companion.filename())).c_str())};
+            return Failure{Message(MessageId::ExportNameClash, fileNameText(chosen.name),
+                                   fileNameText(utf8FromPath(companion.filename())))};
         }
     }
     return Status::success();

@@ -22,8 +22,8 @@ IndexedImage pictureWithPalette(int width, int height, std::vector<std::uint8_t>
     return image;
 }
 
-std::string pixelMessage(std::string_view fileName, int x, int y, const std::string& why) {
-    return messageText(MessageId::PngPixelRefused, fileNameText(fileName).c_str(), x, y, why.c_str());
+Message pixelMessage(std::string_view fileName, int x, int y, const Message& why) {
+    return Message(MessageId::PngPixelRefused, fileNameText(fileName), x, y, why);
 }
 
 // Colours 1 to 15 of a palette record as the import compares them.
@@ -77,13 +77,13 @@ public:
         for (int n = 1; n <= kColoursPerPalette; ++n) {
             if (comparedColour(colours_[static_cast<std::size_t>(n - 1)]) != wanted) continue;
             if (first != 0) {
-                return Failure{messageText(MessageId::PngColourAmbiguous, rgb.red, rgb.green, rgb.blue, first, n)};
+                return Failure{Message(MessageId::PngColourAmbiguous, rgb.red, rgb.green, rgb.blue, first, n)};
             }
             first = n;
         }
         if (first != 0) return static_cast<std::uint8_t>(first);
         const MessageId why = reorderedPalette_ ? MessageId::PngColourNotInReordered : MessageId::PngColourNotInPalette;
-        return Failure{messageText(why, rgb.red, rgb.green, rgb.blue)};
+        return Failure{Message(why, rgb.red, rgb.green, rgb.blue)};
     }
 
 private:
@@ -94,7 +94,7 @@ private:
 // The colour number of a pixel read by colour, from its colour and alpha.
 Result<std::uint8_t> numberOfColour(const ByColour& reader, Rgb rgb, std::uint8_t alpha, int present) {
     if (alpha == 0) return std::uint8_t{0};
-    if (alpha != 255) return Failure{messageText(MessageId::PngPartlyTransparent, alpha)};
+    if (alpha != 255) return Failure{Message(MessageId::PngPartlyTransparent, alpha)};
     return reader.number(rgb, present);
 }
 
@@ -136,7 +136,7 @@ Result<std::vector<std::uint8_t>> colourNumbersOf(const PngPicture& picture, con
             if (const auto entry = changedEntryNotTaken(*indexed, colours.exported, colours.takesEntry)) {
                 const Rgb found = indexed->palette[static_cast<std::size_t>(*entry)];
                 const Rgb wrote = paletteFileEntry(colours.exported, *entry);
-                return Failure{messageText(MessageId::PngPaletteEntryChanged, fileNameText(fileName).c_str(), *entry,
+                return Failure{Message(MessageId::PngPaletteEntryChanged, fileNameText(fileName), *entry,
                                            found.red, found.green, found.blue, wrote.red, wrote.green, wrote.blue)};
             }
             // Numbers 1 to 15 have the colours the picture gives them now.
@@ -162,7 +162,7 @@ Result<std::vector<std::uint8_t>> colourNumbersOf(const PngPicture& picture, con
         for (std::size_t at = 0; at < indexed->pixels.size(); ++at) {
             const std::size_t entry = indexed->pixels[at];
             if (entry >= indexed->palette.size()) {
-                return refused(at, indexed->width, Failure{messageText(MessageId::PngNumberAbove15, static_cast<int>(entry))});
+                return refused(at, indexed->width, Failure{Message(MessageId::PngNumberAbove15, static_cast<int>(entry))});
             }
             const std::uint8_t alpha = entry < indexed->alpha.size() ? indexed->alpha[entry] : std::uint8_t{255};
             auto number = numberOfColour(reader, indexed->palette[entry], alpha, presentAt(at));
@@ -242,7 +242,7 @@ Result<std::vector<std::vector<std::uint8_t>>> unitGraphicsFromSheet(const RomIm
                 if ((*numbers)[static_cast<std::size_t>(unitCellAt(k) + y * kUnitSheetWidth + x)] == 0) continue;
                 return Failure{pixelMessage(fileName, kUnitCellSide * (k % kUnitSheetColumns) + x,
                                             kUnitCellSide * (k / kUnitSheetColumns) + y,
-                                            messageText(MessageId::PngUnusedCellDrawn, k))};
+                                            Message(MessageId::PngUnusedCellDrawn, k))};
             }
         }
     }

@@ -121,7 +121,7 @@ TEST_F(FaceImport, AMissingPaletteFileChangesNothingAndNamesTheFile) {
     without.platform.answer(without / "faces.fig");
     reportStatus(without.platform, importFaceGraphics(*state, without.platform));
     ASSERT_EQ(without.platform.messages().size(), 1u);
-    EXPECT_EQ(without.platform.messages()[0], sjis("faces57.palが読み込めません"));
+    EXPECT_EQ(without.platform.messages()[0], "faces57.palが読み込めません");
     EXPECT_TRUE(state->catalogue == before) << "neither the faces nor the palettes change";
 }
 
@@ -149,7 +149,7 @@ TEST_F(FaceImport, FilesOfAnotherSizeAreRefusedAndChangeNothing) {
         const std::size_t shown = files.platform.messages().size();
         importFrom("faces.fig");
         ASSERT_EQ(files.platform.messages().size(), shown + 1);
-        EXPECT_EQ(files.platform.messages().back(), sjis(c.says));
+        EXPECT_EQ(files.platform.messages().back(), c.says);
         EXPECT_TRUE(state->catalogue == before);
         file("faces.fig")[5] ^= 0x11;
         bytes = good;
@@ -157,8 +157,8 @@ TEST_F(FaceImport, FilesOfAnotherSizeAreRefusedAndChangeNothing) {
 }
 
 TEST(RepackFailure, NamesTheItemAndTheCodecsReason) {
-    const std::string message = repackFailureMessage(MessageId::WhatPalette, 77, CodecError::InputTooLarge);
-    EXPECT_EQ(message, sjis("パレット 77 を圧縮できません（") + codecErrorText(CodecError::InputTooLarge) + sjis("）"));
+    const std::string message = test::rendered(repackFailureMessage(MessageId::WhatPalette, 77, CodecError::InputTooLarge));
+    EXPECT_EQ(message, "パレット 77 を圧縮できません（" + test::rendered(codecErrorMessage(CodecError::InputTooLarge)) + "）");
 }
 
 }  // namespace
