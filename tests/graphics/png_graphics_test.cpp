@@ -608,7 +608,7 @@ TEST_P(HostileEdits, GiveExactlyTheirPixelsOrAreRefusedChangingNothing) {
     importUnits();
     if (GetParam().refusal) {
         ASSERT_EQ(platform.messages().size(), 1u);
-        const std::string message = utf8FromCp932(platform.messages()[0]);
+        const std::string message = platform.messages()[0];
         EXPECT_NE(message.find(GetParam().refusal), std::string::npos) << message;
         expected = before;
     } else {
@@ -723,7 +723,7 @@ TEST_F(PngGraphics, AnExportNeverWritesOneOfItsFilesOverAnother) {
             continue;
         }
         ASSERT_FALSE(status.ok());
-        EXPECT_EQ(utf8FromCp932(status.message()), std::string(c.chosen) + "を選ぶと、書き出す" + c.companion +
+        EXPECT_EQ(status.message(), std::string(c.chosen) + "を選ぶと、書き出す" + c.companion +
                                                         "がそのファイルに上書きされます（別の拡張子、たとえば.figを選んでください）");
         EXPECT_EQ(platform.file(kFolder / c.chosen), nullptr) << "nothing is written";
         EXPECT_EQ(platform.file(kFolder / c.companion), nullptr);

@@ -92,7 +92,7 @@ TEST_F(UnitImport, AFileOfAnotherSizeIsRefusedAndChangesNothing) {
         importIt();
         ASSERT_FALSE(files.platform.messages().empty());
         EXPECT_EQ(files.platform.messages().back(),
-                  sjis(formatText("units.figは%lldバイトです（941056バイトでなければなりません）", c.size)));
+                  formatText("units.figは%lldバイトです（941056バイトでなければなりません）", c.size));
         EXPECT_TRUE(state->rom == romBefore) << c.size;
         EXPECT_TRUE(state->catalogue == before) << c.size;
     }

@@ -318,7 +318,7 @@ TEST_F(MessageFileCommands, AMessageWhoseOwnTextRunsOverTheLimitIsRefused) {
     const BlockCatalogue before = state.catalogue;
     const ImportOutcome refused = importFirstEntries(entry + "//\r\n\r");
     ASSERT_FALSE(refused.status.ok());
-    EXPECT_EQ(refused.status.message(), test::sjis("テキスト0の文字列が4096バイトを超えています"));
+    EXPECT_EQ(refused.status.message(), "テキスト0の文字列が4096バイトを超えています");
     EXPECT_TRUE(state.catalogue == before);
     entry.resize(entry.size() - 3 * 6);  // six characters fewer: 4094 bytes of its own
     EXPECT_TRUE(importFirstEntries(entry + "//\r\n\r").status.ok());
