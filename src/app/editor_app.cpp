@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "app/data_viewer.h"
+#include "app/main_dialog.h"
 #include "app/dialog_units.h"
 #include "app/program_icon.h"
 #include "app/program_translations.h"
@@ -96,16 +97,24 @@ int runDataViewer(const std::filesystem::path& image, const std::optional<std::f
     const QString title = viewer.windowTitle() + QStringLiteral(" - %1[*]").arg(qStringFromPath(image.filename()));
     viewer.setWindowTitle(title);
     QObject::connect(&viewer, &DataViewer::edited, &viewer, [&] { viewer.setWindowModified(unsaved.pending(*state)); });
-    viewer.setHooks({[&] {
-                         NotingPlatform noting(platform);
-                         noting.startCommand();
-                         runOperation(Operation::SaveRom, *state, noting);
-                         if (noting.fileWritten()) unsaved.markSaved(*state);
-                         viewer.refreshAfterSave();
-                         viewer.setWindowModified(unsaved.pending(*state));
-                     },
-                     [&] { return openOriginalImage(platform); },
-                     [&] { return !unsaved.pending(*state) || platform.askYesNo(discardChangesQuestion()); }});
+    const auto save = [&] {
+        NotingPlatform noting(platform);
+        noting.startCommand();
+        runOperation(Operation::SaveRom, *state, noting);
+        if (noting.fileWritten()) unsaved.markSaved(*state);
+        viewer.refreshAfterSave();
+        viewer.setWindowModified(unsaved.pending(*state));
+    };
+    const auto mayClose = [&] {
+        if (!unsaved.pending(*state)) return true;
+        switch (askAboutUnsavedChanges(&viewer, UnsavedMoment::BeforeQuit)) {
+            case UnsavedAnswer::Save: save(); return !unsaved.pending(*state);
+            case UnsavedAnswer::Discard: return true;
+            case UnsavedAnswer::Cancel: return false;
+        }
+        return false;
+    };
+    viewer.setHooks({save, [&] { return openOriginalImage(platform); }, mayClose});
     if (original) viewer.setOriginal(std::move(original));
     std::unique_ptr<ScreenshotOnShow> screenshot;
     if (const QString path = qEnvironmentVariable("ZELM_SCREENSHOT"); !path.isEmpty()) {

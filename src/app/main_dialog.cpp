@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <utility>
@@ -170,7 +171,7 @@ void MainDialog::showDataViewer() {
         // The edits made there are this window's unsaved changes; its save
         // is this window's.
         connect(dataViewer_, &DataViewer::edited, this, &MainDialog::updateTitle);
-        dataViewer_->setHooks({[this] { saveFromViewer(); }, [this] { return openOriginalImage(platform_); }, {}});
+        dataViewer_->setHooks({[this] { runOperationNow(Operation::SaveRom); }, [this] { return openOriginalImage(platform_); }, {}});
     }
     dataViewer_->show();
     dataViewer_->raise();
@@ -188,6 +189,11 @@ void MainDialog::relabel(int category) {
 void MainDialog::runCommand(CommandButton button) {
     const Operation operation = operationFor(categoryCombo_->currentIndex(), button);
     if (operation == Operation::None) return;
+    if (operation == Operation::ReloadRom && !settleUnsavedChanges(UnsavedMoment::BeforeReload)) return;
+    runOperationNow(operation);
+}
+
+void MainDialog::runOperationNow(Operation operation) {
     WaitCursor wait;
     noting_.startCommand();
     runner_(operation, state_, noting_);
@@ -207,15 +213,6 @@ void MainDialog::runCommand(CommandButton button) {
     updateTitle();
 }
 
-void MainDialog::saveFromViewer() {
-    WaitCursor wait;
-    noting_.startCommand();
-    runner_(Operation::SaveRom, state_, noting_);
-    if (noting_.fileWritten()) unsaved_.markSaved(state_);
-    if (dataViewer_) dataViewer_->refreshAfterSave();
-    updateTitle();
-}
-
 void MainDialog::updateTitle() {
     // Qt shows "[*]" as the mark while the window is modified, and as nothing otherwise.
     setWindowTitle(imageName_.isEmpty() ? QStringLiteral("ZELM")
@@ -223,8 +220,39 @@ void MainDialog::updateTitle() {
     setWindowModified(unsaved_.pending(state_));
 }
 
+bool MainDialog::settleUnsavedChanges(UnsavedMoment moment) {
+    if (!unsaved_.pending(state_)) return true;
+    switch (askAboutUnsaved(moment)) {
+        case UnsavedAnswer::Save:
+            // The save as its button runs it; a cancelled or refused save keeps everything.
+            runOperationNow(Operation::SaveRom);
+            return !unsaved_.pending(state_);
+        case UnsavedAnswer::Discard: return true;
+        case UnsavedAnswer::Cancel: return false;
+    }
+    return false;
+}
+
+UnsavedAnswer askAboutUnsavedChanges(QWidget* parent, UnsavedMoment moment) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("ZELM"), uiText(unsavedChangesQuestion(moment)),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Save: return UnsavedAnswer::Save;
+        case QMessageBox::Discard: return UnsavedAnswer::Discard;
+        default: return UnsavedAnswer::Cancel;
+    }
+}
+
+UnsavedAnswer MainDialog::askAboutUnsaved(UnsavedMoment moment) {
+    if (unsavedQuestion_) return unsavedQuestion_(moment);
+    return askAboutUnsavedChanges(this, moment);
+}
+
 void MainDialog::done(int result) {
-    if (unsaved_.pending(state_) && !platform_.askYesNo(discardChangesQuestion())) return;
+    if (!settleUnsavedChanges(UnsavedMoment::BeforeQuit)) return;
     QDialog::done(result);
 }
 
