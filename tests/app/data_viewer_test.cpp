@@ -202,6 +202,17 @@ TEST(DataViewer, ShowsTheOriginalBesideMarksAndCountsTheChangesAndFiltersThem) {
     EXPECT_EQ(rows->index(5, DataViewer::OriginalColumn).data().toString(), originalText);
     EXPECT_EQ(rows->index(5, DataViewer::TextColumn).data().toString(), uiLiteral("かえた"));
 
+    // Searching or filtering keeps the entry in the editor, untouched.
+    editing.editor->setPlainText(uiLiteral("まだ"));
+    viewer.messageSearch()->setText(QStringLiteral("##No.00 0"));
+    viewer.messageSearch()->clear();
+    EXPECT_EQ(editing.editor->toPlainText(), uiLiteral("まだ"));
+    EXPECT_TRUE(editing.editor->isEnabled());
+    EXPECT_NE(editableText(state, {EntryKind::Message, 6}), "まだ");
+    viewer.selectEntry({EntryKind::Message, 5});
+    EXPECT_EQ(editableText(state, {EntryKind::Message, 6}), "まだ");  // taken on moving on
+    viewer.undo();
+
     editing.filter->setCurrentIndex(1);  // changed
     ASSERT_EQ(rows->rowCount(), 1);
     EXPECT_EQ(rows->index(0, DataViewer::NumberColumn).data().toString(), QStringLiteral("##No.00 05"));
