@@ -43,6 +43,12 @@ FileStatus NotingPlatform::writeFileAtomically(const std::filesystem::path& path
     return written;
 }
 
+FileStatus NotingPlatform::writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed) {
+    FileStatus written = inner_.writeFilesAtomically(files, failed);
+    fileWritten_ = fileWritten_ || written.ok();
+    return written;
+}
+
 std::string discardChangesQuestion() { return messageText(MessageId::DiscardUnsavedChanges); }
 
 }  // namespace zelm

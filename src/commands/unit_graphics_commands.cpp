@@ -25,9 +25,10 @@ Status exportUnitGraphics(EditorState& state, Platform& platform) {
     if (isPngChoice(*chosen)) return exportUnitSheet(state, platform, *chosen);
     const PaletteFileImage palette = unitPaletteFileImage(state.rom);
     const auto image = unitGraphicsFileImage(state.rom, state.catalogue.unitBlocks());
-    if (Status written = writeWholeFile(platform, chosen->fullPath, image); !written) return written;
-    if (Status written = writeWholeFile(platform, companionFile(*chosen, ".dat"), kFixedTableFile); !written) return written;
-    return writeWholeFile(platform, companionFile(*chosen, ".pal"), palette);
+    const std::vector<WholeFile> files = {{chosen->fullPath, image},
+                                          {companionFile(*chosen, ".dat"), kFixedTableFile},
+                                          {companionFile(*chosen, ".pal"), palette}};
+    return writeWholeFiles(platform, files);
 }
 
 Status importUnitGraphics(EditorState& state, Platform& platform) {
