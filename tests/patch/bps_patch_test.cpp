@@ -5,6 +5,7 @@
 #include <random>
 
 #include "support/bps_apply.h"
+#include "support/bps_study.h"
 #include "support/test_support.h"
 
 namespace zelm {
@@ -33,7 +34,7 @@ TEST(BpsPatch, AppliesBackToTheTargetWithItsChecksums) {
         const auto applied = test::applyBps(source, patch);
         ASSERT_TRUE(applied) << round;
         EXPECT_EQ(*applied, target) << round;
-        const BpsSummary summary = studyBpsPatch(patch);
+        const test::BpsSummary summary = test::studyBpsPatch(patch);
         EXPECT_EQ(summary.error, BpsError::None);
         EXPECT_EQ(summary.sourceSize, source.size());
         EXPECT_EQ(summary.targetSize, target.size());
@@ -104,12 +105,12 @@ TEST(BpsPatch, EveryShapeOfChangeAppliesAndCostsLittle) {
 TEST(BpsPatch, DamagedPatchesAreRecognised) {
     const std::vector<std::uint8_t> source(100, 1), target(100, 2);
     auto patch = createBpsPatch(source, target);
-    EXPECT_EQ(studyBpsPatch(std::span(patch).first(10)).error, BpsError::TooShort);
+    EXPECT_EQ(test::studyBpsPatch(std::span(patch).first(10)).error, BpsError::TooShort);
     auto badMark = patch;
     badMark[0] = 'X';
-    EXPECT_EQ(studyBpsPatch(badMark).error, BpsError::BadMark);
+    EXPECT_EQ(test::studyBpsPatch(badMark).error, BpsError::BadMark);
     patch[6] ^= 0xFF;
-    EXPECT_EQ(studyBpsPatch(patch).error, BpsError::BadChecksum);
+    EXPECT_EQ(test::studyBpsPatch(patch).error, BpsError::BadChecksum);
 }
 
 TEST(BpsPatch, EveryErrorHasItsJapaneseText) {
@@ -118,7 +119,7 @@ TEST(BpsPatch, EveryErrorHasItsJapaneseText) {
         const char* text;
     };
     const Case cases[] = {
-        {BpsError::None, ""},
+        {BpsError::None, "エラーはありません"},
         {BpsError::TooShort, "BPSパッチが短すぎます"},
         {BpsError::BadMark, "BPSパッチがBPS1で始まっていません"},
         {BpsError::BadChecksum, "BPSパッチのチェックサムが正しくありません"},
@@ -126,7 +127,7 @@ TEST(BpsPatch, EveryErrorHasItsJapaneseText) {
         {BpsError::BadAction, "BPSパッチの命令が壊れています"},
         {BpsError::OutOfRange, "BPSパッチが元のデータか結果の範囲外を指しています"},
     };
-    for (const Case& c : cases) EXPECT_EQ(bpsErrorText(c.error), test::sjis(c.text)) << static_cast<int>(c.error);
+    for (const Case& c : cases) EXPECT_EQ(test::rendered(bpsErrorMessage(c.error)), c.text) << static_cast<int>(c.error);
 }
 
 }  // namespace
