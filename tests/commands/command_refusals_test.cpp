@@ -150,12 +150,7 @@ TEST_P(UncreatableOutput, IsReportedOnceByNameAndNoFileOfTheExportIsWritten) {
     platform.failCreating(kFolder / c.failing);
     platform.answer(kFolder / c.answer);
     ASSERT_TRUE(runOperation(c.operation, state, platform));
-<<<<<<< HEAD
-    EXPECT_EQ(platform.messages(), std::vector<std::string>{c.failing + test::sjis("に書き込めませんでした")});
-=======
     EXPECT_EQ(platform.messages(), std::vector<std::string>{c.failing + ("に書き込めませんでした")});
-    for (const std::string& name : c.written) EXPECT_TRUE(written(name)) << name;
->>>>>>> main
     for (const std::string& name : c.notWritten) EXPECT_FALSE(written(name)) << name;
     EXPECT_TRUE(unchanged());
 }
