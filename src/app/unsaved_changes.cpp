@@ -51,6 +51,9 @@ FileStatus NotingPlatform::writeFilesAtomically(std::span<const WholeFile> files
     return written;
 }
 
-std::string discardChangesQuestion() { return messageText(MessageId::DiscardUnsavedChanges); }
+std::string unsavedChangesQuestion(UnsavedMoment moment) {
+    return messageText(moment == UnsavedMoment::BeforeQuit ? MessageId::UnsavedBeforeQuit
+                                                           : MessageId::UnsavedBeforeReload);
+}
 
 }  // namespace zelm
