@@ -107,7 +107,8 @@ Status importFacePngs(EditorState& state, Platform& platform, const ChosenFile& 
         const auto path = companionFile(set, facePngSuffix(i));
         auto picture = readPicture(platform, path, kFaceWidth, kFaceHeight);
         if (!picture) return picture.status();
-        auto face = faceFromPicture(state.rom, palettes, *picture, i, utf8FromPath(path.filename()));
+        auto face = faceFromPicture(state.rom, state.catalogue.faceBlocks(), palettes, *picture, i,
+                                    utf8FromPath(path.filename()));
         if (!face) return face.status();
         read.push_back(std::move(*face));
     }
@@ -150,7 +151,7 @@ Status importUnitSheet(EditorState& state, Platform& platform, const ChosenFile&
     if (Status available = pngFormAvailable(chosen); !available) return available;
     auto picture = readPicture(platform, chosen.fullPath, kUnitSheetWidth, kUnitSheetHeight);
     if (!picture) return picture.status();
-    auto graphics = unitGraphicsFromSheet(state.rom, *picture, chosen.name);
+    auto graphics = unitGraphicsFromSheet(state.rom, state.catalogue.unitBlocks(), *picture, chosen.name);
     if (!graphics) return graphics.status();
 
     const auto units = state.catalogue.unitBlocks();

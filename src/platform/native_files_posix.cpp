@@ -329,6 +329,8 @@ FileStatus writeFilesWhole(std::span<const WholeFile> files, std::size_t& failed
 
 std::FILE* openFile(const fs::path& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
+bool sameFileName(const fs::path& a, const fs::path& b) { return a.native() == b.native(); }
+
 bool flushToDisk(std::FILE* file) {
     if (std::fflush(file) != 0) return false;
     return ::fsync(::fileno(file)) == 0;
