@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 
 #include <memory>
@@ -62,6 +63,41 @@ void searchMessages(benchmark::State& state, const char* query) {
 }
 BENCHMARK_CAPTURE(searchMessages, text, "ぴ")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(searchMessages, number, "1a3")->Unit(benchmark::kMillisecond);
+
+// The workbench: one character typed into a message's box, with the check of
+// the text, its fault or its room, and the bars redrawn; and a find over
+// every name and message with its list of matches.
+void typeIntoMessage(benchmark::State& state) {
+    EditorState editor = demoState();
+    DataViewer viewer(editor);
+    viewer.selectEntry({EntryKind::Message, 0x12A});
+    viewer.show();
+    QApplication::processEvents();
+    QPlainTextEdit* box = viewer.editing(EntryKind::Message).editor;
+    const QString text = box->toPlainText();
+    bool longer = false;
+    for (auto _ : state) {
+        longer = !longer;
+        box->setPlainText(longer ? text + QStringLiteral("\u3042") : text);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(viewer.grab());
+    }
+}
+BENCHMARK(typeIntoMessage)->Unit(benchmark::kMillisecond);
+
+void findEverywhere(benchmark::State& state) {
+    EditorState editor = demoState();
+    DataViewer viewer(editor);
+    viewer.show();
+    viewer.findField()->setText(QStringLiteral("\u3074"));  // ぴ
+    QApplication::processEvents();
+    for (auto _ : state) {
+        viewer.findAll();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(viewer.grab());
+    }
+}
+BENCHMARK(findEverywhere)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zelm
