@@ -511,8 +511,12 @@ QWidget* DataViewer::buildFindBar() {
     // must be found again first.
     connect(findField_, &QLineEdit::textChanged, this, [this] { updateButtons(); });
     connect(replaceAllButton_, &QPushButton::clicked, this, [this] { replaceAll(); });
+    matchList_->setUniformItemSizes(true);
     connect(matchList_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        selectEntry({static_cast<EntryKind>(item->data(Qt::UserRole).toInt()), item->data(Qt::UserRole + 1).toInt()});
+        const int row = matchList_->row(item);
+        if (row >= 0 && static_cast<std::size_t>(row) < matchEntries_.size()) {
+            selectEntry(matchEntries_[static_cast<std::size_t>(row)]);
+        }
     });
     return bar;
 }
@@ -707,38 +711,37 @@ void DataViewer::redo() {
 
 void DataViewer::findAll() {
     if (!editable_) return;
-    matchList_->clear();
     replaceFault_->hide();
     const std::string query = findField_->text().toStdString();
+    QStringList lines;
+    matchEntries_.clear();
     int entriesWithMatches = 0;
-    int matchCount = 0;
     for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) {
         const auto& entries = model(kind)->entries();
-        const std::vector<TextMatch> matches = findInEntries(kind, entries, query);
-        EntryRef last{kind, -1};
-        for (const TextMatch& match : matches) {
-            ++matchCount;
-            if (!(match.entry == last)) ++entriesWithMatches;
-            last = match.entry;
-            // The match with a few characters either side.
-            const ListedEntry& listed = entries[static_cast<std::size_t>(match.entry.number)];
-            const QString text = QString::fromStdString(listed.text);
-            const qsizetype begin = QString::fromUtf8(listed.text.data(), static_cast<qsizetype>(match.begin)).size();
-            const qsizetype length =
-                QString::fromUtf8(listed.text.data() + match.begin, static_cast<qsizetype>(match.end - match.begin)).size();
-            const qsizetype from = std::max<qsizetype>(0, begin - 12);
-            QString context = text.mid(from, begin - from) + QStringLiteral("【") + text.mid(begin, length) +
-                              QStringLiteral("】") + text.mid(begin + length, 12);
-            context.replace(QStringLiteral("\r\n"), QStringLiteral(" \u21B5 "));
-            auto* item = new QListWidgetItem(QString::fromStdString(listed.label) + QStringLiteral("  ") + context,
-                                             matchList_);
-            item->setData(Qt::UserRole, static_cast<int>(kind));
-            item->setData(Qt::UserRole + 1, match.entry.number);
+        for (const TextMatch& match : findInEntries(kind, entries, query)) {
+            if (matchEntries_.empty() || !(matchEntries_.back() == match.entry)) ++entriesWithMatches;
+            matchEntries_.push_back(match.entry);
+            // The match with a few characters either side, on one line.
+            const std::string& text = entries[static_cast<std::size_t>(match.entry.number)].text;
+            const QString before = QString::fromUtf8(text.data(), static_cast<qsizetype>(match.begin)).right(12);
+            const QString found = QString::fromUtf8(text.data() + match.begin, static_cast<qsizetype>(match.end - match.begin));
+            const QString after = QString::fromUtf8(text.data() + match.end, static_cast<qsizetype>(
+                                                        std::min<std::size_t>(text.size() - match.end, 48))).left(12);
+            QString line = QString::fromStdString(entries[static_cast<std::size_t>(match.entry.number)].label) +
+                           QStringLiteral("  ") + before + QStringLiteral("\u3010") + found + QStringLiteral("\u3011") +
+                           after;
+            line.replace(QStringLiteral("\r\n"), QStringLiteral(" \u21B5 "));
+            lines.push_back(line);
         }
     }
+    matchList_->setUpdatesEnabled(false);
+    matchList_->clear();
+    matchList_->addItems(lines);
+    matchList_->setUpdatesEnabled(true);
     matchList_->setVisible(!query.empty());
     matchCount_->setText(query.empty() ? QString()
-                                       : uiText(messageText(MessageId::EditMatches, matchCount, entriesWithMatches)));
+                                       : uiText(messageText(MessageId::EditMatches,
+                                                            static_cast<int>(matchEntries_.size()), entriesWithMatches)));
     shownMatches_ = query.empty() ? QString() : findField_->text();
     updateButtons();
 }

@@ -194,6 +194,7 @@ private:
     int editingNumber_[2] = {-1, -1};  // the entry in each editor, by kind
     bool loadingEditor_ = false;
     QString shownMatches_;             // the find text whose matches the list shows
+    std::vector<EntryRef> matchEntries_;  // the entry of each line of the list
     QLineEdit* findField_ = nullptr;
     QLineEdit* replaceField_ = nullptr;
     QPushButton* findButton_ = nullptr;
