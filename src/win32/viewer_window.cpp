@@ -241,6 +241,14 @@ void ViewerWindow::layOut() {
     for (HWND search : {nameSearch_, messageSearch_}) ::MoveWindow(search, page.left, page.top, width, line, TRUE);
     for (HWND list : {nameList_, messageList_}) {
         ::MoveWindow(list, page.left, page.top + line + gap, width, height - line - gap, TRUE);
+        // The text column takes the width the number and the line leave.
+        RECT inside{};
+        ::GetClientRect(list, &inside);
+        const auto others = static_cast<int>(::SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0) +
+                                             ::SendMessageW(list, LVM_GETCOLUMNWIDTH, 2, 0));
+        ::SendMessageW(list, LVM_SETCOLUMNWIDTH, 1,
+                       std::max(40 * baseWidth_ / 4, static_cast<int>(inside.right) - others -
+                                                         ::GetSystemMetrics(SM_CXVSCROLL)));
     }
     const int swatches = 16 * kSwatch;
     ::MoveWindow(faceList_, page.left, page.top, std::max(0, width - swatches - gap), height, TRUE);
