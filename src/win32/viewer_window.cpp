@@ -97,6 +97,19 @@ void registerClasses() {
     registered = true;
 }
 
+// Whether the font draws `c` itself (Wine and Windows draw a box, or fall
+// back to another face, for one it lacks).
+bool fontHasGlyph(HFONT font, wchar_t c) {
+    HDC screen = ::GetDC(nullptr);
+    const HGDIOBJ previous = ::SelectObject(screen, font);
+    WORD glyph = 0xFFFF;
+    const bool found = ::GetGlyphIndicesW(screen, &c, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR &&
+                       glyph != 0xFFFF;
+    ::SelectObject(screen, previous);
+    ::ReleaseDC(nullptr, screen);
+    return found;
+}
+
 enum ControlId { kTabsId = 10, kNameSearchId, kMessageSearchId, kNameListId, kMessageListId, kFaceListId };
 
 }  // namespace
@@ -125,9 +138,10 @@ ViewerWindow::ViewerWindow(const EditorState& state, HWND owner) : state_(state)
                                 240 * baseHeight_ / 8, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
+    lineBreakMark_ = fontHasGlyph(font_, L'\u21B5') ? L" \u21B5 " : L" \u2193 ";
     build();
-    refresh();
     layOut();
+    refresh();
 }
 
 ViewerWindow::~ViewerWindow() {
@@ -282,11 +296,18 @@ void ViewerWindow::setEntries(Tab tab, std::vector<ListedEntry> entries) {
         // One row an entry: the message's line breaks show as a mark.
         std::wstring text = wideFromUtf8(entry.text);
         for (std::size_t at = text.find(L"\r\n"); at != std::wstring::npos; at = text.find(L"\r\n", at)) {
-            text.replace(at, 2, L" \u21B5 ");
+            text.replace(at, 2, lineBreakMark_);
         }
         list.texts.push_back(std::move(text));
         list.lines.push_back(std::to_wstring(entry.exportLine));
     }
+    // The number column as wide as its widest number.
+    int widest = 0;
+    for (const std::wstring& number : list.numbers) {
+        widest = std::max(widest, static_cast<int>(::SendMessageW(this->list(tab), LVM_GETSTRINGWIDTHW, 0,
+                                                                  reinterpret_cast<LPARAM>(number.c_str()))));
+    }
+    ::SendMessageW(this->list(tab), LVM_SETCOLUMNWIDTH, 0, widest + 6 * baseWidth_ / 4 + 8);
     applySearch(tab);
 }
 
@@ -335,9 +356,10 @@ void ViewerWindow::refreshFaces() {
     LVITEMW select{};
     select.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     select.state = LVIS_SELECTED | LVIS_FOCUSED;
-    ::SendMessageW(faceList_, LVM_SETITEMSTATE, static_cast<WPARAM>(selected >= 0 ? selected : 0),
-                   reinterpret_cast<LPARAM>(&select));
-    showPalettesOf(selected >= 0 ? selected : 0);
+    const int shown = selected >= 0 ? selected : 0;
+    ::SendMessageW(faceList_, LVM_SETITEMSTATE, static_cast<WPARAM>(shown), reinterpret_cast<LPARAM>(&select));
+    ::SendMessageW(faceList_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(shown), FALSE);
+    showPalettesOf(shown);
 }
 
 void ViewerWindow::showPalettesOf(int face) {

@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "catalogue/editor_state.h"
@@ -90,6 +91,7 @@ private:
     HBITMAP paletteBitmap_ = nullptr;
     std::vector<std::uint32_t> sheetPixels_;  // the unit sheet, 32 bits a pixel, top row first
     int sheetScroll_ = 0;
+    std::wstring lineBreakMark_;  // a message's line break in its one row
     bool closed_ = false;
 };
 
