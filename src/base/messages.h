@@ -161,12 +161,10 @@ enum class MessageId {
     ViewerColumnNumber,
     ViewerColumnText,
     ViewerColumnLine,
-    ViewerFaceLabel,          // face, face number
-    ViewerUnitUnderPointer,   // unit graphic
+    ViewerFaceLabel,          // face (hexadecimal, then decimal), face number
+    ViewerUnitUnderPointer,   // unit graphic (hexadecimal, then decimal)
     ViewerRoomFigures,        // needed, room
-    ViewerAreaFaces,
-    ViewerAreaUnitGraphics,
-    ViewerAreaMessages,
+    ViewerSharedTotal,        // needed, room, percent
     DiscardUnsavedChanges,
     // Starting the desktop dialog.
     NoDisplay,
@@ -194,12 +192,17 @@ enum class MessageId {
     HelpDiffFirst,
     HelpDiffSecond,
     HelpDiffKind,
+    HelpView,
+    HelpViewImage,
     HelpHelpFlag,
+    HelpVersionFlag,
     HelpUsageLabel,
     HelpOptionsLabel,
     HelpSubcommandLabel,
     HelpRequiredLabel,
     HelpPositionalsLabel,
+    BatchUnknownCommand,    // the word typed
+    BatchUnknownOption,     // the option typed
     BatchNeedsKindAndPath,  // option
     BatchUnknownKind,       // option, kind
     BatchPatchExtension,    // path
