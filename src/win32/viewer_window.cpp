@@ -17,6 +17,7 @@ namespace {
 
 constexpr wchar_t kViewerClass[] = L"ZelmViewer";
 constexpr wchar_t kSheetClass[] = L"ZelmUnitSheet";
+constexpr wchar_t kSharedBarClass[] = L"ZelmSharedRoomBar";
 constexpr int kScale = 2;
 constexpr int kSwatch = 14;
 
@@ -27,10 +28,24 @@ struct RoomArea {
 constexpr RoomArea kRoomAreas[ViewerWindow::kAreaCount] = {
     {MessageId::AreaNames, &FillReport::names},
     {MessageId::AreaPalettes, &FillReport::palettes},
-    {MessageId::ViewerAreaFaces, &FillReport::faces},
-    {MessageId::ViewerAreaUnitGraphics, &FillReport::unitGraphics},
-    {MessageId::ViewerAreaMessages, &FillReport::messages},
 };
+
+struct SharedArea {
+    MessageId name;
+    AreaFill FillReport::*fill;
+    COLORREF colour;
+};
+// The categories that share the free regions, in the order the bar draws them.
+constexpr SharedArea kSharedAreas[ViewerWindow::kSharedCount] = {
+    {MessageId::InfoFaces, &FillReport::faces, RGB(0x3A, 0x7B, 0xD5)},
+    {MessageId::InfoUnitGraphics, &FillReport::unitGraphics, RGB(0x2E, 0x9E, 0x5B)},
+    {MessageId::InfoMessages, &FillReport::messages, RGB(0xE0, 0xA0, 0x30)},
+};
+constexpr COLORREF kOverColour = RGB(0xC0, 0x30, 0x30);
+
+COLORREF darker(COLORREF colour) {
+    return RGB(GetRValue(colour) * 10 / 13, GetGValue(colour) * 10 / 13, GetBValue(colour) * 10 / 13);
+}
 
 std::uint32_t bgr(const Rgb& rgb) {
     return (std::uint32_t{rgb.red} << 16) | (std::uint32_t{rgb.green} << 8) | rgb.blue;
@@ -94,6 +109,9 @@ void registerClasses() {
     sheet.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
     sheet.lpszClassName = kSheetClass;
     ::RegisterClassExW(&sheet);
+    WNDCLASSEXW bar = viewer;
+    bar.lpszClassName = kSharedBarClass;
+    ::RegisterClassExW(&bar);
     registered = true;
 }
 
@@ -218,6 +236,11 @@ void ViewerWindow::build() {
         roomLabels_[static_cast<std::size_t>(area)] = child(WC_STATICW, SS_LEFT | SS_NOPREFIX, window_);
         roomBars_[static_cast<std::size_t>(area)] = child(PROGRESS_CLASSW, PBS_SMOOTH, window_);
     }
+    sharedLabel_ = child(WC_STATICW, SS_LEFT | SS_NOPREFIX, window_, 0,
+                         screenText(messageText(MessageId::AreaFreeRegions)).c_str());
+    sharedBar_ = child(kSharedBarClass, 0, window_);
+    ::SetWindowLongPtrW(sharedBar_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ::SetWindowLongPtrW(sharedBar_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sharedBarProcedure));
     for (HWND control = ::GetWindow(window_, GW_CHILD); control; control = ::GetWindow(control, GW_HWNDNEXT)) {
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     }
@@ -239,6 +262,8 @@ void ViewerWindow::selectTab(Tab tab) {
         show(roomLabels_[static_cast<std::size_t>(area)], tab == RoomTab);
         show(roomBars_[static_cast<std::size_t>(area)], tab == RoomTab);
     }
+    show(sharedLabel_, tab == RoomTab);
+    show(sharedBar_, tab == RoomTab);
 }
 
 void ViewerWindow::layOut() {
@@ -274,6 +299,9 @@ void ViewerWindow::layOut() {
         ::MoveWindow(roomLabels_[static_cast<std::size_t>(area)], page.left, top, width, line, TRUE);
         ::MoveWindow(roomBars_[static_cast<std::size_t>(area)], page.left, top + line, width, line, TRUE);
     }
+    const int sharedTop = page.top + kAreaCount * (2 * line + gap);
+    ::MoveWindow(sharedLabel_, page.left, sharedTop, width, line, TRUE);
+    ::MoveWindow(sharedBar_, page.left, sharedTop + line, width, 4 * line, TRUE);
     scrollSheet(sheetScroll_);
 }
 
@@ -345,7 +373,7 @@ void ViewerWindow::refreshFaces() {
         ::ImageList_Add(faceImages_, thumbnail, nullptr);
         ::DeleteObject(thumbnail);
         std::wstring label =
-            screenText(messageText(MessageId::ViewerFaceLabel, face, faces[static_cast<std::size_t>(face)].index));
+            screenText(messageText(MessageId::ViewerFaceLabel, face, face, faces[static_cast<std::size_t>(face)].index));
         LVITEMW item{};
         item.mask = LVIF_TEXT | LVIF_IMAGE;
         item.iItem = face;
@@ -406,8 +434,94 @@ void ViewerWindow::refreshRoom() {
         ::SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(std::min(fill.needed, fill.room)), 0);
         // An area that does not fit shows in the warning colour.
         ::SendMessageW(bar, PBM_SETSTATE, fill.fits ? PBST_NORMAL : PBST_ERROR, 0);
-        ::SendMessageW(bar, PBM_SETBARCOLOR, 0, fill.fits ? CLR_DEFAULT : RGB(0xC0, 0x30, 0x30));
+        ::SendMessageW(bar, PBM_SETBARCOLOR, 0, fill.fits ? CLR_DEFAULT : kOverColour);
     }
+    // The shared regions: the room is the same figure in each category's fill.
+    sharedParts_.clear();
+    sharedFits_ = true;
+    long long needed = 0;
+    for (const SharedArea& area : kSharedAreas) {
+        const AreaFill& fill = report.*(area.fill);
+        sharedParts_.push_back({screenText(messageText(area.name)), static_cast<long long>(fill.needed), area.colour});
+        needed += fill.needed;
+        sharedFits_ = sharedFits_ && fill.fits;
+    }
+    sharedRoom_ = report.faces.room;
+    const int percent = sharedRoom_ > 0 ? static_cast<int>(needed * 100 / sharedRoom_) : 0;
+    sharedTotal_ = screenText(messageText(MessageId::ViewerSharedTotal, needed, sharedRoom_, percent));
+    ::InvalidateRect(sharedBar_, nullptr, TRUE);
+}
+
+LRESULT CALLBACK ViewerWindow::sharedBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<ViewerWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self && message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        HDC context = ::BeginPaint(window, &paint);
+        self->paintSharedBar(window, context);
+        ::EndPaint(window, &paint);
+        return 0;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The bar, each part in proportion to the room (when together they need more
+// than it holds, in proportion to what they need, the room's end marked),
+// then the legend and the total below it.
+void ViewerWindow::paintSharedBar(HWND bar, HDC context) {
+    RECT client{};
+    ::GetClientRect(bar, &client);
+    const int line = 12 * baseHeight_ / 8;
+    RECT frame{0, 0, client.right, line};
+    ::FillRect(context, &frame, ::GetSysColorBrush(COLOR_WINDOW));
+    long long needed = 0;
+    for (const SharedPart& part : sharedParts_) needed += part.bytes;
+    const long long scale = std::max(sharedRoom_, needed);
+    const long long width = frame.right - 2;
+    if (scale > 0) {
+        long long before = 0;
+        for (const SharedPart& part : sharedParts_) {
+            RECT piece{1 + static_cast<int>(before * width / scale), 1, 0, frame.bottom - 1};
+            before += part.bytes;
+            piece.right = 1 + static_cast<int>(before * width / scale);
+            HBRUSH brush = ::CreateSolidBrush(sharedFits_ ? part.colour : darker(part.colour));
+            ::FillRect(context, &piece, brush);
+            ::DeleteObject(brush);
+        }
+        if (!sharedFits_) {
+            const int end = 1 + static_cast<int>(sharedRoom_ * width / scale);
+            RECT mark{end - 1, 0, end + 2, frame.bottom};
+            HBRUSH brush = ::CreateSolidBrush(kOverColour);
+            ::FillRect(context, &mark, brush);
+            ::DeleteObject(brush);
+        }
+    }
+    HBRUSH edge = ::CreateSolidBrush(sharedFits_ ? ::GetSysColor(COLOR_BTNSHADOW) : kOverColour);
+    ::FrameRect(context, &frame, edge);
+    ::DeleteObject(edge);
+
+    const HGDIOBJ previous = ::SelectObject(context, font_);
+    ::SetBkMode(context, TRANSPARENT);
+    int x = 0;
+    const int top = line + line / 3;
+    for (const SharedPart& part : sharedParts_) {
+        RECT swatch{x, top + line / 4, x + line / 2, top + line / 4 + line / 2};
+        HBRUSH brush = ::CreateSolidBrush(part.colour);
+        ::FillRect(context, &swatch, brush);
+        ::DeleteObject(brush);
+        x += line / 2 + line / 4;
+        const std::wstring text = part.name + L" " + std::to_wstring(part.bytes);
+        RECT room{x, top, client.right, top + line};
+        ::SetTextColor(context, ::GetSysColor(COLOR_WINDOWTEXT));
+        ::DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &room, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+        SIZE size{};
+        ::GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &size);
+        x += static_cast<int>(size.cx) + line;
+    }
+    RECT total{0, top + line, client.right, top + 2 * line};
+    ::SetTextColor(context, sharedFits_ ? ::GetSysColor(COLOR_WINDOWTEXT) : kOverColour);
+    ::DrawTextW(context, sharedTotal_.c_str(), static_cast<int>(sharedTotal_.size()), &total,
+                DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(context, previous);
 }
 
 int ViewerWindow::unitAt(POINT point) {
@@ -533,7 +647,7 @@ LRESULT ViewerWindow::handleSheet(HWND sheet, UINT message, WPARAM wParam, LPARA
             const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)) + sheetScroll_};
             const int unit = unitAt(point);
             ::SetWindowTextW(unitLabel_,
-                             unit < 0 ? L"" : screenText(messageText(MessageId::ViewerUnitUnderPointer, unit)).c_str());
+                             unit < 0 ? L"" : screenText(messageText(MessageId::ViewerUnitUnderPointer, unit, unit)).c_str());
             TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, sheet, 0};
             ::TrackMouseEvent(&leave);
             return 0;

@@ -21,7 +21,16 @@ class ViewerWindow {
 public:
     // The tabs, in the order they stand.
     enum Tab { NamesTab, MessagesTab, FacesTab, UnitsTab, RoomTab, TabCount };
-    static constexpr int kAreaCount = 5;  // names, palettes, faces, unit graphics, messages
+    // The areas with a room of their own (names, palettes), each with its
+    // bar; the categories that share the free regions (faces, unit graphics,
+    // messages) stand together in one bar.
+    static constexpr int kAreaCount = 2;
+    static constexpr int kSharedCount = 3;
+    struct SharedPart {
+        std::wstring name;
+        long long bytes = 0;
+        COLORREF colour = 0;
+    };
 
     // owner: the main window, or null for a viewer of its own (`zelm view`).
     ViewerWindow(const EditorState& state, HWND owner);
@@ -48,6 +57,12 @@ public:
     HWND unitUnderPointer() const { return unitLabel_; }
     HWND roomBar(int area) const { return roomBars_[static_cast<std::size_t>(area)]; }
     HWND roomLabel(int area) const { return roomLabels_[static_cast<std::size_t>(area)]; }
+    HWND sharedRoomBar() const { return sharedBar_; }
+    const std::vector<SharedPart>& sharedParts() const { return sharedParts_; }
+    long long sharedRoom() const { return sharedRoom_; }
+    bool sharedFits() const { return sharedFits_; }
+    // "together N of M bytes (P%)", below the shared bar.
+    const std::wstring& sharedTotal() const { return sharedTotal_; }
 
     // The unit graphic at a point of the sheet (in its pixels, not scrolled), or -1.
     static int unitAt(POINT point);
@@ -61,6 +76,8 @@ private:
 
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK sheetProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK sharedBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void paintSharedBar(HWND bar, HDC context);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleSheet(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam);
     void build();
@@ -86,6 +103,11 @@ private:
     HWND faceList_ = nullptr, paletteView_ = nullptr;
     HWND unitSheet_ = nullptr, unitLabel_ = nullptr;
     std::array<HWND, kAreaCount> roomLabels_{}, roomBars_{};
+    HWND sharedLabel_ = nullptr, sharedBar_ = nullptr;
+    std::vector<SharedPart> sharedParts_;
+    long long sharedRoom_ = 0;
+    bool sharedFits_ = true;
+    std::wstring sharedTotal_;
     EntryList names_, messages_;
     HIMAGELIST faceImages_ = nullptr;
     HBITMAP paletteBitmap_ = nullptr;

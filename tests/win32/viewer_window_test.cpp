@@ -95,7 +95,7 @@ TEST_F(ViewerWindowTest, EveryFaceAndTheUnitUnderThePointer) {
     const LPARAM point = MAKELPARAM(2 * 16 * 2 + 5, 2 * 16 + 5);
     ::SendMessageW(viewer_->unitSheet(), WM_MOUSEMOVE, 0, point);
     EXPECT_EQ(test::windowTextOf(viewer_->unitUnderPointer()),
-              screenText(messageText(MessageId::ViewerUnitUnderPointer, 32 + 2)));
+              screenText(messageText(MessageId::ViewerUnitUnderPointer, 32 + 2, 32 + 2)));
     EXPECT_EQ(ViewerWindow::unitAt(POINT{-1, 0}), -1);
     EXPECT_EQ(ViewerWindow::unitAt(POINT{32 * 32, 0}), -1);
     EXPECT_EQ(ViewerWindow::unitAt(POINT{0, 2 * 16 * 185}), -1);
@@ -103,8 +103,7 @@ TEST_F(ViewerWindowTest, EveryFaceAndTheUnitUnderThePointer) {
 
 TEST_F(ViewerWindowTest, TheRoomBarsShowWhatASaveNeedsAgainstTheRoom) {
     const FillReport report = measureFill(*state_);
-    const AreaFill* areas[] = {&report.names, &report.palettes, &report.faces, &report.unitGraphics,
-                               &report.messages};
+    const AreaFill* areas[] = {&report.names, &report.palettes};
     for (int area = 0; area < ViewerWindow::kAreaCount; ++area) {
         const AreaFill& fill = *areas[area];
         HWND bar = viewer_->roomBar(area);
@@ -118,6 +117,20 @@ TEST_F(ViewerWindowTest, TheRoomBarsShowWhatASaveNeedsAgainstTheRoom) {
                   std::wstring::npos)
             << area;
     }
+    // Faces, unit graphics and messages share the free regions: one bar.
+    const AreaFill* shared[] = {&report.faces, &report.unitGraphics, &report.messages};
+    ASSERT_EQ(viewer_->sharedParts().size(), 3u);
+    long long needed = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(viewer_->sharedParts()[i].bytes, static_cast<long long>(shared[i]->needed)) << i;
+        needed += shared[i]->needed;
+    }
+    EXPECT_EQ(viewer_->sharedParts()[0].name, screenText(messageText(MessageId::InfoFaces)));
+    EXPECT_EQ(viewer_->sharedRoom(), static_cast<long long>(report.faces.room));
+    EXPECT_TRUE(viewer_->sharedFits());
+    EXPECT_EQ(viewer_->sharedTotal(),
+              screenText(messageText(MessageId::ViewerSharedTotal, needed, viewer_->sharedRoom(),
+                                     static_cast<int>(needed * 100 / viewer_->sharedRoom()))));
 }
 
 }  // namespace
