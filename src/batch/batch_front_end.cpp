@@ -51,12 +51,12 @@ const std::map<std::string, Operation>& importKinds() {
 }
 
 // A text of the batch front end: the terminal takes UTF-8.
-std::string batchText(MessageId id) { return utf8FromCp932(messageText(id)); }
+std::string batchText(MessageId id) { return messageText(id); }
 std::string batchText(MessageId id, const std::string& value) {
-    return utf8FromCp932(messageText(id, cp932FromUtf8(value).c_str()));
+    return messageText(id, value);
 }
 std::string batchText(MessageId id, const std::string& first, const std::string& second) {
-    return utf8FromCp932(messageText(id, cp932FromUtf8(first).c_str(), cp932FromUtf8(second).c_str()));
+    return messageText(id, first, second);
 }
 
 class UsageError : public std::runtime_error {

@@ -21,7 +21,7 @@ namespace {
 // the chosen file: what every PNG command checks before anything else.
 Status pngFormAvailable(const ChosenFile& chosen) {
     if (pngSupported()) return Status::success();
-    return Failure{messageText(MessageId::PngNotBuilt, fileNameText(chosen.name).c_str())};
+    return Failure{Message(MessageId::PngNotBuilt, fileNameText(chosen.name))};
 }
 
 bool fileExists(Platform& platform, const std::filesystem::path& path) { return platform.openForReading(path).ok(); }

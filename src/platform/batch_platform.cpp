@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "base/cp932.h"
+#include "platform/file_path.h"
 #include "platform/native_files.h"
 
 namespace zelm {
@@ -13,7 +13,7 @@ std::optional<ChosenFile> BatchPlatform::takeAnswer() {
     if (!answer_) return std::nullopt;
     // A dialog never returns a path that names no file; the command line can.
     if (auto problem = pathProblem(*answer_)) {
-        messageBox(fileErrorMessage(*problem, answer_->string()));
+        messageBox(failureText(Failure{fileErrorMessage(*problem, utf8FromPath(*answer_))}));
         answer_.reset();
         return std::nullopt;
     }
@@ -36,7 +36,7 @@ std::optional<ChosenFile> BatchPlatform::openFileDialog(const FileDialogRequest&
 bool BatchPlatform::askYesNo(std::string_view) { return true; }
 
 void BatchPlatform::messageBox(std::string_view message) {
-    errors_ << utf8FromCp932(message) << '\n';
+    errors_ << message << '\n';
     errors_.flush();
     failed_ = true;
 }

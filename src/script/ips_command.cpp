@@ -15,11 +15,11 @@ SectionEnd applyIpsPatch(ScriptRun& run, std::size_t position) {
         auto bytes = readWholeNamedFile(run, *name);
         if (!bytes) return bytes.failure();
         const IpsParseResult parsed = parseIpsPatch(*bytes);
-        const std::string written = tokenText(script, *name);
+        const MessageValue written = nameAsWritten(run, *name);
         if (parsed.error == IpsError::RecordOutsideImage) {
             return Failure{ipsRecordOutsideMessage(written, parsed.where), name->begin};
         }
-        if (!parsed.ok()) return Failure{ipsPatchRefusedMessage(written, ipsErrorText(parsed.error)), name->begin};
+        if (!parsed.ok()) return Failure{ipsPatchRefusedMessage(written, ipsErrorMessage(parsed.error)), name->begin};
         // The patch and the re-packing it causes are applied whole or not at all.
         const DictionaryGuard guard(run.state.rom);
         RomImage unpatched = run.state.rom;

@@ -56,7 +56,7 @@ protected:
         reportStatus(platform, exportFaceGraphics(state, platform));
         platform.answer(kFolder / "units.png");
         reportStatus(platform, exportUnitGraphics(state, platform));
-        ASSERT_TRUE(platform.messages().empty()) << utf8FromCp932(platform.messages().front());
+        ASSERT_TRUE(platform.messages().empty()) << platform.messages().front();
     }
     std::vector<std::uint8_t>& file(const std::string& name) {
         auto* bytes = platform.file(kFolder / name);
@@ -77,7 +77,7 @@ protected:
         reportStatus(platform, importUnitGraphics(state, platform));
     }
     void expectNoMessage() {
-        EXPECT_TRUE(platform.messages().empty()) << utf8FromCp932(platform.messages().front());
+        EXPECT_TRUE(platform.messages().empty()) << platform.messages().front();
     }
     RomBlock& face(int i) { return state.catalogue.faceBlocks()[static_cast<std::size_t>(i)]; }
     RomBlock& palette(int j) { return state.catalogue.paletteBlocks[static_cast<std::size_t>(j)]; }
@@ -141,7 +141,7 @@ TEST_F(PngGraphics, FacesOfOneFaceNumberMustStayAlikeForASave) {
     expectNoMessage();
     const Status saved = layOutSavedImage(state);
     ASSERT_FALSE(saved.ok());
-    EXPECT_NE(utf8FromCp932(saved.message()).find("同じ顔番号"), std::string::npos) << utf8FromCp932(saved.message());
+    EXPECT_NE(saved.message().find("同じ顔番号"), std::string::npos) << saved.message();
 }
 
 TEST_F(PngGraphics, TheFaceSetIsFoundFromOneOfItsPictures) {
@@ -323,7 +323,7 @@ TEST_P(FaceRefusals, NameTheFileAndChangeNothing) {
     const EditorState before = state;
     importFaces();
     ASSERT_EQ(platform.messages().size(), 1u);
-    const std::string message = utf8FromCp932(platform.messages()[0]);
+    const std::string message = platform.messages()[0];
     EXPECT_NE(message.find("faces09.png"), std::string::npos) << message;
     EXPECT_NE(message.find(GetParam().says), std::string::npos) << message;
     EXPECT_TRUE(state.catalogue == before.catalogue);
@@ -371,7 +371,7 @@ TEST_F(PngGraphics, AMissingFaceFileIsReportedAndNothingChanges) {
     }
     importFaces("other.png");
     ASSERT_EQ(platform.messages().size(), 1u);
-    EXPECT_EQ(platform.messages()[0], test::sjis("other9C.pngが読み込めません"));
+    EXPECT_EQ(platform.messages()[0], ("other9C.pngが読み込めません"));
     EXPECT_TRUE(state.catalogue == before.catalogue);
 }
 
@@ -446,7 +446,7 @@ TEST_F(PngGraphics, UnitSheetRefusalsChangeNothing) {
         file("units.png") = c.file;
         importUnits();
         ASSERT_EQ(platform.messages().size(), n + 1) << c.says;
-        const std::string message = utf8FromCp932(platform.messages().back());
+        const std::string message = platform.messages().back();
         EXPECT_NE(message.find("units.png"), std::string::npos) << message;
         EXPECT_NE(message.find(c.says), std::string::npos) << message;
         EXPECT_TRUE(state.catalogue == before.catalogue);
