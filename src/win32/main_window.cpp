@@ -92,6 +92,7 @@ MainWindow::StartUp MainWindow::startUp(const std::optional<std::filesystem::pat
         return StartUp::Refused;
     }
     unsaved_.markSaved(state_);
+    imageName_ = path.filename().wstring();
     return StartUp::Ready;
 }
 
@@ -156,6 +157,7 @@ void MainWindow::initialise() {
                                                                    ::GetSystemMetrics(SM_CXVSCROLL)), 0);
     // A programmatic selection is no pick of the user's: no relabelling.
     ::SendMessageW(list, CB_SETCURSEL, 0, 0);
+    updateTitle();
     if (shown_) shown_(window_);
 }
 
@@ -213,6 +215,15 @@ void MainWindow::runCommand(CommandButton button) {
     const bool saved = operation == Operation::SaveRom && noting_.fileWritten();
     const bool reloaded = operation == Operation::ReloadRom && noting_.fileChosen() && !noting_.messageShown();
     if (saved || reloaded) unsaved_.markSaved(state_);
+    if (reloaded) imageName_ = noting_.chosenPath().filename().wstring();
+    updateTitle();
+}
+
+void MainWindow::updateTitle() {
+    if (!window_) return;
+    const std::wstring title = imageName_.empty() ? std::wstring(L"ZELM")
+                                                  : L"ZELM - " + imageName_ + (unsaved_.pending(state_) ? L"*" : L"");
+    ::SetWindowTextW(window_, title.c_str());
 }
 
 void MainWindow::close(int result) {

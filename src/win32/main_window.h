@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "catalogue/editor_state.h"
 #include "commands/dispatch.h"
@@ -64,6 +65,8 @@ private:
     void relabel(int category);
     void runCommand(CommandButton button);
     void close(int result);
+    // "ZELM - file.smc", with "*" after it while edits are not saved.
+    void updateTitle();
 
     EditorState& state_;
     Platform& platform_;
@@ -76,6 +79,7 @@ private:
     HICON smallIcon_ = nullptr;
     std::unique_ptr<ViewerWindow> viewer_;
     std::function<void(HWND)> shown_;
+    std::wstring imageName_;
 };
 
 // The About box, modal over `owner`.

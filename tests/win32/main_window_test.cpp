@@ -66,7 +66,6 @@ protected:
 };
 
 TEST_F(MainWindowTest, TheTemplateMetricsInDialogUnits) {
-    EXPECT_EQ(test::windowTextOf(hwnd()), L"ZELM");
     RECT client{};
     ::GetClientRect(hwnd(), &client);
     const RECT expected = dialogRect(0, 0, 111, 79);
@@ -323,6 +322,25 @@ TEST_F(MainWindowTest, ClosingWithChangesNotSavedAsksFirstAndNoKeepsTheWindow) {
     ::SendMessageW(hwnd(), WM_COMMAND, IDOK, 0);  // Enter on the closed list
     EXPECT_EQ(platform_.questions().size(), 2u);
     EXPECT_FALSE(::IsWindow(shown));
+}
+
+TEST_F(MainWindowTest, TheTitleNamesTheImageAndMarksEditsNotSaved) {
+    EXPECT_EQ(test::windowTextOf(hwnd()), L"ZELM - デモ 画像.smc");
+    const std::filesystem::path script = folder_ / "手順.txt";
+    test::writeFileBytes(script, test::sjis(";;IPSパッチ @@変更.ips ;;終了\r\n"));
+    test::writeFileBytes(folder_ / "変更.ips", std::string("PATCH\x00\x80\x00\x00\x02\x12\x34" "EOF", 15));
+    pickCategory(6);
+    platform_.answer(script);
+    press(kSecondButtonId);
+    EXPECT_EQ(test::windowTextOf(hwnd()), L"ZELM - デモ 画像.smc*");
+    pickCategory(0);
+    platform_.answer(folder_ / "保存 画像.smc");
+    press(kFirstButtonId);
+    EXPECT_EQ(test::windowTextOf(hwnd()), L"ZELM - デモ 画像.smc");
+    // A reload names the image it read.
+    platform_.answer(folder_ / "保存 画像.smc");
+    press(kSecondButtonId);
+    EXPECT_EQ(test::windowTextOf(hwnd()), L"ZELM - 保存 画像.smc");
 }
 
 TEST_F(MainWindowTest, ClosingWithNothingChangedAsksNothing) {
