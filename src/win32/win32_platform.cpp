@@ -11,7 +11,7 @@
 namespace zelm {
 
 std::wstring windowsFilter(std::string_view cp932Filter) {
-    std::wstring filter = screenText(cp932Filter);
+    std::wstring filter = screenTextOfCp932(cp932Filter);
     while (!filter.empty() && filter.back() == L'|') filter.pop_back();
     if (filter.empty()) {
         static constexpr wchar_t kEverything[] = L"*.*\0*.*\0";

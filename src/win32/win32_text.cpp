@@ -23,8 +23,6 @@ std::string utf8FromWide(std::wstring_view wide) {
     return utf8;
 }
 
-std::wstring screenText(std::string_view cp932) { return wideFromUtf8(utf8FromCp932(cp932)); }
-
-std::string programText(std::wstring_view wide) { return cp932FromUtf8(utf8FromWide(wide)); }
+std::wstring screenTextOfCp932(std::string_view cp932) { return wideFromUtf8(utf8FromCp932(cp932)); }
 
 }  // namespace zelm

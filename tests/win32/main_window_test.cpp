@@ -261,7 +261,7 @@ TEST_F(MainWindowTest, EveryButtonWritesTheBytesThatTheBatchRunWrites) {
         pickCategory(c.category);
         platform_.answer(pressed / pathFromUtf8(c.fileName));
         press(c.button);
-        EXPECT_TRUE(platform_.messages().empty()) << c.category << ": " << utf8FromCp932(platform_.messages().front());
+        EXPECT_TRUE(platform_.messages().empty()) << c.category << ": " << platform_.messages().front();
         EXPECT_EQ(platform_.pendingAnswers(), 0u) << c.category;
         std::vector<std::string> arguments = {"run", utf8FromPath(image_)};
         arguments.insert(arguments.end(), c.batch.begin(), c.batch.end());
@@ -311,7 +311,7 @@ TEST_F(MainWindowTest, ClosingWithChangesNotSavedAsksFirstAndNoKeepsTheWindow) {
     pickCategory(6);
     platform_.answer(script);
     press(kSecondButtonId);
-    ASSERT_TRUE(platform_.messages().empty()) << utf8FromCp932(platform_.messages().front());
+    ASSERT_TRUE(platform_.messages().empty()) << platform_.messages().front();
 
     ::SendMessageW(hwnd(), WM_COMMAND, IDCANCEL, 0);  // Escape, or the close box
     ASSERT_EQ(platform_.questions().size(), 1u);
@@ -364,7 +364,7 @@ TEST_F(MainWindowTest, TheViewerFollowsWhatTheButtonsChange) {
     test::writeFileBytes(names, text);
     platform_.answer(names);
     press(kSecondButtonId);
-    ASSERT_TRUE(platform_.messages().empty()) << utf8FromCp932(platform_.messages().front());
+    ASSERT_TRUE(platform_.messages().empty()) << platform_.messages().front();
     EXPECT_EQ(viewer.visibleEntry(ViewerWindow::NamesTab, 0).text.rfind("新", 0), 0u)
         << viewer.visibleEntry(ViewerWindow::NamesTab, 0).text;
 }
