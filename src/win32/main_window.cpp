@@ -205,6 +205,11 @@ void MainWindow::runCommand(CommandButton button) {
     const auto category = static_cast<int>(::SendDlgItemMessageW(window_, kCategoryListId, CB_GETCURSEL, 0, 0));
     const Operation operation = operationFor(category, button);
     if (operation == Operation::None) return;
+    if (operation == Operation::ReloadRom && !settleUnsavedChanges(UnsavedMoment::BeforeReload)) return;
+    runOperationNow(operation);
+}
+
+void MainWindow::runOperationNow(Operation operation) {
     {
         WaitCursor wait;
         noting_.startCommand();
@@ -226,8 +231,33 @@ void MainWindow::updateTitle() {
     ::SetWindowTextW(window_, title.c_str());
 }
 
+bool MainWindow::settleUnsavedChanges(UnsavedMoment moment) {
+    if (!unsaved_.pending(state_)) return true;
+    switch (askAboutUnsaved(moment)) {
+        case UnsavedAnswer::Save:
+            // The save as its button runs it; a cancelled or refused save keeps everything.
+            runOperationNow(Operation::SaveRom);
+            return !unsaved_.pending(state_);
+        case UnsavedAnswer::Discard: return true;
+        case UnsavedAnswer::Cancel: return false;
+    }
+    return false;
+}
+
+UnsavedAnswer MainWindow::askAboutUnsaved(UnsavedMoment moment) {
+    if (unsavedQuestion_) return unsavedQuestion_(moment);
+    // The question asks whether to save: Yes saves, No drops the changes,
+    // Cancel (and Escape) stays.
+    switch (::MessageBoxW(window_, screenText(unsavedChangesQuestion(moment)).c_str(), L"ZELM",
+                          MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON1)) {
+        case IDYES: return UnsavedAnswer::Save;
+        case IDNO: return UnsavedAnswer::Discard;
+        default: return UnsavedAnswer::Cancel;
+    }
+}
+
 void MainWindow::close(int result) {
-    if (unsaved_.pending(state_) && !platform_.askYesNo(discardChangesQuestion())) return;
+    if (!settleUnsavedChanges(UnsavedMoment::BeforeQuit)) return;
     viewer_.reset();
     if (modal_) {
         ::EndDialog(window_, result);

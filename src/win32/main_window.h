@@ -23,6 +23,9 @@ class ViewerWindow;
 
 // Runs one operation to completion; runOperation in the program, a spy in tests.
 using OperationRunner = std::function<bool(Operation, EditorState&, Platform&)>;
+// Asks the user what to do with unsaved changes: a message box in the
+// program (Yes saves, No discards), a scripted answer in tests.
+using UnsavedQuestion = std::function<UnsavedAnswer(UnsavedMoment)>;
 
 // The controls of the main window, and the system menu's commands.
 inline constexpr int kCategoryListId = 1004;
@@ -55,6 +58,9 @@ public:
 
     void showAbout();
     void showViewer();
+    // Ending (Escape, the close box, Enter on the list) and a reload ask
+    // first, while changes are not saved, whether to save them, drop them or stay.
+    void setUnsavedQuestion(UnsavedQuestion question) { unsavedQuestion_ = std::move(question); }
     // Called once the window exists, before it shows.
     void onShown(std::function<void(HWND)> shown) { shown_ = std::move(shown); }
 
@@ -64,6 +70,10 @@ private:
     void initialise();
     void relabel(int category);
     void runCommand(CommandButton button);
+    void runOperationNow(Operation operation);
+    // Before changes would be dropped: true to go on (saved or discarded).
+    bool settleUnsavedChanges(UnsavedMoment moment);
+    UnsavedAnswer askAboutUnsaved(UnsavedMoment moment);
     void close(int result);
     // "ZELM - file.smc", with "*" after it while edits are not saved.
     void updateTitle();
@@ -80,6 +90,7 @@ private:
     std::unique_ptr<ViewerWindow> viewer_;
     std::function<void(HWND)> shown_;
     std::wstring imageName_;
+    UnsavedQuestion unsavedQuestion_;
 };
 
 // The About box, modal over `owner`.

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -44,6 +45,17 @@ protected:
     void press(int buttonId) {
         ASSERT_TRUE(::IsWindowVisible(control(buttonId))) << buttonId;
         ::SendMessageW(control(buttonId), BM_CLICK, 0, 0);
+    }
+
+    // A change script that patches the image: afterwards edits are not saved.
+    void changeTheImage() {
+        const std::filesystem::path script = folder_ / "手順.txt";
+        test::writeFileBytes(script, test::sjis(";;IPSパッチ @@変更.ips ;;終了\r\n"));
+        test::writeFileBytes(folder_ / "変更.ips", std::string("PATCH\x00\x80\x00\x00\x02\x12\x34" "EOF", 15));
+        pickCategory(6);
+        platform_.answer(script);
+        press(kSecondButtonId);
+        ASSERT_TRUE(platform_.messages().empty()) << platform_.messages().front();
     }
 
     RECT clientRectOf(HWND child) const {
@@ -135,7 +147,8 @@ TEST_F(MainWindowTest, EveryTextOfTheWindowHasItsGlyphsInTheWindowsFont) {
     EXPECT_EQ(std::wstring(used.lfFaceName), face);
     std::vector<std::wstring> texts = {windowText(WindowText::AboutMenuItem), windowText(WindowText::AboutCaption),
                                        screenText(messageText(MessageId::ViewerMenuItem)),
-                                       screenText(messageText(MessageId::DiscardUnsavedChanges))};
+                                       screenText(unsavedChangesQuestion(UnsavedMoment::BeforeQuit)),
+                                       screenText(unsavedChangesQuestion(UnsavedMoment::BeforeReload))};
     for (const std::string& name : categoryNames()) texts.push_back(screenText(name));
     for (MessageId id : {MessageId::ButtonSave, MessageId::ButtonReload, MessageId::ButtonExport,
                          MessageId::ButtonImport}) {
@@ -304,34 +317,59 @@ TEST_F(MainWindowTest, EveryButtonWritesTheBytesThatTheBatchRunWrites) {
     EXPECT_NE(test::fileBytes(folder_ / "押した 取込.smc"), test::fileBytes(image_));  // the patch took effect
 }
 
-TEST_F(MainWindowTest, ClosingWithChangesNotSavedAsksFirstAndNoKeepsTheWindow) {
-    const std::filesystem::path script = folder_ / "手順.txt";
-    test::writeFileBytes(script, test::sjis(";;IPSパッチ @@変更.ips ;;終了\r\n"));
-    test::writeFileBytes(folder_ / "変更.ips", std::string("PATCH\x00\x80\x00\x00\x02\x12\x34" "EOF", 15));
-    pickCategory(6);
-    platform_.answer(script);
-    press(kSecondButtonId);
-    ASSERT_TRUE(platform_.messages().empty()) << platform_.messages().front();
-
+TEST_F(MainWindowTest, EndingWithChangesNotSavedAsksFirstCancelStaysDiscardEnds) {
+    std::vector<UnsavedMoment> asked;
+    std::vector<UnsavedAnswer> answers = {UnsavedAnswer::Cancel, UnsavedAnswer::Discard};
+    window_->setUnsavedQuestion([&](UnsavedMoment moment) {
+        asked.push_back(moment);
+        const UnsavedAnswer answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    });
+    changeTheImage();
     ::SendMessageW(hwnd(), WM_COMMAND, IDCANCEL, 0);  // Escape, or the close box
-    ASSERT_EQ(platform_.questions().size(), 1u);
-    EXPECT_EQ(platform_.questions().front(), discardChangesQuestion());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front(), UnsavedMoment::BeforeQuit);
     EXPECT_TRUE(::IsWindow(hwnd()));
     HWND shown = hwnd();
-    platform_.answerQuestion(true);
     ::SendMessageW(hwnd(), WM_COMMAND, IDOK, 0);  // Enter on the closed list
-    EXPECT_EQ(platform_.questions().size(), 2u);
+    EXPECT_EQ(asked.size(), 2u);
     EXPECT_FALSE(::IsWindow(shown));
+    EXPECT_TRUE(platform_.saveRequests().empty());  // nothing was saved
+}
+
+TEST_F(MainWindowTest, SaveAtTheQuestionSavesAndEndsButACancelledSaveStays) {
+    window_->setUnsavedQuestion([](UnsavedMoment) { return UnsavedAnswer::Save; });
+    changeTheImage();
+    platform_.cancelNext();  // the save's file dialog
+    ::SendMessageW(hwnd(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(::IsWindow(hwnd()));
+    HWND shown = hwnd();
+    platform_.answer(folder_ / "終了前 保存.smc");
+    ::SendMessageW(hwnd(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(::IsWindow(shown));
+    EXPECT_EQ(test::fileBytes(folder_ / "終了前 保存.smc").size(), 4u * 1024 * 1024);
+}
+
+TEST_F(MainWindowTest, AReloadAsksFirstAndCancelKeepsTheEdits) {
+    std::vector<UnsavedMoment> asked;
+    window_->setUnsavedQuestion([&](UnsavedMoment moment) {
+        asked.push_back(moment);
+        return UnsavedAnswer::Cancel;
+    });
+    changeTheImage();
+    const std::vector<std::uint8_t> edited(state_->rom.bytes().begin(), state_->rom.bytes().end());
+    pickCategory(0);
+    press(kSecondButtonId);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front(), UnsavedMoment::BeforeReload);
+    EXPECT_TRUE(platform_.openRequests().empty());  // no file dialog
+    EXPECT_TRUE(std::equal(edited.begin(), edited.end(), state_->rom.bytes().begin(), state_->rom.bytes().end()));
 }
 
 TEST_F(MainWindowTest, TheTitleNamesTheImageAndMarksEditsNotSaved) {
     EXPECT_EQ(test::windowTextOf(hwnd()), L"ZELM - デモ 画像.smc");
-    const std::filesystem::path script = folder_ / "手順.txt";
-    test::writeFileBytes(script, test::sjis(";;IPSパッチ @@変更.ips ;;終了\r\n"));
-    test::writeFileBytes(folder_ / "変更.ips", std::string("PATCH\x00\x80\x00\x00\x02\x12\x34" "EOF", 15));
-    pickCategory(6);
-    platform_.answer(script);
-    press(kSecondButtonId);
+    changeTheImage();
     EXPECT_EQ(test::windowTextOf(hwnd()), L"ZELM - デモ 画像.smc*");
     pickCategory(0);
     platform_.answer(folder_ / "保存 画像.smc");
