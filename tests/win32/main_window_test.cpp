@@ -359,11 +359,12 @@ TEST_F(MainWindowTest, AReloadAsksFirstAndCancelKeepsTheEdits) {
     });
     changeTheImage();
     const std::vector<std::uint8_t> edited(state_->rom.bytes().begin(), state_->rom.bytes().end());
+    const std::size_t dialogs = platform_.openRequests().size();
     pickCategory(0);
     press(kSecondButtonId);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked.front(), UnsavedMoment::BeforeReload);
-    EXPECT_TRUE(platform_.openRequests().empty());  // no file dialog
+    EXPECT_EQ(platform_.openRequests().size(), dialogs);  // no file dialog
     EXPECT_TRUE(std::equal(edited.begin(), edited.end(), state_->rom.bytes().begin(), state_->rom.bytes().end()));
 }
 
