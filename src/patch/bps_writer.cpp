@@ -92,7 +92,8 @@ std::size_t matchLength(std::span<const std::uint8_t> a, std::size_t ai, std::sp
     return n;
 }
 
-// Positions of a byte string with the same first four bytes, newest first.
+// Positions of a byte string with the same first four bytes, newest first
+// (as 32-bit numbers: the images are far below 4 GB).
 class HashChains {
 public:
     HashChains(std::size_t positions, int bits)
