@@ -3,7 +3,8 @@
 // message, leaves every face and palette consistent, and what it imported
 // saves and loads back whole, or the save is refused.
 
-#include "commands/category_commands.h"
+#include "front/dispatch.h"
+#include "commands/operations.h"
 #include "file_set_case.h"
 #include "graphics/face_graphics.h"
 #include "support/scripted_platform.h"
@@ -41,7 +42,7 @@ const std::vector<std::filesystem::path>& filePaths() {
     static const std::vector<std::filesystem::path> paths = [] {
         const ChosenFile chosen = chosenFileFromPath(kFolder / "faces.fig");
         std::vector<std::filesystem::path> made{chosen.fullPath};
-        for (int i = 0; i < kFaceCount; ++i) made.push_back(companionFile(chosen, facePaletteSuffix(i)));
+        for (int i = 0; i < kFaceCount; ++i) made.push_back(companionFile(chosen.fullPath, facePaletteSuffix(i)));
         return made;
     }();
     return paths;
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         // The face import changes no byte of the image: it may not even write there.
         const fuzz::GuardedImage guard(state.rom, base.rom, {});
-        reportStatus(platform, importFaceGraphics(state, platform));
+        reportStatus(platform, commandFor(Operation::ImportFaceGraphics)(state, platform));
     }
     require(platform.messages().size() <= 1, "an import reported more than once");
     const bool allThere = std::all_of(present.begin(), present.end(), [](bool p) { return p; });

@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "app/unsaved_changes.h"
-#include "commands/dispatch.h"
-#include "platform/platform.h"
+#include "front/dispatch.h"
+#include "front/user_interface.h"
 #include "catalogue/editor_state.h"
 
 class QAction;

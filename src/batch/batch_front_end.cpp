@@ -3,24 +3,28 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/cp932.h"
 #include "base/messages.h"
 #include "catalogue/rom_file.h"
 #include "catalogue/rom_writer.h"
-#include "commands/dispatch.h"
+#include "batch/batch_reports.h"
 #include "commands/image_diff.h"
 #include "commands/info_command.h"
-#include "platform/batch_platform.h"
-#include "sample/sample_command.h"
+#include "commands/operations.h"
+#include "front/dispatch.h"
 #include "text/text_encoding.h"
 #include "platform/file_path.h"
+#include "platform/native_files.h"
 
 namespace zelm {
 namespace {
@@ -28,7 +32,8 @@ namespace {
 struct Step {
     Operation operation;
     std::string path;
-    int filterIndex = 0;  // the filter entry the answer stands for
+    TextEncoding encoding = TextEncoding::Cp932;  // a text export's
+    std::optional<SaveForm> saveForm;              // --save-patch: the patch its name asks for
     bool printsFill = false;  // `--info`: the fill report of the state at this step
 };
 
@@ -101,11 +106,10 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
             if (found == kinds.end()) {
                 throw UsageError(batchText(MessageId::BatchUnknownKind, option->get_name(), kind));
             }
-            const int filterIndex = isTextExport(found->second) ? filterIndexOf(encoding) : 0;
-            steps.push_back({found->second, path, filterIndex});
+            steps.push_back({found->second, path, isTextExport(found->second) ? encoding : TextEncoding::Cp932});
         } else {
             if (option == infoOption) {
-                steps.push_back({Operation::None, "", 0, true});
+                steps.push_back({Operation::None, "", TextEncoding::Cp932, std::nullopt, true});
                 continue;
             }
             const std::string path = results.at(at);
@@ -113,7 +117,7 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
                 // The save of --save, written as the patch its file name asks for.
                 const auto form = patchFormForPath(pathFromUtf8(path));
                 if (!form) throw UsageError(batchText(MessageId::BatchPatchExtension, path));
-                steps.push_back({Operation::SaveRom, path, filterIndexOf(*form)});
+                steps.push_back({Operation::SaveRom, path, TextEncoding::Cp932, form});
                 continue;
             }
             Operation operation = option == scriptOption   ? Operation::RunChangeScript
@@ -127,11 +131,43 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
     return steps;
 }
 
+// Runs one step's operation on the file it names. A save writes the form its
+// name asks for (.bps, .ips), else the image.
+Status runStep(EditorState& state, FileAccess& files, const Step& step, const std::filesystem::path& path) {
+    switch (step.operation) {
+        case Operation::SaveRom: {
+            const SaveForm form = step.saveForm ? *step.saveForm : patchFormForPath(path).value_or(SaveForm::Image);
+            return saveRom(state, files, path, form);
+        }
+        case Operation::ReloadRom: return reloadRom(state, files, path);
+        case Operation::ExportFaceGraphics: return exportFaceGraphics(state, files, path);
+        case Operation::ImportFaceGraphics: return importFaceGraphics(state, files, path);
+        case Operation::ExportFaceBitmap: return exportFaceBitmap(state, files, path);
+        case Operation::ExportUnitGraphics: return exportUnitGraphics(state, files, path);
+        case Operation::ImportUnitGraphics: return importUnitGraphics(state, files, path);
+        case Operation::ExportNameList: return exportNameList(state, files, path, step.encoding);
+        case Operation::ImportNameList: return importNameList(state, files, path);
+        case Operation::ExportMessageTexts: return exportMessageTexts(state, files, path, step.encoding);
+        case Operation::ImportMessageTexts: return importMessageTexts(state, files, path);
+        case Operation::RunChangeScript: return runChangeScript(state, files, path);
+        case Operation::ExportEvents: return exportEvents(state, files, path);
+        case Operation::ExportCharTable: return exportCharTable(state, files, path);
+        case Operation::None: break;
+    }
+    return Status::success();
+}
+
+// A message goes to standard error as UTF-8.
+void printMessage(std::ostream& errors, std::string_view message) {
+    errors << utf8FromCp932(message) << '\n';
+    errors.flush();
+}
+
 int runStepsOn(EditorState& state, const std::string& image, const std::vector<Step>& steps, std::ostream& out,
                std::ostream& errors) {
-    BatchPlatform platform(errors);
-    if (Status opened = openRom(state, platform, pathFromUtf8(image)); !opened) {
-        platform.messageBox(opened.message());
+    FileAccess files;
+    if (Status opened = openRom(state, files, pathFromUtf8(image)); !opened) {
+        printMessage(errors, opened.message());
         return 1;
     }
     for (const Step& step : steps) {
@@ -140,13 +176,16 @@ int runStepsOn(EditorState& state, const std::string& image, const std::vector<S
             out.flush();
             continue;
         }
-        platform.setAnswer(pathFromUtf8(step.path), step.filterIndex);
-        // The steps are never None: the command line makes none.
-        const Status status = commandFor(step.operation)(state, platform);
-        if (!status) platform.messageBox(status.message());
-        // A path that names no file is refused by the platform as the dialog's
-        // answer, which the command sees as a cancel: the platform reported it.
-        if (platform.failed()) return 1;
+        // A dialog never returns a path that names no file; the command line can.
+        const std::filesystem::path path = pathFromUtf8(step.path);
+        if (auto problem = pathProblem(path)) {
+            printMessage(errors, fileErrorMessage(*problem, path.string()));
+            return 1;
+        }
+        if (Status status = runStep(state, files, step, chosenFileFromPath(path).fullPath); !status) {
+            printMessage(errors, status.message());
+            return 1;
+        }
     }
     return 0;
 }
@@ -154,7 +193,7 @@ int runStepsOn(EditorState& state, const std::string& image, const std::vector<S
 // Whether a step may write a patch, which starts from the bytes as loaded.
 bool writesPatch(const Step& step) {
     return step.operation == Operation::SaveRom &&
-           (patchFormForPath(pathFromUtf8(step.path)).has_value() || step.filterIndex != 0);
+           (patchFormForPath(pathFromUtf8(step.path)).has_value() || step.saveForm.has_value());
 }
 
 int runSteps(const std::string& image, const std::vector<Step>& steps, std::ostream& out, std::ostream& errors,

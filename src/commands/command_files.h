@@ -8,13 +8,13 @@
 #include <string_view>
 
 #include "base/status.h"
-#include "platform/platform.h"
+#include "platform/file_access.h"
 
 namespace zelm {
 
 // Opens the file at `path` for reading; "%sが読み込めません" with `name`
 // when it cannot be opened.
-Result<std::unique_ptr<BinaryFile>> openFileToRead(Platform& platform, const std::filesystem::path& path,
+Result<std::unique_ptr<BinaryFile>> openFileToRead(FileAccess& files, const std::filesystem::path& path,
                                                    std::string_view name);
 
 // Reads the file at `path` into `buffer` and tells how many bytes it gave:
@@ -22,7 +22,7 @@ Result<std::unique_ptr<BinaryFile>> openFileToRead(Platform& platform, const std
 // caller can fill in only what the file lacks, and bytes past the buffer's
 // size are not read. "%sが読み込めません" with `name` when the file cannot
 // be opened.
-Result<std::size_t> readFileInto(Platform& platform, const std::filesystem::path& path, std::string_view name,
+Result<std::size_t> readFileInto(FileAccess& files, const std::filesystem::path& path, std::string_view name,
                                  std::span<std::uint8_t> buffer);
 
 }  // namespace zelm

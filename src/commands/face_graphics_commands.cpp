@@ -1,4 +1,4 @@
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 
 #include <algorithm>
 #include <optional>
@@ -11,12 +11,12 @@
 #include "codec/run_ref.h"
 #include "codec/side_by_side.h"
 #include "commands/command_files.h"
-#include "commands/file_dialogs.h"
 #include "commands/png_commands.h"
 #include "graphics/face_graphics.h"
 #include "graphics/png_graphics.h"
 #include "graphics/repack_failure.h"
 #include "platform/file_path.h"
+#include "platform/native_files.h"
 
 namespace zelm {
 namespace {
@@ -67,34 +67,30 @@ void keepPresentBytes(std::span<std::uint8_t> file, std::span<const std::uint8_t
 
 }  // namespace
 
-Status exportFaceGraphics(EditorState& state, Platform& platform) {
-    const auto chosen = platform.saveFileDialog(faceGraphicsSaveRequest());
-    if (!chosen) return Status::success();
-    if (isPngChoice(*chosen)) return exportFacePngs(state, platform, *chosen);
+Status exportFaceGraphics(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    if (isPngPath(path)) return exportFacePngs(state, files, path);
 
     const auto faces = state.catalogue.faceBlocks();
     const auto& palettes = state.catalogue.paletteBlocks;
     const std::vector<PaletteFileImage> paletteFiles = facePaletteFileImages(state.rom, palettes);
 
-    if (Status written = writeWholeFile(platform, chosen->fullPath, faceGraphicsFileImage(faces)); !written) return written;
-    if (Status written = writeWholeFile(platform, companionFile(*chosen, ".dat"), kFixedTableFile); !written) return written;
+    if (Status written = writeWholeFile(files, path, faceGraphicsFileImage(faces)); !written) return written;
+    if (Status written = writeWholeFile(files, companionFile(path, ".dat"), kFixedTableFile); !written) return written;
     for (int i = 0; i < kFaceCount; ++i) {
         const auto& bytes = paletteFiles[static_cast<std::size_t>(i)];
-        const auto path = companionFile(*chosen, facePaletteSuffix(i));
-        if (Status written = writeWholeFile(platform, path, bytes); !written) return written;
+        const auto palettePath = companionFile(path, facePaletteSuffix(i));
+        if (Status written = writeWholeFile(files, palettePath, bytes); !written) return written;
     }
     return Status::success();
 }
 
-Status importFaceGraphics(EditorState& state, Platform& platform) {
-    const auto chosen = platform.openFileDialog(faceGraphicsOpenRequest());
-    if (!chosen) return Status::success();
-    if (isPngChoice(*chosen)) return importFacePngs(state, platform, *chosen);
+Status importFaceGraphics(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    if (isPngPath(path)) return importFacePngs(state, files, path);
     // What the file lacks at its end keeps the faces' present bytes; only a
     // short file needs them.
     const auto faces = state.catalogue.faceBlocks();
     std::vector<std::uint8_t> tiles(kFaceGraphicsFileBytes);
-    const Result<std::size_t> tilesRead = readFileInto(platform, chosen->fullPath, chosen->name, tiles);
+    const Result<std::size_t> tilesRead = readFileInto(files, path, nameForMessages(path), tiles);
     if (!tilesRead) return tilesRead.status();
     if (*tilesRead < tiles.size()) keepPresentBytes(tiles, faceGraphicsFileImage(faces), *tilesRead);
     std::vector<std::span<const std::uint8_t>> pictures;
@@ -112,9 +108,9 @@ Status importFaceGraphics(EditorState& state, Platform& platform) {
     // A short file leaves the entries it lacks at the palettes' present colours.
     std::vector<PaletteFileImage> paletteFiles(kFaceCount);
     for (int i = 0; i < kFaceCount; ++i) {
-        const auto path = companionFile(*chosen, facePaletteSuffix(i));
+        const auto palettePath = companionFile(path, facePaletteSuffix(i));
         PaletteFileImage& image = paletteFiles[static_cast<std::size_t>(i)];
-        const Result<std::size_t> read = readFileInto(platform, path, utf8FromPath(path.filename()), image);
+        const Result<std::size_t> read = readFileInto(files, palettePath, utf8FromPath(palettePath.filename()), image);
         if (!read) return read.status();
         if (*read < image.size()) keepPresentBytes(image, facePaletteFileImage(state.rom, palettes, i), *read);
     }

@@ -1,6 +1,7 @@
 #include "commands/image_diff.h"
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 #include <sstream>
 
@@ -10,7 +11,6 @@
 #include "catalogue/catalogue_loader.h"
 #include "catalogue/rom_file.h"
 #include "commands/catalogue_listing.h"
-#include "platform/batch_platform.h"
 #include "text/message_file.h"
 #include "text/name_list.h"
 #include "text/text_codec.h"
@@ -201,21 +201,15 @@ std::string formatImageDifference(const ImageDifference& difference, const std::
     return report + total + "\n";
 }
 
-int runDiff(const std::string& before, const std::string& after, const std::set<DiffKind>& kinds, bool bytesCount,
-            std::ostream& out, std::ostream& errors) {
-    BatchPlatform platform(errors);
-    EditorState first;
-    EditorState second;
-    for (auto [state, image] : {std::pair{&first, &before}, std::pair{&second, &after}}) {
-        if (Status opened = openRom(*state, platform, pathFromUtf8(*image)); !opened) {
-            platform.messageBox(opened.message());
-            return 1;
-        }
+Result<ImageDifference> compareImageFiles(FileAccess& files, const std::filesystem::path& before,
+                                          const std::filesystem::path& after) {
+    // Two whole states: too large for the stack together.
+    auto first = std::make_unique<EditorState>();
+    auto second = std::make_unique<EditorState>();
+    for (auto [state, image] : {std::pair{first.get(), &before}, std::pair{second.get(), &after}}) {
+        if (Status opened = openRom(*state, files, *image); !opened) return opened.failure();
     }
-    const ImageDifference difference = compareImages(first, second);
-    out << formatImageDifference(difference, kinds);
-    out.flush();
-    return difference.differsIn(kinds, bytesCount) ? 1 : 0;
+    return compareImages(*first, *second);
 }
 
 }  // namespace zelm

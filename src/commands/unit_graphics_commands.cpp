@@ -1,4 +1,4 @@
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include "codec/flag_group.h"
 #include "codec/side_by_side.h"
 #include "commands/command_files.h"
-#include "commands/file_dialogs.h"
+#include "platform/native_files.h"
 #include "commands/png_commands.h"
 #include "graphics/png_graphics.h"
 #include "graphics/repack_failure.h"
@@ -19,22 +19,18 @@
 
 namespace zelm {
 
-Status exportUnitGraphics(EditorState& state, Platform& platform) {
-    const auto chosen = platform.saveFileDialog(unitGraphicsSaveRequest());
-    if (!chosen) return Status::success();
-    if (isPngChoice(*chosen)) return exportUnitSheet(state, platform, *chosen);
+Status exportUnitGraphics(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    if (isPngPath(path)) return exportUnitSheet(state, files, path);
     const PaletteFileImage palette = unitPaletteFileImage(state.rom);
     const auto image = unitGraphicsFileImage(state.rom, state.catalogue.unitBlocks());
-    if (Status written = writeWholeFile(platform, chosen->fullPath, image); !written) return written;
-    if (Status written = writeWholeFile(platform, companionFile(*chosen, ".dat"), kFixedTableFile); !written) return written;
-    return writeWholeFile(platform, companionFile(*chosen, ".pal"), palette);
+    if (Status written = writeWholeFile(files, path, image); !written) return written;
+    if (Status written = writeWholeFile(files, companionFile(path, ".dat"), kFixedTableFile); !written) return written;
+    return writeWholeFile(files, companionFile(path, ".pal"), palette);
 }
 
-Status importUnitGraphics(EditorState& state, Platform& platform) {
-    const auto chosen = platform.openFileDialog(unitGraphicsOpenRequest());
-    if (!chosen) return Status::success();
-    if (isPngChoice(*chosen)) return importUnitSheet(state, platform, *chosen);
-    auto opened = openFileToRead(platform, chosen->fullPath, chosen->name);
+Status importUnitGraphics(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    if (isPngPath(path)) return importUnitSheet(state, files, path);
+    auto opened = openFileToRead(files, path, nameForMessages(path));
     if (!opened) return opened.status();
     BinaryFile& file = **opened;
     // The file's bytes go straight where they belong: the region into the

@@ -19,7 +19,7 @@
 #include <system_error>
 
 #include "platform/file_path.h"
-#include "platform/platform.h"
+#include "platform/file_access.h"
 
 namespace zelm {
 namespace {

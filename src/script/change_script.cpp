@@ -54,13 +54,13 @@ bool isEndKeyword(std::string_view keyword) {
     return keyword == end;
 }
 
-Status runScript(EditorState& state, Platform& platform, ScriptBytes file, const std::filesystem::path& folder,
+Status runScript(EditorState& state, FileAccess& files, ScriptBytes file, const std::filesystem::path& folder,
                  std::string_view fileName) {
     // Keywords, markers and entries are read in CP932; a UTF-8 script is
     // converted first, with the characters the tables hold.
     ExchangeText converted = exchangeTextOf(state.charTables, file);
     ScriptBytes script = converted.cp932;
-    ScriptRun run{state, platform, script, folder, file, &converted};
+    ScriptRun run{state, files, script, folder, file, &converted};
     const auto located = [&](Failure failure) {
         if (failure.entry.empty()) failure.entry = lineTextAt(script, *failure.at);
         if (!fileName.empty()) {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <span>
 
-#include "platform/platform.h"
+#include "platform/file_access.h"
 #include "catalogue/editor_state.h"
 #include "base/status.h"
 #include "script/script_run.h"
@@ -17,7 +17,7 @@ namespace zelm {
 // Ends at "終了" or at the end of the data, or with the first failure. A
 // failure carries its place in the script and the script's line as its entry;
 // given the script's file name, its message is located ("changes.txt:3:5: ...").
-Status runScript(EditorState& state, Platform& platform, ScriptBytes script, const std::filesystem::path& folder,
+Status runScript(EditorState& state, FileAccess& files, ScriptBytes script, const std::filesystem::path& folder,
                  std::string_view fileName = {});
 
 // The handler of a keyword token (its CP932 bytes), or null for "終了" and

@@ -1,12 +1,12 @@
 // The interpreter: keywords, sections, the end of a run, file names. The IPS
 // command serves as the observable command; its own cases are at the end.
 
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 #include "script/change_script.h"
 
 #include <gtest/gtest.h>
 
-#include "commands/dispatch.h"
+#include "front/dispatch.h"
 #include "script/script_commands.h"
 #include "script/script_scan.h"
 #include "script_fixture.h"
@@ -237,7 +237,7 @@ TEST_F(ChangeScriptCommand, FailureIsShownOnceAndEarlierCommandsStay) {
     putFile("a.ips", ipsPatch({{0x10, {0xAB, 0xCD}}}));
     putFile("run.txt", bytesOf(sjis(";;IPSパッチ @@a.ips ;;IPSパッチ @@gone.ips ;;終了")));
     platform.answer("/scripts/run.txt");
-    reportStatus(platform, runChangeScript(state, platform));
+    reportStatus(platform, commandFor(Operation::RunChangeScript)(state, platform));
     EXPECT_EQ(platform.messages(),
               std::vector<std::string>{
                   sjis("run.txt:1:29: ;;IPSパッチ @@a.ips ;;IPSパッチ @@gone.ips ;;終了: gone.ipsが読み込めません")});
@@ -252,7 +252,7 @@ TEST_F(ChangeScriptCommand, ScriptsLongerThanTwoMegabytesAreReadWhole) {
     std::copy(command.begin(), command.end(), script.end() - static_cast<std::ptrdiff_t>(command.size()));
     putFile("long.txt", script);
     platform.answer("/scripts/long.txt");
-    reportStatus(platform, runChangeScript(state, platform));
+    reportStatus(platform, commandFor(Operation::RunChangeScript)(state, platform));
     EXPECT_TRUE(platform.messages().empty());
     EXPECT_EQ(state.rom[0x10], 0x5A);
 }
@@ -266,7 +266,7 @@ TEST_F(ChangeScriptCommand, ShiftJisNameInTheScriptOpensTheFileOfTheSameName) {
     const auto script = bytesOf(sjis(";;IPSパッチ @@" + utf8Name + " ;;終了"));
     ASSERT_TRUE(platform.Platform::writeFileAtomically(dir / "script.txt", script));
     platform.answer(dir / "script.txt");
-    reportStatus(platform, runChangeScript(state, platform));
+    reportStatus(platform, commandFor(Operation::RunChangeScript)(state, platform));
     EXPECT_TRUE(platform.messages().empty()) << utf8FromCp932(platform.messages().front());
     EXPECT_EQ(state.rom[0x20], 0x42);
 }

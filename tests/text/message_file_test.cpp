@@ -1,3 +1,4 @@
+#include "front/dispatch.h"
 #include "text/message_file.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 #include <vector>
 
 #include "codec/codec_error.h"
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 #include "support/scripted_platform.h"
 #include "support/test_support.h"
 #include "base/cp932.h"
@@ -272,14 +273,14 @@ protected:
 TEST_F(MessageFileCommands, ExportWritesTheFileAndImportReadsItBack) {
     texts()[5].unpacked = {0x2B, 0x2D};
     platform.answer("/texts/all.txt");
-    reportStatus(platform, exportMessageTexts(state, platform));
+    reportStatus(platform, commandFor(Operation::ExportMessageTexts)(state, platform));
     const auto* file = platform.file("/texts/all.txt");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(*file, exported());
 
     platform.putFile("/texts/edited.txt", withTheRest(bytesOf("##No.00 00\n(旗)か//\r\n\r")));
     platform.answer("/texts/edited.txt");
-    reportStatus(platform, importMessageTexts(state, platform));
+    reportStatus(platform, commandFor(Operation::ImportMessageTexts)(state, platform));
     EXPECT_TRUE(platform.messages().empty());
     EXPECT_EQ(codes(0), (Codes{0x01, 0x1E, 0x2B}));
     EXPECT_GE(texts()[0].packed.size(), 2u) << "the message was re-packed";
@@ -292,7 +293,7 @@ TEST_F(MessageFileCommands, AMessageTooLongToShowIsReportedAndNoFileIsWritten) {
     ASSERT_FALSE(shown);
     platform.putFile("/texts/old.txt", {'o', 'l', 'd'});
     platform.answer("/texts/old.txt");
-    reportStatus(platform, exportMessageTexts(state, platform));
+    reportStatus(platform, commandFor(Operation::ExportMessageTexts)(state, platform));
     EXPECT_EQ(platform.messages(), std::vector<std::string>{shown.message()});
     EXPECT_EQ(*platform.file("/texts/old.txt"), (Codes{'o', 'l', 'd'})) << "an existing file is left as it was";
 }
@@ -302,7 +303,7 @@ TEST_F(MessageFileCommands, AMessageTooLongToShowIsReportedAndNoFileIsWritten) {
 TEST_F(MessageFileCommands, AFaultIsReportedOnceWithTheFilesNameAndPlace) {
     platform.putFile("/texts/bad.txt", withTheRest(bytesOf("##No.00 00\nあ//\r\n\r##No.00 01\n(王)//\r\n\r")));
     platform.answer("/texts/bad.txt");
-    reportStatus(platform, importMessageTexts(state, platform));
+    reportStatus(platform, commandFor(Operation::ImportMessageTexts)(state, platform));
 
     const std::vector<std::string> expected = {test::sjis("bad.txt:5:1: ##No.00 01: (王)は使用できません")};
     EXPECT_EQ(platform.messages(), expected);

@@ -1,14 +1,14 @@
 #pragma once
 // The main window's categories and the commands of their two buttons, as one
-// table with no toolkit in it: the Qt dialog, the batch front end and the
-// tests all press the buttons through here.
+// table with no toolkit in it: what a button press asks and which operation
+// it calls. The dialog front ends and the tests press the buttons through here.
 
 #include <array>
 #include <optional>
 #include <string>
 
 #include "catalogue/editor_state.h"
-#include "platform/platform.h"
+#include "front/user_interface.h"
 
 namespace zelm {
 
@@ -34,7 +34,9 @@ enum class Operation {
     ExportCharTable,  // no button: the batch front end's "--export table"
 };
 
-// A function a button runs; its failure is for the front end to report.
+// A button press: asks for its file through the platform's dialog, then runs
+// its operation with the answer. A cancelled dialog is a success that did
+// nothing; a failure is for the front end to report.
 using Command = Status (*)(EditorState& state, Platform& platform);
 
 // The entries of the category list, in category order, as the program's text (CP932).
