@@ -106,7 +106,7 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
             if (found == kinds.end()) {
                 throw UsageError(batchText(MessageId::BatchUnknownKind, option->get_name(), kind));
             }
-            steps.push_back({found->second, path, isTextExport(found->second) ? encoding : TextEncoding::Cp932});
+            steps.push_back({found->second, path, isTextExport(found->second) ? encoding : TextEncoding::Cp932, std::nullopt});
         } else {
             if (option == infoOption) {
                 steps.push_back({Operation::None, "", TextEncoding::Cp932, std::nullopt, true});
@@ -125,7 +125,7 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
                                   : option == reloadOption ? Operation::ReloadRom
                                                            : Operation::None;
             if (operation == Operation::None) continue;
-            steps.push_back({operation, path});
+            steps.push_back({operation, path, TextEncoding::Cp932, std::nullopt});
         }
     }
     return steps;

@@ -9,6 +9,7 @@
 #include "base/messages.h"
 #include "codec/dictionaries.h"
 #include "codec/run_ref.h"
+#include "catalogue/state_changes.h"
 #include "codec/side_by_side.h"
 #include "commands/command_files.h"
 #include "commands/png_commands.h"
@@ -26,12 +27,12 @@ struct Refusal {
     CodecError error;
 };
 
-// Gives records[i] the unpacked bytes contents[i] and their packed form, all
-// packed side by side against the unchanging dictionary and taken in order up
-// to the first that the codec refuses; that one and the rest stay untouched,
-// so a record's two forms always agree. The contents are views of the files
-// read; each record keeps its own memory for both forms where they fit.
-std::optional<Refusal> replaceAndPack(EditorState& state, std::span<RomBlock> records,
+// Adds to `changes` that records[i] takes the unpacked bytes contents[i] and
+// their packed form, all packed side by side against the unchanging
+// dictionary; the first that the codec refuses is returned instead, and the
+// changes are then not to be committed. The contents are views of the files
+// read.
+std::optional<Refusal> replaceAndPack(EditorState& state, StateChanges& changes, std::span<RomBlock> records,
                                       const std::vector<std::span<const std::uint8_t>>& contents,
                                       std::int32_t dictionaryBase) {
     const MatchIndex* index = runRefIndex(&state.matchIndex, state.rom, dictionaryBase);
@@ -51,9 +52,13 @@ std::optional<Refusal> replaceAndPack(EditorState& state, std::span<RomBlock> re
     });
     for (std::size_t i = 0; i < contents.size(); ++i) {
         if (errors[i] != CodecError::None) return Refusal{static_cast<int>(i), errors[i]};
-        records[i].unpacked.assign(contents[i].begin(), contents[i].end());
-        records[i].packed.assign(packed.begin() + static_cast<std::ptrdiff_t>(starts[i]),
-                                 packed.begin() + static_cast<std::ptrdiff_t>(starts[i] + lengths[i]));
+    }
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        RomBlock replacement = records[i];
+        replacement.unpacked.assign(contents[i].begin(), contents[i].end());
+        replacement.packed.assign(packed.begin() + static_cast<std::ptrdiff_t>(starts[i]),
+                                  packed.begin() + static_cast<std::ptrdiff_t>(starts[i] + lengths[i]));
+        if (!(replacement == records[i])) changes.replaceRecord(records[i], std::move(replacement));
     }
     return std::nullopt;
 }
@@ -98,12 +103,11 @@ Status importFaceGraphics(EditorState& state, FileAccess& files, const std::file
     for (int i = 0; i < kFaceCount; ++i) {
         pictures.push_back(std::span<const std::uint8_t>(tiles).subspan(static_cast<std::size_t>(faceFileOffset(i)), kFaceBytes));
     }
-    if (const auto refusal = replaceAndPack(state, faces.first(kFaceCount), pictures, kFaceDictionaryBase)) {
+    StateChanges changes;
+    if (const auto refusal = replaceAndPack(state, changes, faces.first(kFaceCount), pictures, kFaceDictionaryBase)) {
         return Failure{repackFailureMessage(MessageId::WhatFaceGraphic, refusal->item, refusal->error)};
     }
 
-    // Every palette file is read before any palette changes: a missing one
-    // leaves all palettes as they were.
     auto& palettes = state.catalogue.paletteBlocks;
     // A short file leaves the entries it lacks at the palettes' present colours.
     std::vector<PaletteFileImage> paletteFiles(kFaceCount);
@@ -126,9 +130,11 @@ Status importFaceGraphics(EditorState& state, FileAccess& files, const std::file
         }
     }
     const auto facePalettes = std::span(palettes).first(colours.size());
-    if (const auto refusal = replaceAndPack(state, facePalettes, colours, kPaletteDictionaryBase)) {
+    if (const auto refusal = replaceAndPack(state, changes, facePalettes, colours, kPaletteDictionaryBase)) {
         return Failure{repackFailureMessage(MessageId::WhatPalette, refusal->item, refusal->error)};
     }
+    // Every file read and every item packed: the faces and palettes change together.
+    commitChanges(state, std::move(changes));
     return Status::success();
 }
 

@@ -1,6 +1,7 @@
 #include "commands/operations.h"
 
 #include "base/messages.h"
+#include "catalogue/state_changes.h"
 #include "commands/exchange_file.h"
 #include "text/message_file.h"
 
@@ -19,9 +20,10 @@ Status exportMessageTexts(EditorState& state, FileAccess& files, const std::file
 }
 
 Status importMessageTexts(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
-    return importTextFile(files, path, state.charTables, [&](std::span<const std::uint8_t> cp932) {
-        return importMessageFileBytes(state.rom, state.charTables, state.catalogue.textBlocks(), cp932,
-                                      &state.matchIndex);
+    return changeRecords(state, state.catalogue.textBlocks(), [&](std::span<RomBlock> texts) {
+        return importTextFile(files, path, state.charTables, [&](std::span<const std::uint8_t> cp932) {
+            return importMessageFileBytes(state.rom, state.charTables, texts, cp932, &state.matchIndex);
+        });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "commands/operations.h"
 
 #include "base/messages.h"
+#include "catalogue/state_changes.h"
 #include "commands/exchange_file.h"
 #include "text/name_list.h"
 
@@ -12,8 +13,10 @@ Status exportNameList(EditorState& state, FileAccess& files, const std::filesyst
 }
 
 Status importNameList(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
-    return importTextFile(files, path, state.charTables, [&](std::span<const std::uint8_t> cp932) {
-        return importNameListBytes(state.charTables, state.catalogue.nameBlocks, cp932);
+    return changeRecords(state, state.catalogue.nameBlocks, [&](std::span<RomBlock> names) {
+        return importTextFile(files, path, state.charTables, [&](std::span<const std::uint8_t> cp932) {
+            return importNameListBytes(state.charTables, names, cp932);
+        });
     });
 }
 

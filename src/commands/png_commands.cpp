@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "catalogue/state_changes.h"
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
 #include "codec/run_ref.h"
@@ -113,14 +114,14 @@ Status importFacePngs(EditorState& state, FileAccess& files, const std::filesyst
     // the codec leaves the catalogue as it was. Unchanged records keep their
     // packed bytes.
     const auto faces = state.catalogue.faceBlocks();
-    std::vector<std::pair<RomBlock*, RomBlock>> replacements;
+    StateChanges changes;
     for (int i = 0; i < kFaceCount; ++i) {
         FaceFromPicture& from = read[static_cast<std::size_t>(i)];
         RomBlock& face = faces[static_cast<std::size_t>(i)];
         if (from.tiles != face.unpacked) {
             auto packed = repackedRunRef(state, face, std::move(from.tiles), kFaceDictionaryBase, MessageId::WhatFaceGraphic, i);
             if (!packed) return packed.status();
-            replacements.emplace_back(&face, std::move(*packed));
+            changes.replaceRecord(face, std::move(*packed));
         }
         if (!from.palettes) continue;
         for (int r = 0; r < kPalettesPerFace; ++r) {
@@ -130,10 +131,10 @@ Status importFacePngs(EditorState& state, FileAccess& files, const std::filesyst
             if (bytes == palette.unpacked) continue;
             auto packed = repackedRunRef(state, palette, std::move(bytes), kPaletteDictionaryBase, MessageId::WhatPalette, j);
             if (!packed) return packed.status();
-            replacements.emplace_back(&palette, std::move(*packed));
+            changes.replaceRecord(palette, std::move(*packed));
         }
     }
-    for (auto& [record, replacement] : replacements) *record = std::move(replacement);
+    commitChanges(state, std::move(changes));
     return Status::success();
 }
 
@@ -151,7 +152,7 @@ Status importUnitSheet(EditorState& state, FileAccess& files, const std::filesys
     if (!graphics) return graphics.status();
 
     const auto units = state.catalogue.unitBlocks();
-    std::vector<std::pair<std::size_t, RomBlock>> replacements;
+    StateChanges changes;
     for (std::size_t k = 0; k < units.size() && k < graphics->size(); ++k) {
         std::vector<std::uint8_t>& tiles = (*graphics)[k];
         if (tiles == units[k].unpacked) continue;
@@ -163,9 +164,9 @@ Status importUnitSheet(EditorState& state, FileAccess& files, const std::filesys
         if (error != CodecError::None) {
             return Failure{repackFailureMessage(MessageId::WhatUnitGraphic, static_cast<int>(k), error)};
         }
-        replacements.emplace_back(k, std::move(candidate));
+        changes.replaceRecord(units[k], std::move(candidate));
     }
-    for (auto& [k, replacement] : replacements) units[k] = std::move(replacement);
+    commitChanges(state, std::move(changes));
     return Status::success();
 }
 

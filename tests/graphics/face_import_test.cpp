@@ -107,7 +107,7 @@ TEST_F(FaceImport, EditedTilesAndColoursArrive) {
     expectEveryRecordPacked();
 }
 
-TEST_F(FaceImport, AMissingPaletteFileKeepsEveryPaletteAndNamesTheFile) {
+TEST_F(FaceImport, AMissingPaletteFileKeepsEveryFaceAndPaletteAndNamesTheFile) {
     // A memory-only platform holding every exported file but faces57.pal.
     file("faces.fig")[0] ^= 0xFF;
     test::MemoryPlatform without;
@@ -117,16 +117,13 @@ TEST_F(FaceImport, AMissingPaletteFileKeepsEveryPaletteAndNamesTheFile) {
         without.platform.putFile(without / name.c_str(), *files.file(name.c_str()));
     }
     without.platform.putFile(without / "faces.fig", *files.file("faces.fig"));
-    const std::vector<RomBlock> palettesBefore = state->catalogue.paletteBlocks;
-    const std::uint8_t firstByte = face(0).unpacked[0];
+    const BlockCatalogue before = state->catalogue;
 
     without.platform.answer(without / "faces.fig");
     reportStatus(without.platform, commandFor(Operation::ImportFaceGraphics)(*state, without.platform));
     ASSERT_EQ(without.platform.messages().size(), 1u);
     EXPECT_EQ(without.platform.messages()[0], sjis("faces57.palが読み込めません"));
-    EXPECT_EQ(face(0).unpacked[0], firstByte ^ 0xFF) << "the faces are replaced";
-    EXPECT_EQ(face(0).packed, referencePacking(state->rom, face(0), kFaceDictionaryBase));
-    EXPECT_TRUE(state->catalogue.paletteBlocks == palettesBefore) << "every palette is unchanged";
+    EXPECT_TRUE(state->catalogue == before) << "neither the changed face nor any palette is taken";
 }
 
 TEST_F(FaceImport, ShortFilesKeepWhatTheyLack) {

@@ -101,12 +101,12 @@ TEST_F(Interpreter, TwoSectionsOfOneCommandRunInOrder) {
     EXPECT_EQ(state.rom[kMark], 0x11) << "entries of one section run in order too";
 }
 
-TEST_F(Interpreter, FailingFileStopsTheRunAndKeepsWhatCameBefore) {
+TEST_F(Interpreter, FailingFileStopsTheRunAndChangesNothing) {
     const Status status =
         run(";;IPSパッチ @@p1.ips\r\n;;IPSパッチ @@p2.ips @@missing.ips @@p3.ips\r\n;;IPSパッチ @@p4.ips\r\n;;終了");
     expectRefused(status, sjis("missing.ipsが読み込めません"));
-    EXPECT_TRUE(applied(1));
-    EXPECT_TRUE(applied(2));
+    EXPECT_FALSE(applied(1)) << "the whole script or nothing";
+    EXPECT_FALSE(applied(2));
     EXPECT_FALSE(applied(3));
     EXPECT_FALSE(applied(4));
 }
@@ -187,7 +187,7 @@ TEST_F(Interpreter, OverlongKeywordIsReported) {
     const std::string longWord(1000, 'x');
     const Status status = run(";;IPSパッチ @@p1.ips\n;;\n" + longWord + "\n;;IPSパッチ @@p2.ips");
     expectRefused(status, sjis("3行目の命令が長すぎます"));
-    EXPECT_TRUE(applied(1));
+    EXPECT_FALSE(applied(1));
     EXPECT_FALSE(applied(2));
     EXPECT_TRUE(run(";;" + std::string(999, 'x') + " ;;IPSパッチ @@p2.ips").ok()) << "999 bytes are a word";
     EXPECT_TRUE(applied(2));
@@ -205,7 +205,7 @@ TEST_F(Interpreter, FileNamesUpTo999BytesOpen) {
 
 TEST_F(Interpreter, MarkerWithNoNameBeforeTheEndIsReported) {
     expectRefused(run(";;IPSパッチ @@p1.ips\n@@  \n"), sjis("2行目のIPSパッチのファイル名がありません"));
-    EXPECT_TRUE(applied(1));
+    EXPECT_FALSE(applied(1));
 }
 
 TEST_F(Interpreter, RelativeNamesAreTakenFromTheScriptsFolderAndAbsoluteOnesAsWritten) {
@@ -233,7 +233,8 @@ class ChangeScriptCommand : public test::ScriptTest {};
 // The dialog and a cancel, and a file that cannot be read: in
 // tests/commands/command_refusals_test.cpp, with every other category's.
 
-TEST_F(ChangeScriptCommand, FailureIsShownOnceAndEarlierCommandsStay) {
+TEST_F(ChangeScriptCommand, FailureIsShownOnceAndEarlierCommandsDoNotStay) {
+    const RomImage before = state.rom;
     putFile("a.ips", ipsPatch({{0x10, {0xAB, 0xCD}}}));
     putFile("run.txt", bytesOf(sjis(";;IPSパッチ @@a.ips ;;IPSパッチ @@gone.ips ;;終了")));
     platform.answer("/scripts/run.txt");
@@ -241,8 +242,7 @@ TEST_F(ChangeScriptCommand, FailureIsShownOnceAndEarlierCommandsStay) {
     EXPECT_EQ(platform.messages(),
               std::vector<std::string>{
                   sjis("run.txt:1:29: ;;IPSパッチ @@a.ips ;;IPSパッチ @@gone.ips ;;終了: gone.ipsが読み込めません")});
-    EXPECT_EQ(state.rom[0x10], 0xAB);
-    EXPECT_EQ(state.rom[0x11], 0xCD);
+    EXPECT_TRUE(state.rom == before) << "the script is refused whole";
 }
 
 TEST_F(ChangeScriptCommand, ScriptsLongerThanTwoMegabytesAreReadWhole) {

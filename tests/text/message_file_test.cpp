@@ -301,14 +301,14 @@ TEST_F(MessageFileCommands, AMessageTooLongToShowIsReportedAndNoFileIsWritten) {
 // The dialogs, a cancel, a file that cannot be created or read: in
 // tests/commands/command_refusals_test.cpp, with every other category's.
 TEST_F(MessageFileCommands, AFaultIsReportedOnceWithTheFilesNameAndPlace) {
+    const BlockCatalogue before = state.catalogue;
     platform.putFile("/texts/bad.txt", withTheRest(bytesOf("##No.00 00\nあ//\r\n\r##No.00 01\n(王)//\r\n\r")));
     platform.answer("/texts/bad.txt");
     reportStatus(platform, commandFor(Operation::ImportMessageTexts)(state, platform));
 
     const std::vector<std::string> expected = {test::sjis("bad.txt:5:1: ##No.00 01: (王)は使用できません")};
     EXPECT_EQ(platform.messages(), expected);
-    EXPECT_EQ(codes(0), Codes{0x22});
-    EXPECT_EQ(codes(1), Codes{0x70});
+    EXPECT_EQ(state.catalogue, before) << "a refused file changes no message, not even those before the fault";
 }
 
 }  // namespace

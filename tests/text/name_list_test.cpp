@@ -273,8 +273,7 @@ TEST_F(NameListCommands, AFaultIsReportedOnceWithTheFilesNameAndPlace) {
 
     const std::vector<std::string> expected = {test::sjis("bad.txt:2:9: [F0 01]: (王)は使用できません")};
     EXPECT_EQ(platform.messages(), expected);
-    EXPECT_EQ(state.catalogue.nameBlocks[0].packed, (std::vector<std::uint8_t>{0x22}));
-    EXPECT_EQ(state.catalogue.nameBlocks[1], before[1]);
+    EXPECT_EQ(state.catalogue.nameBlocks, before) << "a refused file changes no name, not even those before the fault";
 }
 
 }  // namespace
