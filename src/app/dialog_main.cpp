@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "app/display_check.h"
+#include "platform/display_check.h"
 #include "app/editor_app.h"
 #include "base/messages.h"
 

@@ -19,6 +19,8 @@ std::filesystem::path pathFromUtf8(std::string_view utf8);
 std::string utf8FromPath(const std::filesystem::path& path);
 
 // std::fopen for a path in the system's own form: the wide call on Windows.
+// This and flushToDisk are defined with each system's file code
+// (native_files_windows.cpp, native_files_posix.cpp).
 std::FILE* openFile(const std::filesystem::path& path, const char* mode);
 
 // Flushes a file's written bytes through to the disk; false when that fails.

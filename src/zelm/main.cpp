@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "batch/batch_front_end.h"
-#include "app/command_line.h"
-#include "app/display_check.h"
+#include "zelm/command_line.h"
+#include "platform/display_check.h"
 #include "base/messages.h"
 #include "platform/process_memory.h"
 

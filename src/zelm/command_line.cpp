@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "zelm/command_line.h"
 
 #ifdef _WIN32
 #include <windows.h>

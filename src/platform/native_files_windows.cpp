@@ -1,0 +1,199 @@
+// The file code of Windows: the wide file API, so that every name the
+// program can hold can be opened.
+#include "platform/native_files.h"
+
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "platform/file_path.h"
+#include "platform/file_access.h"
+#include "platform/stdio_file.h"
+
+namespace zelm {
+
+namespace fs = std::filesystem;
+
+namespace native {
+
+int seekTo(std::FILE* file, std::int64_t offset, int origin) { return ::_fseeki64(file, offset, origin); }
+std::int64_t positionOf(std::FILE* file) { return ::_ftelli64(file); }
+
+}  // namespace native
+
+namespace {
+
+using native::StdioFile;
+using native::throughLinks;
+
+// What the file system says of a path: nothing there, a regular file, or
+// something else (a folder, a device).
+enum class Kind { Missing, Regular, Other };
+
+Kind kindOf(const fs::path& path, DWORD* attributes = nullptr) {
+    const DWORD found = ::GetFileAttributesW(path.c_str());
+    if (attributes) *attributes = found;
+    if (found == INVALID_FILE_ATTRIBUTES) return Kind::Missing;
+    if (found & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return Kind::Other;
+    return Kind::Regular;
+}
+
+// A C stream over an open handle, which it then owns; only a file on a disk
+// is taken (no console, pipe or device).
+FileResult<std::unique_ptr<BinaryFile>> streamOver(HANDLE handle, int flags, const char* mode, FileErrorKind failed) {
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+        ::CloseHandle(handle);
+        return FileErrorKind::NotAFile;
+    }
+    const int descriptor = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(handle), flags | _O_BINARY);
+    if (descriptor < 0) {
+        ::CloseHandle(handle);
+        return failed;
+    }
+    std::FILE* file = ::_fdopen(descriptor, mode);
+    if (!file) {
+        ::_close(descriptor);
+        return failed;
+    }
+    return std::unique_ptr<BinaryFile>(std::make_unique<StdioFile>(file));
+}
+
+// A name for a temporary file beside the target, no longer than the target's
+// own name, so that whatever path holds the target holds it too.
+std::wstring temporaryName(const std::wstring& targetName) {
+    static constexpr wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(kLetters) - 2);
+    std::wstring name;
+    do {
+        name.clear();
+        if (targetName.size() > 1) name += L'~';
+        while (name.size() < std::max<std::size_t>(targetName.size(), 1)) name += kLetters[pick(random)];
+    } while (name == targetName);
+    return name;
+}
+
+// The temporary file of one write: created new beside the target, and
+// removed on every path out unless it has replaced the target.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(fs::path folder) : folder_(std::move(folder)) {}
+    ~TemporaryFile() {
+        if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+        if (!named_.empty()) ::DeleteFileW(named_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool open(const std::wstring& targetName) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const fs::path candidate = folder_ / temporaryName(targetName);
+            handle_ = ::CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
+            if (handle_ != INVALID_HANDLE_VALUE) {
+                named_ = candidate;
+                return true;
+            }
+            const DWORD error = ::GetLastError();
+            if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return false;
+        }
+        return false;
+    }
+
+    // Every byte, in pieces the API takes; false at the first failure, and
+    // where the simulated disk is full.
+    bool write(std::span<const std::uint8_t> bytes, const SimulatedDisk& disk) {
+        std::size_t allowed = bytes.size();
+        if (disk.bytesUntilFull) {
+            allowed = static_cast<std::size_t>(std::min<std::uint64_t>(allowed, *disk.bytesUntilFull));
+        }
+        std::size_t done = 0;
+        while (done < allowed) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(allowed - done, std::size_t{1} << 24));
+            DWORD written = 0;
+            if (!::WriteFile(handle_, bytes.data() + done, chunk, &written, nullptr) || written == 0) return false;
+            done += written;
+        }
+        return done == bytes.size();
+    }
+
+    // Flushes the bytes to the disk, closes the file and puts it in the
+    // target's place in one step.
+    bool replace(const fs::path& target) {
+        if (!::FlushFileBuffers(handle_)) return false;
+        const bool closed = ::CloseHandle(handle_) != 0;
+        handle_ = INVALID_HANDLE_VALUE;
+        if (!closed) return false;
+        if (!::MoveFileExW(named_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return false;
+        }
+        named_.clear();
+        return true;
+    }
+
+private:
+    fs::path folder_;
+    fs::path named_;
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+}  // namespace
+
+FileResult<std::unique_ptr<BinaryFile>> openFileForReading(const fs::path& path) {
+    if (auto problem = pathProblem(path)) return *problem;
+    const Kind kind = kindOf(path);
+    if (kind == Kind::Missing) return FileErrorKind::CannotRead;
+    if (kind == Kind::Other) return FileErrorKind::NotAFile;
+    // Others may go on reading, writing and replacing the file meanwhile, as on POSIX.
+    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return FileErrorKind::CannotRead;
+    return streamOver(handle, _O_RDONLY, "rb", FileErrorKind::CannotRead);
+}
+
+FileResult<std::unique_ptr<BinaryFile>> createFileForWriting(const fs::path& path) {
+    if (auto problem = pathProblem(path)) return *problem;
+    if (kindOf(path) == Kind::Other) return FileErrorKind::NotAFile;
+    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return FileErrorKind::CannotWrite;
+    return streamOver(handle, _O_WRONLY, "wb", FileErrorKind::CannotWrite);
+}
+
+FileStatus writeFileWhole(const fs::path& path, std::span<const std::uint8_t> bytes, const SimulatedDisk& disk) {
+    if (auto problem = pathProblem(path)) return *problem;
+    const fs::path target = throughLinks(path);
+    if (auto problem = pathProblem(target)) return *problem;
+    DWORD attributes = 0;
+    const Kind kind = kindOf(target, &attributes);
+    if (kind == Kind::Other) return FileErrorKind::NotAFile;
+    // A read-only file is not replaced behind the user's back.
+    if (kind == Kind::Regular && (attributes & FILE_ATTRIBUTE_READONLY)) return FileErrorKind::CannotWrite;
+
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    TemporaryFile temporary(folder);
+    if (!temporary.open(target.filename().wstring())) return FileErrorKind::CannotWrite;
+    if (!temporary.write(bytes, disk)) return FileErrorKind::CannotWrite;
+    if (!temporary.replace(target)) return FileErrorKind::CannotWrite;
+    return fileWritten();
+}
+
+std::FILE* openFile(const fs::path& path, const char* mode) {
+    const std::string_view narrow(mode);
+    const std::wstring wide(narrow.begin(), narrow.end());
+    return ::_wfopen(path.c_str(), wide.c_str());
+}
+
+bool flushToDisk(std::FILE* file) {
+    if (std::fflush(file) != 0) return false;
+    return ::_commit(::_fileno(file)) == 0;
+}
+
+}  // namespace zelm
