@@ -11,10 +11,12 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 #include "app/dialog_units.h"
@@ -178,15 +180,75 @@ struct RoomArea {
     MessageId name;
     AreaFill FillReport::*fill;
 };
+// The areas that have a room of their own.
 constexpr RoomArea kRoomAreas[] = {
     {MessageId::AreaNames, &FillReport::names},
     {MessageId::AreaPalettes, &FillReport::palettes},
-    {MessageId::ViewerAreaFaces, &FillReport::faces},
-    {MessageId::ViewerAreaUnitGraphics, &FillReport::unitGraphics},
-    {MessageId::ViewerAreaMessages, &FillReport::messages},
 };
 
+struct SharedArea {
+    MessageId name;
+    AreaFill FillReport::*fill;
+    QRgb colour;
+};
+// The categories that share the free regions, in the order the bar draws them.
+constexpr SharedArea kSharedAreas[] = {
+    {MessageId::InfoFaces, &FillReport::faces, 0xFF3A7BD5},
+    {MessageId::InfoUnitGraphics, &FillReport::unitGraphics, 0xFF2E9E5B},
+    {MessageId::InfoMessages, &FillReport::messages, 0xFFE0A030},
+};
+
+const QColor kOverColour(0xC0, 0x30, 0x30);
+
+int percentOf(long long part, long long whole) {
+    return whole > 0 ? static_cast<int>(part * 100 / whole) : 0;
+}
+
 }  // namespace
+
+SharedRoomBar::SharedRoomBar(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SharedRoomBar::setParts(std::vector<Part> parts, long long room, bool fits) {
+    parts_ = std::move(parts);
+    room_ = room;
+    fits_ = fits;
+    update();
+}
+
+long long SharedRoomBar::needed() const {
+    long long total = 0;
+    for (const Part& part : parts_) total += part.bytes;
+    return total;
+}
+
+QSize SharedRoomBar::sizeHint() const { return {200, fontMetrics().height() * 3 / 2}; }
+
+void SharedRoomBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect frame = rect().adjusted(0, 0, -1, -1);
+    painter.fillRect(frame, palette().base());
+    // Each part in proportion to the room; when they need more than it holds,
+    // in proportion to what they need, with the room's end marked.
+    const long long scale = std::max(room_, needed());
+    if (scale > 0) {
+        long long before = 0;
+        for (const Part& part : parts_) {
+            const int left = static_cast<int>(before * frame.width() / scale);
+            before += part.bytes;
+            const int right = static_cast<int>(before * frame.width() / scale);
+            painter.fillRect(QRect(frame.left() + left, frame.top(), right - left, frame.height()),
+                             fits_ ? part.colour : part.colour.darker(130));
+        }
+        if (!fits_) {
+            const int end = static_cast<int>(room_ * frame.width() / scale);
+            painter.fillRect(QRect(frame.left() + end - 1, frame.top(), 3, frame.height()), kOverColour);
+        }
+    }
+    painter.setPen(fits_ ? palette().mid().color() : kOverColour);
+    painter.drawRect(frame);
+}
 
 DataViewer::DataViewer(const EditorState& state, QWidget* parent) : QDialog(parent), state_(state) {
     setWindowTitle(uiText(messageText(MessageId::ViewerTitle)));
@@ -253,7 +315,7 @@ QWidget* DataViewer::buildUnitsTab() {
     auto* page = new QWidget(this);
     unitUnderPointer_ = new QLabel(page);
     unitSheet_ = new UnitSheetView([this](int unit) {
-        unitUnderPointer_->setText(unit < 0 ? QString() : uiText(messageText(MessageId::ViewerUnitUnderPointer, unit)));
+        unitUnderPointer_->setText(unit < 0 ? QString() : uiText(messageText(MessageId::ViewerUnitUnderPointer, unit, unit)));
     });
     auto* scroll = new QScrollArea(page);
     scroll->setWidget(unitSheet_);
@@ -267,14 +329,18 @@ QWidget* DataViewer::buildRoomTab() {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
     for (const RoomArea& area : kRoomAreas) {
-        auto* label = new QLabel(uiText(messageText(area.name)), page);
         auto* bar = new QProgressBar(page);
         bar->setTextVisible(true);
-        layout->addWidget(label);
+        layout->addWidget(new QLabel(uiText(messageText(area.name)), page));
         layout->addWidget(bar);
-        roomLabels_.push_back(label);
         roomBars_.push_back(bar);
     }
+    layout->addWidget(new QLabel(uiText(messageText(MessageId::AreaFreeRegions)), page));
+    sharedRoomBar_ = new SharedRoomBar(page);
+    layout->addWidget(sharedRoomBar_);
+    sharedRoomFigures_ = new QLabel(page);
+    sharedRoomFigures_->setTextFormat(Qt::RichText);
+    layout->addWidget(sharedRoomFigures_);
     layout->addStretch(1);
     return page;
 }
@@ -296,7 +362,7 @@ void DataViewer::refreshFaces() {
         const QPixmap thumbnail = QPixmap::fromImage(toQImage(picture).scaled(2 * kFaceWidth, 2 * kFaceHeight));
         const int faceNumber = faces[static_cast<std::size_t>(face)].index;
         faceList_->addItem(new QListWidgetItem(QIcon(thumbnail),
-                                               uiText(messageText(MessageId::ViewerFaceLabel, face, faceNumber))));
+                                               uiText(messageText(MessageId::ViewerFaceLabel, face, face, faceNumber))));
     }
     faceList_->setCurrentRow(selected >= 0 ? selected : 0);
 }
@@ -323,6 +389,28 @@ void DataViewer::refreshRoom() {
         // An area that does not fit shows in the warning colour.
         bar->setStyleSheet(fill.fits ? QString() : QStringLiteral("QProgressBar::chunk { background: #c03030; }"));
     }
+
+    // The shared regions: the room is the same figure in each category's fill.
+    std::vector<SharedRoomBar::Part> parts;
+    QStringList legend;
+    bool fits = true;
+    for (const SharedArea& area : kSharedAreas) {
+        const AreaFill& fill = report.*(area.fill);
+        const QString name = uiText(messageText(area.name));
+        parts.push_back({name, fill.needed, QColor::fromRgb(area.colour)});
+        legend.push_back(QStringLiteral("<span style=\"color:%1\">\u25A0</span> %2 %3")
+                             .arg(QColor::fromRgb(area.colour).name(), name.toHtmlEscaped())
+                             .arg(fill.needed));
+        fits = fits && fill.fits;
+    }
+    const long long room = report.faces.room;
+    sharedRoomBar_->setParts(std::move(parts), room, fits);
+    const long long needed = sharedRoomBar_->needed();
+    const QString total = uiText(messageText(MessageId::ViewerSharedTotal, needed, room, percentOf(needed, room)));
+    const QString totalLine = fits ? total.toHtmlEscaped()
+                                   : QStringLiteral("<span style=\"color:%1\">%2</span>")
+                                         .arg(kOverColour.name(), total.toHtmlEscaped());
+    sharedRoomFigures_->setText(legend.join(QStringLiteral("&nbsp;&nbsp; ")) + QStringLiteral("<br>") + totalLine);
 }
 
 }  // namespace zelm

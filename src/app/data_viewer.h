@@ -4,7 +4,9 @@
 // and how full a save would leave each area. It reads the state each time it
 // is refreshed and changes nothing.
 
+#include <QColor>
 #include <QDialog>
+#include <QString>
 
 #include <vector>
 
@@ -19,6 +21,34 @@ class QTabWidget;
 class QTableView;
 
 namespace zelm {
+
+// The free regions that faces, unit graphics and messages share, drawn as one
+// bar: a part of its own colour for what each category needs, against the
+// regions' room.
+class SharedRoomBar : public QWidget {
+public:
+    struct Part {
+        QString name;
+        long long bytes = 0;
+        QColor colour;
+    };
+
+    explicit SharedRoomBar(QWidget* parent);
+    void setParts(std::vector<Part> parts, long long room, bool fits);
+    const std::vector<Part>& parts() const { return parts_; }
+    long long room() const { return room_; }
+    long long needed() const;
+    bool fits() const { return fits_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    std::vector<Part> parts_;
+    long long room_ = 0;
+    bool fits_ = true;
+};
 
 class EntryTableModel;
 class UnitSheetView;
@@ -41,8 +71,11 @@ public:
     QLabel* paletteView() const { return paletteView_; }
     QWidget* unitSheet() const;
     QLabel* unitUnderPointer() const { return unitUnderPointer_; }
-    // One bar for each area: names, palettes, faces, unit graphics, messages.
+    // A bar for each area of its own (names, palettes), then the shared free
+    // regions with the line of their figures.
     const std::vector<QProgressBar*>& roomBars() const { return roomBars_; }
+    SharedRoomBar* sharedRoomBar() const { return sharedRoomBar_; }
+    QLabel* sharedRoomFigures() const { return sharedRoomFigures_; }
 
 public Q_SLOTS:
     // Reads the catalogue again: after a reload, an import or a change script.
@@ -70,7 +103,8 @@ private:
     UnitSheetView* unitSheet_ = nullptr;
     QLabel* unitUnderPointer_ = nullptr;
     std::vector<QProgressBar*> roomBars_;
-    std::vector<QLabel*> roomLabels_;
+    SharedRoomBar* sharedRoomBar_ = nullptr;
+    QLabel* sharedRoomFigures_ = nullptr;
 };
 
 }  // namespace zelm

@@ -160,12 +160,10 @@ enum class MessageId {
     ViewerColumnNumber,
     ViewerColumnText,
     ViewerColumnLine,
-    ViewerFaceLabel,          // face, face number
-    ViewerUnitUnderPointer,   // unit graphic
+    ViewerFaceLabel,          // face (hexadecimal, then decimal), face number
+    ViewerUnitUnderPointer,   // unit graphic (hexadecimal, then decimal)
     ViewerRoomFigures,        // needed, room
-    ViewerAreaFaces,
-    ViewerAreaUnitGraphics,
-    ViewerAreaMessages,
+    ViewerSharedTotal,        // needed, room, percent
     DiscardUnsavedChanges,
     // Starting the desktop dialog.
     NoDisplay,

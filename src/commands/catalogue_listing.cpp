@@ -1,7 +1,6 @@
 #include "commands/catalogue_listing.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
 #include "base/cp932.h"
@@ -26,10 +25,78 @@ int lineBreaks(std::string_view text) {
     return breaks;
 }
 
-std::string lowerAscii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
+// Half-width katakana U+FF61 to U+FF9F as their full-width forms.
+constexpr char32_t kFullWidthOfHalfWidth[] = {
+    U'。', U'「', U'」', U'、', U'・', U'ヲ', U'ァ', U'ィ', U'ゥ', U'ェ', U'ォ', U'ャ', U'ュ', U'ョ', U'ッ', U'ー',
+    U'ア', U'イ', U'ウ', U'エ', U'オ', U'カ', U'キ', U'ク', U'ケ', U'コ', U'サ', U'シ', U'ス', U'セ', U'ソ', U'タ',
+    U'チ', U'ツ', U'テ', U'ト', U'ナ', U'ニ', U'ヌ', U'ネ', U'ノ', U'ハ', U'ヒ', U'フ', U'ヘ', U'ホ', U'マ', U'ミ',
+    U'ム', U'メ', U'モ', U'ヤ', U'ユ', U'ヨ', U'ラ', U'リ', U'ル', U'レ', U'ロ', U'ワ', U'ン', U'゛', U'゜'};
+
+bool inHaRow(char32_t kana) { return kana >= U'ハ' && kana <= U'ホ' && (kana - U'ハ') % 3 == 0; }
+
+// The katakana that a voiced mark turns into the next code point (カ to ガ).
+bool takesVoicedMark(char32_t kana) {
+    return (kana >= U'カ' && kana <= U'チ' && (kana - U'カ') % 2 == 0) || kana == U'ツ' || kana == U'テ' ||
+           kana == U'ト' || inHaRow(kana);
+}
+
+// Small kana (hiragana, after the katakana have become hiragana) and their
+// large forms.
+char32_t largeKana(char32_t kana) {
+    switch (kana) {
+        case U'ぁ': case U'ぃ': case U'ぅ': case U'ぇ': case U'ぉ': case U'っ': case U'ゃ': case U'ゅ': case U'ょ':
+        case U'ゎ':
+            return kana + 1;
+        case U'ゕ': return U'か';
+        case U'ゖ': return U'け';
+        default: return kana;
+    }
+}
+
+std::u32string codePoints(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length && at + static_cast<std::size_t>(k) < utf8.size(); ++k) {
+            c = (c << 6) | (static_cast<unsigned char>(utf8[at + static_cast<std::size_t>(k)]) & 0x3F);
+        }
+        out.push_back(c);
+        at += static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+// A text as a search compares it: full-width letters, digits and signs as
+// ASCII, the ideographic space as a space, half-width katakana as full-width
+// (with a following voiced mark joined to its kana), katakana as hiragana,
+// small kana as large ones and ASCII letters in lower case. So "king" finds
+// "ｋｉｎｇ", and "ｶﾞｯｺｳ" finds "がっこう".
+std::u32string searchForm(std::string_view utf8) {
+    std::u32string folded;
+    const std::u32string text = codePoints(utf8);
+    folded.reserve(text.size());
+    char32_t katakana = 0;  // the last character, while it is a katakana before hiragana folding
+    for (char32_t c : text) {
+        if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;
+        if (c == 0x3000) c = U' ';
+        if (c >= 0xFF61 && c <= 0xFF9F) c = kFullWidthOfHalfWidth[c - 0xFF61];
+        if ((c == U'゛' || c == U'゜') && katakana != 0) {
+            const bool joins = c == U'゛' ? takesVoicedMark(katakana) || katakana == U'ウ' : inHaRow(katakana);
+            if (joins) {
+                folded.back() = katakana == U'ウ' ? U'ゔ' : folded.back() + (c == U'゛' ? 1 : 2);
+                katakana = 0;
+                continue;
+            }
+        }
+        katakana = c >= U'ァ' && c <= U'ヶ' ? c : 0;
+        if (katakana != 0) c -= 0x60;
+        if (c >= U'A' && c <= U'Z') c += U'a' - U'A';
+        folded.push_back(largeKana(c));
+    }
+    return folded;
 }
 
 bool parsesAs(std::string_view digits, int base, int number) {
@@ -74,12 +141,18 @@ std::vector<ListedEntry> listMessages(const EditorState& state) {
 
 bool entryMatches(const ListedEntry& entry, const std::string& query) {
     if (query.empty()) return true;
-    const std::string wanted = lowerAscii(query);
-    if (lowerAscii(entry.text).find(wanted) != std::string::npos) return true;
-    if (lowerAscii(entry.label).find(wanted) != std::string::npos) return true;
-    std::string_view digits = wanted;
-    if (digits.starts_with("0x")) return parsesAs(digits.substr(2), 16, entry.number);
-    return parsesAs(digits, 16, entry.number) || parsesAs(digits, 10, entry.number);
+    const std::u32string wanted = searchForm(query);
+    if (searchForm(entry.text).find(wanted) != std::u32string::npos) return true;
+    if (searchForm(entry.label).find(wanted) != std::u32string::npos) return true;
+    // A number is plain ASCII once folded: "１Ａ３" is 1A3.
+    std::string digits;
+    for (const char32_t c : wanted) {
+        if (c >= 0x80) return false;
+        digits.push_back(static_cast<char>(c));
+    }
+    std::string_view number = digits;
+    if (number.starts_with("0x")) return parsesAs(number.substr(2), 16, entry.number);
+    return parsesAs(number, 16, entry.number) || parsesAs(number, 10, entry.number);
 }
 
 }  // namespace zelm

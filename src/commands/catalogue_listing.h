@@ -21,8 +21,10 @@ std::vector<ListedEntry> listNames(const EditorState& state);
 std::vector<ListedEntry> listMessages(const EditorState& state);
 
 // Whether `entry` matches what was typed into a search field (UTF-8): its
-// text or its label holds `query`, ignoring the case of ASCII letters, or
-// `query` is the entry's number in hexadecimal ("1a3", "0x1A3") or decimal.
+// text or its label holds `query`, alike in full-width and half-width forms,
+// in katakana and hiragana, in small and large kana and in the case of
+// letters, or `query` is the entry's number in hexadecimal ("1a3", "0x1A3")
+// or decimal.
 // An empty query matches every entry.
 bool entryMatches(const ListedEntry& entry, const std::string& query);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <sstream>
 
 #include "base/cp932.h"
@@ -82,6 +83,39 @@ constexpr std::int32_t kRangeJoinGap = 8;
 
 std::string hexOffset(std::int32_t offset) { return formatText(std::string("0x%06X"), static_cast<unsigned>(offset)); }
 
+std::string hexBytes(std::span<const std::uint8_t> bytes) {
+    std::string out;
+    for (const std::uint8_t byte : bytes) {
+        if (!out.empty()) out += ' ';
+        out += formatText(std::string("%02X"), static_cast<unsigned>(byte));
+    }
+    return out;
+}
+
+// Two messages that read the same but differ in their codes (a character
+// that stands at two codes of the tables): the stretch of codes between
+// their common start and their common end.
+void noteDifferingCodes(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
+                        ItemDifference& item) {
+    std::size_t from = 0;
+    while (from < before.size() && from < after.size() && before[from] == after[from]) ++from;
+    std::size_t tail = 0;
+    while (tail < before.size() - from && tail < after.size() - from &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
+        ++tail;
+    }
+    item.codesFrom = static_cast<int>(from);
+    item.codesBefore = hexBytes(std::span(before).subspan(from, before.size() - from - tail));
+    item.codesAfter = hexBytes(std::span(after).subspan(from, after.size() - from - tail));
+}
+
+// The number of a face, palette or unit graphic as its files and the game's
+// codes write it, in hexadecimal, with the decimal beside it: "82 (130)".
+std::string itemNumber(DiffKind kind, int number) {
+    const int digits = kind == DiffKind::Faces ? 2 : kind == DiffKind::Palettes ? 3 : 4;
+    return formatText(std::string("%0*X (%d)"), digits, static_cast<unsigned>(number), number);
+}
+
 // "- " and "+ " lines of a display text, one for each of its lines.
 void writeTextLines(std::ostringstream& out, const char* mark, const std::string& text) {
     std::istringstream lines(text);
@@ -131,8 +165,12 @@ ImageDifference compareImages(const EditorState& before, const EditorState& afte
     // A message is compared by its codes: one that shows a renamed name is unchanged.
     for (int n = 0; n < kTextCount; ++n) {
         const auto at = static_cast<std::size_t>(n);
-        if (a.textBlocks()[at].unpacked == b.textBlocks()[at].unpacked) continue;
-        difference.items.push_back({DiffKind::Texts, n, messageText(before, n), messageText(after, n)});
+        const auto& codesBefore = a.textBlocks()[at].unpacked;
+        const auto& codesAfter = b.textBlocks()[at].unpacked;
+        if (codesBefore == codesAfter) continue;
+        ItemDifference item{DiffKind::Texts, n, messageText(before, n), messageText(after, n)};
+        if (item.before == item.after) noteDifferingCodes(codesBefore, codesAfter, item);
+        difference.items.push_back(std::move(item));
     }
     compareUnpacked(DiffKind::Faces, a.faceBlocks(), b.faceBlocks(), difference.items);
     compareUnpacked(DiffKind::Palettes, a.paletteBlocks, b.paletteBlocks, difference.items);
@@ -188,8 +226,15 @@ std::string formatImageDifference(const ImageDifference& difference, const std::
                 out << word << ' ' << messageNumberLabel(item.number) << '\n';
                 writeTextLines(out, "-", item.before);
                 writeTextLines(out, "+", item.after);
+                if (item.before == item.after) {
+                    // The same text at other codes: the codes tell them apart.
+                    const std::string at = formatText(std::string("%d (0x%X)"), item.codesFrom,
+                                                      static_cast<unsigned>(item.codesFrom));
+                    out << "  - codes from byte " << at << ": " << item.codesBefore << '\n';
+                    out << "  + codes from byte " << at << ": " << item.codesAfter << '\n';
+                }
             } else {
-                out << word << ' ' << item.number << '\n';
+                out << word << ' ' << itemNumber(kind, item.number) << '\n';
             }
         }
         counts.push_back(std::to_string(count) + " " + wordsOf(kind).counted);

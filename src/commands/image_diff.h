@@ -1,6 +1,6 @@
 #pragma once
-// `zelm diff A B`: what two images hold differently, item by item. Names and
-// messages are compared by their display texts, faces, palettes and unit
+// `zelm diff A B`: what two images hold differently, item by item. Names are
+// compared by their display texts, messages by their codes, faces, palettes and unit
 // graphics by their unpacked bytes, and the rest of the image byte by byte,
 // leaving out every byte that the catalogue reads through (its pointer tables
 // and the items' streams, in either image): a save re-lays those.
@@ -30,6 +30,12 @@ struct ItemDifference {
     // Names and messages: both display texts (UTF-8); empty for the others.
     std::string before;
     std::string after;
+    // A message whose two texts read the same: where its codes start to
+    // differ, and both codes from there to where they agree again, as
+    // hexadecimal bytes ("08 41"). Empty otherwise.
+    int codesFrom = 0;
+    std::string codesBefore;
+    std::string codesAfter;
 
     bool operator==(const ItemDifference&) const = default;
 };

@@ -51,12 +51,4 @@ CharCodeIndex::CharCodeIndex(const CharTables& tables) {
     }
 }
 
-std::optional<CharCode> CharCodeIndex::find(std::uint8_t first, std::uint8_t second) const {
-    const std::uint16_t page = pageOf_[first];
-    if (page == 0) return std::nullopt;
-    const std::uint16_t place = pages_[page - 1u][second];
-    if (place == kNoPlace) return std::nullopt;
-    return codeAt(place >> 8, place & 0xFF);
-}
-
 }  // namespace zelm

@@ -30,7 +30,28 @@ public:
     explicit CharCodeIndex(const CharTables& tables);
 
     // findCharCode over the tables the index was built from: the same answer.
-    std::optional<CharCode> find(std::uint8_t first, std::uint8_t second) const;
+    std::optional<CharCode> find(std::uint8_t first, std::uint8_t second) const {
+        const int place = placeOf(first, second);
+        if (place < 0) return std::nullopt;
+        CharCode code;
+        if (place < 256) {
+            code.bytes = {static_cast<std::uint8_t>(place), 0};
+            code.length = 1;
+        } else {
+            code.bytes = {static_cast<std::uint8_t>(place >> 8), static_cast<std::uint8_t>(place & 0xFF)};
+            code.length = 2;
+        }
+        return code;
+    }
+
+    // The same as a number, slot * 256 + entry, or -1: what the encoders ask
+    // for every character they read.
+    int placeOf(std::uint8_t first, std::uint8_t second) const {
+        const std::uint16_t page = pageOf_[first];
+        if (page == 0) return -1;
+        const std::uint16_t place = pages_[page - 1u][second];
+        return place == kNoPlace ? -1 : place;
+    }
 
 private:
     static constexpr std::uint16_t kNoPlace = 0xFFFF;

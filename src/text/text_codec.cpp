@@ -308,9 +308,10 @@ Result<std::size_t> readNameReference(std::span<const std::uint8_t> text, std::s
 bool appendTableCharacter(const CharCodeIndex& characters, std::span<const std::uint8_t> text, std::size_t p,
                           std::vector<std::uint8_t>& codes) {
     if (p + 1 >= text.size()) return false;
-    const auto code = characters.find(text[p], text[p + 1]);
-    if (!code) return false;
-    codes.insert(codes.end(), code->bytes.begin(), code->bytes.begin() + code->length);
+    const int place = characters.placeOf(text[p], text[p + 1]);
+    if (place < 0) return false;
+    if (place >= 256) codes.push_back(static_cast<std::uint8_t>(place >> 8));
+    codes.push_back(static_cast<std::uint8_t>(place & 0xFF));
     return true;
 }
 

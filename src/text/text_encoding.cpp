@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <optional>
-#include <unordered_map>
 
 #include "base/rom_block.h"
 #include "base/cp932.h"
 #include "text/name_list.h"
 #include "text/text_codec.h"
+#include "text/utf8_code_table.h"
 
 namespace zelm {
 namespace {
@@ -54,56 +53,21 @@ std::size_t utf8SequenceLength(std::span<const std::uint8_t> bytes, std::size_t 
     return length;
 }
 
-// The Unicode points that several CP932 codes share (the NEC and IBM
-// duplicates), with those codes in code order.
-const std::map<std::string, std::vector<std::string>>& sharedPoints() {
-    static const std::map<std::string, std::vector<std::string>> shared = [] {
-        std::map<std::string, std::vector<std::string>> codesOf;
-        for (int lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!isCp932LeadByte(static_cast<std::uint8_t>(lead))) continue;
-            for (int trail = 0x40; trail <= 0xFC; ++trail) {
-                if (trail == 0x7F) continue;
-                const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
-                std::string utf8;
-                if (tryUtf8FromCp932(code, utf8) && !utf8.empty()) codesOf[utf8].push_back(code);
-            }
-        }
-        std::erase_if(codesOf, [](const auto& entry) { return entry.second.size() < 2; });
-        return codesOf;
-    }();
-    return shared;
+// The Unicode point of the well-formed UTF-8 sequence of `length` bytes at `at`.
+std::uint32_t pointOf(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t length) {
+    std::uint32_t point = bytes[at] & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) point = point << 6 | (bytes[at + i] & 0x3F);
+    return point;
 }
 
-// Where a character stands first in the tables, in the order the encoders
-// search them.
-std::optional<int> firstPlace(const CharCodeIndex& index, std::string_view code) {
-    const auto found = index.find(static_cast<std::uint8_t>(code[0]), static_cast<std::uint8_t>(code[1]));
-    if (!found) return std::nullopt;
-    return found->length == 1 ? found->bytes[0] : found->bytes[0] * 256 + found->bytes[1];
-}
-
-// One character at a time between UTF-8 and CP932, remembering what it
-// worked out: a file holds few distinct characters.
+// One character at a time between UTF-8 and CP932, through tables indexed by
+// code that fill as a file uses them.
 class CharacterMapper {
 public:
-    explicit CharacterMapper(const CharTables& tables) : index_(tables) {}
-
-    // The CP932 bytes of one UTF-8 character.
-    const std::string& cp932Of(const std::string& utf8) {
-        auto cached = toCp932_.find(utf8);
-        if (cached != toCp932_.end()) return cached->second;
-        return toCp932_.emplace(utf8, workOutCp932(utf8)).first->second;
-    }
+    explicit CharacterMapper(const CharTables& tables) : index_(tables), table_(index_) {}
 
     // The UTF-8 of one CP932 character, when reading it back gives the same bytes.
-    const std::optional<std::string>& exactUtf8Of(const std::string& cp932) {
-        auto cached = toUtf8_.find(cp932);
-        if (cached != toUtf8_.end()) return cached->second;
-        std::optional<std::string> exact;
-        std::string utf8;
-        if (tryUtf8FromCp932(cp932, utf8) && !utf8.empty() && cp932Of(utf8) == cp932) exact = utf8;
-        return toUtf8_.emplace(cp932, std::move(exact)).first->second;
-    }
+    std::optional<std::string_view> exactUtf8Of(std::string_view cp932) { return table_.exactUtf8Of(cp932); }
 
     // The CP932 text of UTF-8 text, with the file offset of each byte's
     // character (counted from `base`) when `offsets` is given.
@@ -115,14 +79,12 @@ public:
         while (at < utf8.size()) {
             const std::size_t length = utf8SequenceLength(utf8, at);
             std::string_view bytes;
-            std::string sequence;
             if (length == 1) {
                 bytes = {reinterpret_cast<const char*>(utf8.data()) + at, 1};
             } else if (length == 0) {
                 bytes = kNoCp932Form;  // a stray byte in a file marked as UTF-8
             } else {
-                sequence.assign(reinterpret_cast<const char*>(utf8.data()) + at, length);
-                bytes = cp932Of(sequence);
+                bytes = table_.cp932Of(pointOf(utf8, at, length));
             }
             out.insert(out.end(), bytes.begin(), bytes.end());
             if (offsets) offsets->insert(offsets->end(), bytes.size(), base + at);
@@ -134,25 +96,8 @@ public:
     const CharCodeIndex& index() const { return index_; }
 
 private:
-    std::string workOutCp932(const std::string& utf8) const {
-        const auto& shared = sharedPoints();
-        std::string preferred;
-        const bool converts = tryCp932FromUtf8(utf8, preferred) && !preferred.empty();
-        if (auto codes = shared.find(utf8); codes != shared.end()) {
-            // The code the tables hold, the first of them when they hold several.
-            std::optional<std::pair<int, std::string>> best;
-            for (const std::string& code : codes->second) {
-                const auto place = firstPlace(index_, code);
-                if (place && (!best || *place < best->first)) best = std::pair{*place, code};
-            }
-            if (best) return best->second;
-        }
-        return converts ? preferred : std::string(kNoCp932Form);
-    }
-
     CharCodeIndex index_;
-    std::unordered_map<std::string, std::string> toCp932_;
-    std::unordered_map<std::string, std::optional<std::string>> toUtf8_;
+    Utf8CodeTable table_;
 };
 
 std::string escapeOf(const CharCode& code) {
@@ -174,9 +119,9 @@ std::string utf8OfText(CharacterMapper& mapper, std::string_view cp932) {
             continue;
         }
         const std::size_t length = isCp932LeadByte(byte) && at + 1 < cp932.size() ? 2 : 1;
-        const std::string character(cp932.substr(at, length));
+        const std::string_view character = cp932.substr(at, length);
         at += length;
-        if (const auto& exact = mapper.exactUtf8Of(character)) {
+        if (const auto exact = mapper.exactUtf8Of(character)) {
             out += *exact;
         } else if (const auto code = length == 2 ? mapper.index().find(static_cast<std::uint8_t>(character[0]),
                                                                         static_cast<std::uint8_t>(character[1]))
@@ -206,9 +151,11 @@ using ItemCodes = std::function<std::optional<std::vector<std::uint8_t>>(std::sp
 // is written as the escapes of those codes, one byte each.
 std::string utf8OfItem(CharacterMapper& mapper, std::string_view cp932, const ItemCodes& codesOf) {
     std::string utf8 = utf8OfText(mapper, cp932);
+    const std::vector<std::uint8_t> readBackText = mapper.cp932OfText(bytesOf(utf8), 0, nullptr);
+    if (std::ranges::equal(readBackText, bytesOf(cp932))) return utf8;  // the same text gives the same codes
     const auto expected = codesOf(bytesOf(cp932));
     if (!expected) return utf8;  // refused either way
-    const auto readBack = codesOf(mapper.cp932OfText(bytesOf(utf8), 0, nullptr));
+    const auto readBack = codesOf(readBackText);
     if (readBack == expected) return utf8;
     std::string escapes;
     for (std::uint8_t code : *expected) escapes += formatText(std::string("!%02X!"), static_cast<unsigned>(code));

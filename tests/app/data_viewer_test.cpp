@@ -69,7 +69,7 @@ TEST(DataViewer, RoomBarsShowWhatTheFillReportComputes) {
     const EditorState state = test::loadedDemoState();
     DataViewer viewer(state);
     const FillReport report = measureFill(state);
-    const AreaFill areas[] = {report.names, report.palettes, report.faces, report.unitGraphics, report.messages};
+    const AreaFill areas[] = {report.names, report.palettes};
     ASSERT_EQ(viewer.roomBars().size(), std::size(areas));
     for (std::size_t i = 0; i < std::size(areas); ++i) {
         const QProgressBar* bar = viewer.roomBars()[i];
@@ -77,6 +77,20 @@ TEST(DataViewer, RoomBarsShowWhatTheFillReportComputes) {
         EXPECT_EQ(bar->value(), std::min(areas[i].needed, areas[i].room)) << i;
         EXPECT_TRUE(bar->text().contains(QString::number(areas[i].needed))) << bar->text().toStdString();
     }
+    // Faces, unit graphics and messages: one bar of three parts against the
+    // room they share, and their total.
+    const SharedRoomBar* shared = viewer.sharedRoomBar();
+    ASSERT_EQ(shared->parts().size(), 3u);
+    EXPECT_EQ(shared->parts()[0].bytes, report.faces.needed);
+    EXPECT_EQ(shared->parts()[1].bytes, report.unitGraphics.needed);
+    EXPECT_EQ(shared->parts()[2].bytes, report.messages.needed);
+    EXPECT_EQ(shared->room(), report.faces.room);
+    EXPECT_TRUE(shared->fits());
+    const long long total = report.faces.needed + report.unitGraphics.needed + report.messages.needed;
+    const QString figures = viewer.sharedRoomFigures()->text();
+    EXPECT_TRUE(figures.contains(uiLiteral("合計 %1 / %2 バイト（%3%）").arg(total).arg(report.faces.room).arg(total * 100 / report.faces.room)))
+        << figures.toStdString();
+    EXPECT_TRUE(figures.contains(QString::number(report.unitGraphics.needed))) << figures.toStdString();
 }
 
 TEST(DataViewer, DrawsEveryFaceWithItsPalettesAndTellsTheUnitUnderThePointer) {
@@ -84,8 +98,9 @@ TEST(DataViewer, DrawsEveryFaceWithItsPalettesAndTellsTheUnitUnderThePointer) {
     DataViewer viewer(state);
     ASSERT_EQ(viewer.faceList()->count(), kFaceCount);
     const QListWidgetItem* face = viewer.faceList()->item(130);
-    EXPECT_EQ(face->text(), uiLiteral("130（顔番号 ") +
-                                QStringLiteral("%1）").arg(state.catalogue.faceBlocks()[130].index, 2, 16, QChar('0')).toUpper());
+    // Numbered as its file (face82.png), with the decimal beside it.
+    EXPECT_EQ(face->text(), uiLiteral("82（130）顔番号 ") +
+                                QStringLiteral("%1").arg(state.catalogue.faceBlocks()[130].index, 2, 16, QChar('0')).toUpper());
     EXPECT_FALSE(face->icon().isNull());
     viewer.faceList()->setCurrentRow(130);
     ASSERT_FALSE(viewer.paletteView()->pixmap().isNull());
@@ -99,7 +114,7 @@ TEST(DataViewer, DrawsEveryFaceWithItsPalettesAndTellsTheUnitUnderThePointer) {
     QMouseEvent move(QEvent::MouseMove, QPointF(3 * 32 + 5, 2 * 32 + 5), QPointF(), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(sheet, &move);
-    EXPECT_EQ(viewer.unitUnderPointer()->text(), uiLiteral("ユニットグラフィック 67"));
+    EXPECT_EQ(viewer.unitUnderPointer()->text(), uiLiteral("ユニットグラフィック 0043（67）"));
 }
 
 TEST(DataViewer, OpensFromTheMenuAndFollowsEveryCommand) {

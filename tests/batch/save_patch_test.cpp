@@ -148,6 +148,28 @@ TEST_F(SavePatch, WithEditsInEveryCategoryThePatchesGiveTheSavedImage) {
     EXPECT_EQ(savedImage[0x100], 0xAB) << "the script's patch is in the save";
 }
 
+TEST_F(SavePatch, TextAddedAtTheStartOfManyMessagesCostsLittleMoreThanTheMovedBlocks) {
+    // Each of the first 300 messages gains five characters: every message
+    // after them moves, and the edited ones keep runs of their old bytes.
+    const std::string d = dir.path().string() + "/";
+    ASSERT_EQ(zelm({"run", d + "demo.smc", "--export", "texts", d + "texts.txt"}), 0);
+    const Bytes texts = readFile(dir / "texts.txt");
+    const std::string added = test::sjis("かきくけこ");
+    Bytes edited;
+    int headers = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        edited.push_back(texts[i]);
+        const bool headerEnd = texts[i] == '\n' && i >= 10 && std::equal(texts.begin() + static_cast<std::ptrdiff_t>(i) - 10,
+                                                                        texts.begin() + static_cast<std::ptrdiff_t>(i) - 5,
+                                                                        std::string_view("##No.").begin());
+        if (headerEnd && headers++ < 300) edited.insert(edited.end(), added.begin(), added.end());
+    }
+    ASSERT_EQ(headers, 5607);
+    writeFile(dir / "texts.txt", edited);
+    expectPatchesGiveTheSave("demo.smc", {"--import", "texts", d + "texts.txt"});
+    EXPECT_LE(bpsSize, 88901u);
+}
+
 TEST_F(SavePatch, AHeaderedImageLoadsEditsAndSavesLikeTheHeaderlessOne) {
     const auto edits = editsInEveryCategory();
     expectPatchesGiveTheSave("demo.smc", edits);

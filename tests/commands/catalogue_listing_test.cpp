@@ -72,5 +72,26 @@ TEST(CatalogueListing, SearchMatchesTextLabelOrNumber) {
     }
 }
 
+TEST(CatalogueListing, SearchFoldsWidthAndKana) {
+    const ListedEntry entry{0x12A, "##No.01 2A", "ｋｉｎｇの城　がっこうヴォルナ ﾊﾟﾝ", 900};
+    struct Case {
+        const char* query;
+        bool matches;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"king", true},
+                                                      {"KING", true},
+                                                      {"ｋｉｎｇの城 が", true},  // the ideographic space
+                                                      {"ｶﾞｯｺｳ", true},
+                                                      {"ガツコウ", true},
+                                                      {"ｳﾞｫﾙﾅ", true},
+                                                      {"ぱん", true},
+                                                      {"ハン", false},  // a voiced or semi-voiced kana stays apart
+                                                      {"かっこう", false},
+                                                      {"１２Ａ", true},  // the number, full-width
+                                                      {"0x12b", false}}) {
+        EXPECT_EQ(entryMatches(entry, c.query), c.matches) << c.query;
+    }
+}
+
 }  // namespace
 }  // namespace zelm

@@ -74,12 +74,49 @@ TEST(ImageDiff, ListsExactlyTheItemsThatChangedAndTheBytesOutsideTheCatalogue) {
 
     const std::string report = formatImageDifference(difference, {DiffKind::Names, DiffKind::Faces, DiffKind::Bytes});
     EXPECT_EQ(report, "names [F1 A3]: " + oldName + " -> Ab\n" +
-                          "faces 130\n"
+                          "faces 82 (130)\n"
                           "bytes 0x20CD40-0x20CD43 (2 of 4 bytes differ)\n"
                           "bytes 0x20CDA4-0x20CDA4 (1 of 1 bytes differ)\n"
                           "differ: 1 names, 1 faces, 2 byte ranges (3 bytes differ)\n");
     EXPECT_EQ(formatImageDifference(difference, {DiffKind::Names}).rfind("names [F1 A3]: ", 0), 0U);
     EXPECT_EQ(formatImageDifference(ImageDifference{}, kEveryKind), "");
+}
+
+TEST(ImageDiff, NumbersFacesPalettesAndUnitGraphicsAsTheirFilesDo) {
+    ImageDifference difference;
+    difference.items = {{DiffKind::Faces, 0x9C, {}, {}}, {DiffKind::Palettes, 0x4E7, {}, {}},
+                        {DiffKind::Units, 0x170B, {}, {}}};
+    EXPECT_EQ(formatImageDifference(difference, {DiffKind::Faces, DiffKind::Palettes, DiffKind::Units}),
+              "faces 9C (156)\n"
+              "palettes 4E7 (1255)\n"
+              "units 170B (5899)\n"
+              "differ: 1 faces, 1 palettes, 1 unit graphics\n");
+}
+
+TEST(ImageDiff, AMessageThatReadsTheSameAtOtherCodesShowsTheCodes) {
+    EditorState before = test::loadedDemoState();
+    // The character of table code 01 10 stands again in the added characters,
+    // at 08 00: a message may hold either code and read the same.
+    for (int k = 0; k < 2; ++k) before.charTables.slots[8][k] = before.charTables.slots[1][2 * 0x10 + k];
+    EditorState after = before;
+    std::vector<std::uint8_t> codes = before.catalogue.textBlocks()[3].unpacked;
+    codes.insert(codes.begin(), {0x01, 0x10});
+    before.catalogue.textBlocks()[2].unpacked = codes;
+    codes[0] = 0x08;
+    codes[1] = 0x00;
+    after.catalogue.textBlocks()[2].unpacked = codes;
+
+    const ImageDifference difference = compareImages(before, after);
+    ASSERT_EQ(difference.items.size(), 1u);
+    const ItemDifference& item = difference.items[0];
+    EXPECT_EQ(item.before, item.after);
+    EXPECT_EQ(item.codesFrom, 0);
+    EXPECT_EQ(item.codesBefore, "01 10");
+    EXPECT_EQ(item.codesAfter, "08 00");
+    const std::string report = formatImageDifference(difference, {DiffKind::Texts});
+    EXPECT_NE(report.find("\n  - codes from byte 0 (0x0): 01 10\n  + codes from byte 0 (0x0): 08 00\n"),
+              std::string::npos)
+        << report;
 }
 
 TEST(ImageDiff, ASaveWithTwoEditedNamesDiffersInThoseNamesAlone) {

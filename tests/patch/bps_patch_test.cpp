@@ -58,6 +58,49 @@ TEST(BpsPatch, MovedBlocksCostLittle) {
     EXPECT_LT(patch.size(), changed / 20) << "moved blocks become source copies";
 }
 
+TEST(BpsPatch, EveryShapeOfChangeAppliesAndCostsLittle) {
+    std::mt19937 random(5);
+    const std::vector<std::uint8_t> base = randomBytes(random, 100000);
+    struct Case {
+        const char* shape;
+        std::vector<std::uint8_t> source, target;
+        std::size_t mostBytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"nothing to nothing", {}, {}, 19});
+    cases.push_back({"from nothing", {}, randomBytes(random, 300), 330});
+    cases.push_back({"to nothing", base, {}, 21});
+    cases.push_back({"unchanged", base, base, 26});
+    {
+        // A block the target repeats that the source never held: target copies.
+        std::vector<std::uint8_t> target = base;
+        const std::vector<std::uint8_t> block = randomBytes(random, 64);
+        for (int i = 0; i < 200; ++i) std::copy(block.begin(), block.end(), target.begin() + 400 * i);
+        cases.push_back({"a new block repeated", base, target, 64 + 200 * 12});
+    }
+    {
+        // A byte changed in every eight: the runs between still come from the source.
+        std::vector<std::uint8_t> target = base;
+        for (std::size_t i = 0; i < 8000; i += 8) target[i] ^= 0xFF;
+        cases.push_back({"one byte in eight", base, target, 1000 * 5});
+    }
+    {
+        // Three bytes inserted every 40: everything after each moves a little.
+        std::vector<std::uint8_t> target;
+        for (std::size_t i = 0; i < 40000; i += 40) {
+            target.insert(target.end(), base.begin() + static_cast<std::ptrdiff_t>(i),
+                          base.begin() + static_cast<std::ptrdiff_t>(i + 40));
+            target.insert(target.end(), {1, 2, 3});
+        }
+        cases.push_back({"inserted bytes", base, target, 1000 * 7});
+    }
+    for (const Case& c : cases) {
+        const auto patch = createBpsPatch(c.source, c.target);
+        EXPECT_EQ(test::applyBps(c.source, patch), c.target) << c.shape;
+        EXPECT_LE(patch.size(), c.mostBytes) << c.shape;
+    }
+}
+
 TEST(BpsPatch, DamagedPatchesAreRecognised) {
     const std::vector<std::uint8_t> source(100, 1), target(100, 2);
     auto patch = createBpsPatch(source, target);
