@@ -76,7 +76,12 @@ struct ChangedRecords {
 // goes through an interceptor whose cost per call outweighs a record of a few
 // dozen bytes, and a traced loop pays for each word. These loops only read
 // inside the buffers they are given; what they compare is checked code.
+#if defined(__clang__)
 #define ZELM_FUZZ_OWN_BUFFERS __attribute__((no_sanitize("address", "undefined", "coverage")))
+#else
+// gcc builds these only to replay saved inputs, and has no coverage to leave out.
+#define ZELM_FUZZ_OWN_BUFFERS __attribute__((no_sanitize("address", "undefined")))
+#endif
 
 // Equal bytes, compared a word at a time. It takes plain pointers: called
 // from here, even the span's own functions would be calls, not inlined.

@@ -20,6 +20,7 @@
 #include "app/data_viewer.h"
 #include "app/dialog_units.h"
 #include "app/program_icon.h"
+#include "app/qt_platform.h"
 #include "app/ui_text.h"
 #include "base/messages.h"
 #include "catalogue/rom_file.h"
@@ -153,6 +154,8 @@ MainDialog::StartUp MainDialog::startUp(const std::optional<std::filesystem::pat
     // A programmatic selection is no pick of the user's: no relabelling.
     categoryCombo_->setCurrentIndex(0);
     unsaved_.markSaved(state_);
+    imageName_ = qStringFromPath(path.filename());
+    updateTitle();
     return StartUp::Ready;
 }
 
@@ -187,6 +190,15 @@ void MainDialog::runCommand(CommandButton button) {
     const bool saved = operation == Operation::SaveRom && noting_.fileWritten();
     const bool reloaded = operation == Operation::ReloadRom && noting_.fileChosen() && !noting_.messageShown();
     if (saved || reloaded) unsaved_.markSaved(state_);
+    if (reloaded) imageName_ = qStringFromPath(noting_.chosenPath().filename());
+    updateTitle();
+}
+
+void MainDialog::updateTitle() {
+    // Qt shows "[*]" as the mark while the window is modified, and as nothing otherwise.
+    setWindowTitle(imageName_.isEmpty() ? QStringLiteral("ZELM")
+                                        : QStringLiteral("ZELM - %1[*]").arg(imageName_));
+    setWindowModified(unsaved_.pending(state_));
 }
 
 void MainDialog::done(int result) {

@@ -81,12 +81,15 @@ private:
     void buildSystemMenu();
     void relabel(int category);
     void runCommand(CommandButton button);
+    // "ZELM - demo.smc", with a mark while edits are unsaved.
+    void updateTitle();
 
     EditorState& state_;
     Platform& platform_;
     OperationRunner runner_;
     NotingPlatform noting_;
     UnsavedChanges unsaved_;
+    QString imageName_;  // the file the image was loaded from, without its folder
     QPushButton* secondButton_ = nullptr;
     QPushButton* firstButton_ = nullptr;
     QComboBox* categoryCombo_ = nullptr;

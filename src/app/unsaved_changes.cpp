@@ -23,12 +23,14 @@ bool UnsavedChanges::pending(const EditorState& state) const {
 std::optional<ChosenFile> NotingPlatform::saveFileDialog(const FileDialogRequest& request) {
     auto chosen = inner_.saveFileDialog(request);
     fileChosen_ = fileChosen_ || chosen.has_value();
+    if (chosen) chosenPath_ = chosen->fullPath;
     return chosen;
 }
 
 std::optional<ChosenFile> NotingPlatform::openFileDialog(const FileDialogRequest& request) {
     auto chosen = inner_.openFileDialog(request);
     fileChosen_ = fileChosen_ || chosen.has_value();
+    if (chosen) chosenPath_ = chosen->fullPath;
     return chosen;
 }
 

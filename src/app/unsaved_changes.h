@@ -38,8 +38,13 @@ class NotingPlatform : public Platform {
 public:
     explicit NotingPlatform(Platform& inner) : inner_(inner) {}
 
-    void startCommand() { fileChosen_ = fileWritten_ = messageShown_ = false; }
+    void startCommand() {
+        fileChosen_ = fileWritten_ = messageShown_ = false;
+        chosenPath_.clear();
+    }
     bool fileChosen() const { return fileChosen_; }
+    // The file the command's last dialog chose.
+    const std::filesystem::path& chosenPath() const { return chosenPath_; }
     bool fileWritten() const { return fileWritten_; }
     bool messageShown() const { return messageShown_; }
 
@@ -64,6 +69,7 @@ private:
     bool fileChosen_ = false;
     bool fileWritten_ = false;
     bool messageShown_ = false;
+    std::filesystem::path chosenPath_;
 };
 
 // The question before unsaved changes are dropped (CP932).

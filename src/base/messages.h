@@ -191,12 +191,17 @@ enum class MessageId {
     HelpDiffFirst,
     HelpDiffSecond,
     HelpDiffKind,
+    HelpView,
+    HelpViewImage,
     HelpHelpFlag,
+    HelpVersionFlag,
     HelpUsageLabel,
     HelpOptionsLabel,
     HelpSubcommandLabel,
     HelpRequiredLabel,
     HelpPositionalsLabel,
+    BatchUnknownCommand,    // the word typed
+    BatchUnknownOption,     // the option typed
     BatchNeedsKindAndPath,  // option
     BatchUnknownKind,       // option, kind
     BatchPatchExtension,    // path

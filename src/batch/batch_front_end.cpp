@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "base/cp932.h"
@@ -208,13 +209,29 @@ int runSteps(const std::string& image, const std::vector<Step>& steps, std::ostr
     return status;
 }
 
+const char* const kBatchSubcommands[] = {"run", "sample", "info", "diff"};
+
+bool isBatchSubcommand(const std::string& word) {
+    return std::find(std::begin(kBatchSubcommands), std::end(kBatchSubcommands), word) != std::end(kBatchSubcommands);
+}
+
+// A file that exists, or a word with a dot or a folder separator in it, as
+// file names mostly have and subcommands never do.
+bool namesOrLooksLikeAFile(const std::string& word) {
+    std::error_code error;
+    return word.find_first_of("./\\") != std::string::npos || std::filesystem::exists(pathFromUtf8(word), error);
+}
+
 }  // namespace
 
 bool isBatchInvocation(int argc, const char* const* argv) {
     if (argc < 2) return false;
     const std::string first = argv[1];
-    return first == "run" || first == "sample" || first == "info" || first == "diff" || first == "-h" ||
-           first == "--help";
+    if (first == "view") return false;
+    if (isBatchSubcommand(first) || first.starts_with("-")) return true;
+    // Anything else is the dialog's image when it is one, or could be one;
+    // a mistyped subcommand is a usage error, and never opens a window.
+    return !namesOrLooksLikeAFile(first);
 }
 
 int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream& errors, BatchEnd end) {
@@ -237,6 +254,7 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         app.option_defaults()->group(batchText(MessageId::HelpOptionsLabel));
     }
     app.set_help_flag("-h,--help", batchText(MessageId::HelpHelpFlag));
+    app.set_version_flag("--version", std::string("zelm ") + ZELM_VERSION_TEXT, batchText(MessageId::HelpVersionFlag));
     // Each subcommand in the translated group, with its own help flag in the
     // translated option group.
     const std::string subcommandGroup = chosenLanguage() == Language::Japanese
@@ -292,8 +310,23 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         ->delimiter(',')
         ->check(CLI::IsMember({"names", "texts", "faces", "palettes", "units", "bytes"}));
 
+    // Listed in the help; the desktop dialog runs it, never this front end.
+    CLI::App* view = subcommand("view", MessageId::HelpView);
+    std::string viewImage;
+    view->add_option("IMAGE", viewImage, batchText(MessageId::HelpViewImage))->required();
+
     std::vector<Step> steps;
     try {
+        // The first word decides what runs: say plainly when it is none of them.
+        if (argc >= 2) {
+            const std::string first = argv[1];
+            if (first.starts_with("-") && !app.get_option_no_throw(first)) {
+                throw UsageError(batchText(MessageId::BatchUnknownOption, first));
+            }
+            if (!first.starts_with("-") && !isBatchSubcommand(first) && first != "view") {
+                throw UsageError(batchText(MessageId::BatchUnknownCommand, first));
+            }
+        }
         std::vector<std::string> arguments;
         for (int i = argc - 1; i >= 1; --i) arguments.emplace_back(argv[i]);
         app.parse(arguments);
@@ -303,6 +336,9 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         }
     } catch (const CLI::CallForHelp&) {
         out << app.help();
+        return 0;
+    } catch (const CLI::CallForVersion& version) {
+        out << version.what() << '\n';
         return 0;
     } catch (const CLI::ParseError& error) {
         errors << "zelm: " << error.what() << "\n\n" << app.help();
@@ -318,6 +354,10 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         return runSample(pathFromUtf8(samplePath), seed, layout, errors);
     }
     if (info->parsed()) return runInfo(infoImage, out, errors);
+    if (view->parsed()) {
+        errors << batchText(MessageId::NoDesktopDialogBuilt) << '\n';
+        return 2;
+    }
     if (diff->parsed()) {
         std::set<DiffKind> kinds(allDiffKinds().begin(), allDiffKinds().end());
         if (!diffKindWords.empty()) {

@@ -18,16 +18,6 @@ enum class BpsError { None, TooShort, BadMark, BadChecksum, SourceMismatch, BadA
 // Short description of an error in the user's language (CP932); empty for None.
 std::string bpsErrorText(BpsError error);
 
-// What a patch says about itself, read and checked without applying it.
-struct BpsSummary {
-    BpsError error = BpsError::None;
-    std::uint64_t sourceSize = 0;
-    std::uint64_t targetSize = 0;
-    std::uint32_t sourceCrc = 0;
-    std::uint32_t targetCrc = 0;
-};
-BpsSummary studyBpsPatch(std::span<const std::uint8_t> patch);
-
 std::uint32_t crc32Of(std::span<const std::uint8_t> bytes);
 
 }  // namespace zelm

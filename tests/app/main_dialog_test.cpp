@@ -333,6 +333,46 @@ TEST(MainDialog, EndingWithUnsavedChangesAsksFirst) {
     }
 }
 
+TEST(MainDialog, TheTitleNamesTheImageAndMarksUnsavedEdits) {
+    EditorState state;
+    ScriptedPlatform platform;
+    platform.setMemoryOnly(true);
+    const RomImage& demo = test::demoImage();
+    const std::vector<std::uint8_t> bytes(demo.bytes().begin(), demo.bytes().end());
+    platform.putFile("/work/image.smc", bytes);
+    platform.putFile("/work/other.smc", bytes);
+    MainDialog dialog{state, platform};
+    ASSERT_EQ(dialog.startUp(std::filesystem::path("/work/image.smc")), MainDialog::StartUp::Ready);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ZELM - image.smc[*]"));
+    EXPECT_FALSE(dialog.isWindowModified());
+
+    // An import that changes a name marks it; a save takes the mark away.
+    auto names = nameListBytes(state.catalogue.nameBlocks);
+    const std::string changed = test::sjis("[F0 00] あいう");
+    names.erase(names.begin(), std::find(names.begin(), names.end(), '\r'));
+    names.insert(names.begin(), changed.begin(), changed.end());
+    platform.putFile("/work/names.txt", names);
+    pickCategory(*dialog.categoryCombo(), 4);
+    platform.answer("/work/names.txt");
+    QTest::mouseClick(dialog.secondButton(), Qt::LeftButton);
+    ASSERT_TRUE(platform.messages().empty());
+    EXPECT_TRUE(dialog.isWindowModified());
+    pickCategory(*dialog.categoryCombo(), 0);
+    platform.answer("/work/saved.smc");
+    QTest::mouseClick(dialog.firstButton(), Qt::LeftButton);
+    ASSERT_TRUE(platform.messages().empty());
+    EXPECT_FALSE(dialog.isWindowModified());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ZELM - image.smc[*]")) << "a save keeps the image it started from";
+
+    // A reload names the file it read.
+    platform.answer("/work/other.smc");
+    QTest::mouseClick(dialog.secondButton(), Qt::LeftButton);
+    ASSERT_TRUE(platform.messages().empty());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ZELM - other.smc[*]"));
+    EXPECT_FALSE(dialog.isWindowModified());
+}
+
 // Escape, Enter on the closed list and the close box end the program at once;
 // Enter on a focused button presses that button instead.
 TEST(MainDialog, KeysAndTheCloseBoxCloseWithoutAQuestion) {

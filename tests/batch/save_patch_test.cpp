@@ -15,6 +15,7 @@
 #include "patch/ips_patch.h"
 #include "support/scripted_platform.h"
 #include "support/bps_apply.h"
+#include "support/bps_study.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"
 
@@ -119,7 +120,7 @@ protected:
 
         const Bytes bps = readFile(dir / "saved.bps");
         EXPECT_EQ(test::applyBps(image, bps), saved);
-        const BpsSummary summary = studyBpsPatch(bps);
+        const test::BpsSummary summary = test::studyBpsPatch(bps);
         EXPECT_EQ(summary.error, BpsError::None);
         EXPECT_EQ(summary.sourceCrc, crc32Of(image));
         EXPECT_EQ(summary.targetCrc, crc32Of(saved));

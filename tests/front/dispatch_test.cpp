@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -75,11 +76,58 @@ TEST(Dispatch, NothingRunsForNone) {
 }
 
 TEST(BatchFrontEnd, RecognisesItsSubcommands) {
-    const char* run[] = {"zelm", "run", "x"};
-    const char* dialog[] = {"zelm", "image.smc"};
-    EXPECT_TRUE(isBatchInvocation(3, run));
-    EXPECT_FALSE(isBatchInvocation(2, dialog));
-    EXPECT_FALSE(isBatchInvocation(1, dialog));
+    test::TempDir dir;
+    const std::string image = (dir / "IMAGE").string();  // a file without a dot in its name
+    test::writeFileBytes(image, "x");
+    struct Case {
+        std::vector<std::string> arguments;
+        bool batch;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {{"zelm"}, false},
+             {{"zelm", "run", "x"}, true},
+             {{"zelm", "diff", "a", "b"}, true},
+             {{"zelm", "--help"}, true},
+             {{"zelm", "--version"}, true},
+             {{"zelm", "--frob"}, true},       // an unknown option: the batch usage error
+             {{"zelm", "exprot"}, true},       // a mistyped subcommand: the same
+             {{"zelm", "view", "a.smc"}, false},
+             {{"zelm", "image.smc"}, false},   // may be a missing image: the dialog says so
+             {{"zelm", "roms/image"}, false},
+             {{"zelm", image}, false}}) {
+        std::vector<const char*> argv;
+        for (const std::string& argument : c.arguments) argv.push_back(argument.c_str());
+        EXPECT_EQ(isBatchInvocation(static_cast<int>(argv.size()), argv.data()), c.batch) << c.arguments.back();
+    }
+}
+
+TEST(BatchFrontEnd, PrintsItsVersion) {
+    const test::BatchRun r = test::runZelm({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.out.rfind("zelm ", 0), 0U) << r.out;
+    ASSERT_GT(r.out.size(), 6U);
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(r.out[5]))) << r.out;
+    EXPECT_EQ(r.out.back(), '\n');
+}
+
+TEST(BatchFrontEnd, AnUnknownSubcommandOrOptionIsAUsageErrorThatSaysSo) {
+    const test::ScopedEnvironment english("ZELM_LANG", "en");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    for (const Case& c : std::initializer_list<Case>{{{"exprot"}, "zelm: exprot is neither a subcommand nor a file\n"},
+                                                     {{"--frob"}, "zelm: there is no option --frob\n"},
+                                                     {{"-x", "run"}, "zelm: there is no option -x\n"}}) {
+        const test::BatchRun r = test::runZelm(c.arguments);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.errors.rfind(c.message, 0), 0U) << r.errors;
+        EXPECT_NE(r.errors.find("Subcommands:"), std::string::npos) << r.errors;  // the help follows
+    }
+    // The viewer is in the help.
+    EXPECT_NE(test::runZelm({"--help"}).out.find("\n  view  "), std::string::npos);
 }
 
 TEST(BatchFrontEnd, UsageErrorsExitTwoWithHelp) {

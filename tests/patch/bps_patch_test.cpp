@@ -5,6 +5,7 @@
 #include <random>
 
 #include "support/bps_apply.h"
+#include "support/bps_study.h"
 #include "support/test_support.h"
 
 namespace zelm {
@@ -33,7 +34,7 @@ TEST(BpsPatch, AppliesBackToTheTargetWithItsChecksums) {
         const auto applied = test::applyBps(source, patch);
         ASSERT_TRUE(applied) << round;
         EXPECT_EQ(*applied, target) << round;
-        const BpsSummary summary = studyBpsPatch(patch);
+        const test::BpsSummary summary = test::studyBpsPatch(patch);
         EXPECT_EQ(summary.error, BpsError::None);
         EXPECT_EQ(summary.sourceSize, source.size());
         EXPECT_EQ(summary.targetSize, target.size());
@@ -104,12 +105,12 @@ TEST(BpsPatch, EveryShapeOfChangeAppliesAndCostsLittle) {
 TEST(BpsPatch, DamagedPatchesAreRecognised) {
     const std::vector<std::uint8_t> source(100, 1), target(100, 2);
     auto patch = createBpsPatch(source, target);
-    EXPECT_EQ(studyBpsPatch(std::span(patch).first(10)).error, BpsError::TooShort);
+    EXPECT_EQ(test::studyBpsPatch(std::span(patch).first(10)).error, BpsError::TooShort);
     auto badMark = patch;
     badMark[0] = 'X';
-    EXPECT_EQ(studyBpsPatch(badMark).error, BpsError::BadMark);
+    EXPECT_EQ(test::studyBpsPatch(badMark).error, BpsError::BadMark);
     patch[6] ^= 0xFF;
-    EXPECT_EQ(studyBpsPatch(patch).error, BpsError::BadChecksum);
+    EXPECT_EQ(test::studyBpsPatch(patch).error, BpsError::BadChecksum);
 }
 
 TEST(BpsPatch, EveryErrorHasItsJapaneseText) {
