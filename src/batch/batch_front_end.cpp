@@ -38,22 +38,6 @@ struct Step {
     bool printsFill = false;  // `--info`: the fill report of the state at this step
 };
 
-const std::map<std::string, Operation>& exportKinds() {
-    static const std::map<std::string, Operation> kinds = {
-        {"faces", Operation::ExportFaceGraphics}, {"face-bmp", Operation::ExportFaceBitmap},
-        {"units", Operation::ExportUnitGraphics}, {"names", Operation::ExportNameList},
-        {"texts", Operation::ExportMessageTexts}, {"events", Operation::ExportEvents},
-        {"table", Operation::ExportCharTable}};
-    return kinds;
-}
-
-const std::map<std::string, Operation>& importKinds() {
-    static const std::map<std::string, Operation> kinds = {
-        {"faces", Operation::ImportFaceGraphics}, {"units", Operation::ImportUnitGraphics},
-        {"names", Operation::ImportNameList}, {"texts", Operation::ImportMessageTexts}};
-    return kinds;
-}
-
 // A text of the batch front end: the terminal takes UTF-8.
 std::string batchText(MessageId id) { return utf8FromCp932(messageText(id)); }
 std::string batchText(MessageId id, const std::string& value) {
@@ -72,10 +56,6 @@ const std::map<std::string, TextEncoding>& encodingNames() {
     static const std::map<std::string, TextEncoding> names = {
         {"cp932", TextEncoding::Cp932}, {"utf-8", TextEncoding::Utf8}, {"utf-8-bom", TextEncoding::Utf8WithBom}};
     return names;
-}
-
-bool isTextExport(Operation operation) {
-    return operation == Operation::ExportNameList || operation == Operation::ExportMessageTexts;
 }
 
 // Puts the steps back in the order they were typed.
@@ -102,12 +82,9 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
             if (at + 1 >= results.size()) throw UsageError(batchText(MessageId::BatchNeedsKindAndPath, option->get_name()));
             const std::string kind = results.at(at);
             const std::string path = results.at(at + 1);
-            const auto& kinds = option == exportOption ? exportKinds() : importKinds();
-            auto found = kinds.find(kind);
-            if (found == kinds.end()) {
-                throw UsageError(batchText(MessageId::BatchUnknownKind, option->get_name(), kind));
-            }
-            steps.push_back({found->second, path, isTextExport(found->second) ? encoding : TextEncoding::Cp932, std::nullopt});
+            const auto found = option == exportOption ? exportOperationOf(kind) : importOperationOf(kind);
+            if (!found) throw UsageError(batchText(MessageId::BatchUnknownKind, option->get_name(), kind));
+            steps.push_back({*found, path, writesTextEncoding(*found) ? encoding : TextEncoding::Cp932, std::nullopt});
         } else {
             if (option == infoOption) {
                 steps.push_back({Operation::None, "", TextEncoding::Cp932, std::nullopt, true});
@@ -135,27 +112,11 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
 // Runs one step's operation on the file it names. A save writes the form its
 // name asks for (.bps, .ips), else the image.
 Status runStep(EditorState& state, FileAccess& files, const Step& step, const std::filesystem::path& path) {
-    switch (step.operation) {
-        case Operation::SaveRom: {
-            const SaveForm form = step.saveForm ? *step.saveForm : patchFormForPath(path).value_or(SaveForm::Image);
-            return saveRom(state, files, path, form);
-        }
-        case Operation::ReloadRom: return reloadRom(state, files, path);
-        case Operation::ExportFaceGraphics: return exportFaceGraphics(state, files, path);
-        case Operation::ImportFaceGraphics: return importFaceGraphics(state, files, path);
-        case Operation::ExportFaceBitmap: return exportFaceBitmap(state, files, path);
-        case Operation::ExportUnitGraphics: return exportUnitGraphics(state, files, path);
-        case Operation::ImportUnitGraphics: return importUnitGraphics(state, files, path);
-        case Operation::ExportNameList: return exportNameList(state, files, path, step.encoding);
-        case Operation::ImportNameList: return importNameList(state, files, path);
-        case Operation::ExportMessageTexts: return exportMessageTexts(state, files, path, step.encoding);
-        case Operation::ImportMessageTexts: return importMessageTexts(state, files, path);
-        case Operation::RunChangeScript: return runChangeScript(state, files, path);
-        case Operation::ExportEvents: return exportEvents(state, files, path);
-        case Operation::ExportCharTable: return exportCharTable(state, files, path);
-        case Operation::None: break;
+    OperationAnswer answer{path, step.encoding};
+    if (step.operation == Operation::SaveRom) {
+        answer.saveForm = step.saveForm ? *step.saveForm : patchFormForPath(path).value_or(SaveForm::Image);
     }
-    return Status::success();
+    return runOperationWith(step.operation, state, files, answer);
 }
 
 // A message goes to standard error as UTF-8.

@@ -1,6 +1,9 @@
 #include "front/dispatch.h"
 
 #include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/cp932.h"
 #include "base/messages.h"
@@ -12,59 +15,37 @@
 namespace zelm {
 namespace {
 
-// The presses of the buttons: the dialog's answer becomes the operation's
-// path, and the chosen type its form.
-using PathOperation = Status (*)(EditorState&, FileAccess&, const std::filesystem::path&);
-using TextExport = Status (*)(EditorState&, FileAccess&, const std::filesystem::path&, TextEncoding);
+// How an operation runs on an answer: its file and the form to write.
+using Run = Status (*)(EditorState&, FileAccess&, const OperationAnswer&);
 
-template <PathOperation operation, FileDialogRequest (*request)()>
-Status pressOpen(EditorState& state, Platform& platform) {
-    const auto chosen = platform.openFileDialog(request());
-    if (!chosen) return Status::success();
-    return operation(state, platform, chosen->fullPath);
+template <Status (*operation)(EditorState&, FileAccess&, const std::filesystem::path&)>
+Status onPath(EditorState& state, FileAccess& files, const OperationAnswer& answer) {
+    return operation(state, files, answer.path);
 }
 
-template <PathOperation operation, FileDialogRequest (*request)()>
-Status pressSave(EditorState& state, Platform& platform) {
-    const auto chosen = platform.saveFileDialog(request());
-    if (!chosen) return Status::success();
-    return operation(state, platform, chosen->fullPath);
+template <Status (*operation)(EditorState&, FileAccess&, const std::filesystem::path&, TextEncoding)>
+Status onPathInEncoding(EditorState& state, FileAccess& files, const OperationAnswer& answer) {
+    return operation(state, files, answer.path, answer.encoding);
 }
 
-template <TextExport operation, FileDialogRequest (*request)()>
-Status pressTextExport(EditorState& state, Platform& platform) {
-    const auto chosen = platform.saveFileDialog(request());
-    if (!chosen) return Status::success();
-    return operation(state, platform, chosen->fullPath, textEncodingForFilter(chosen->filterIndex));
+Status saveOnPath(EditorState& state, FileAccess& files, const OperationAnswer& answer) {
+    return saveRom(state, files, answer.path, answer.saveForm);
 }
 
-Status pressSaveRom(EditorState& state, Platform& platform) {
-    const auto chosen = platform.saveFileDialog(romSaveRequest());
-    if (!chosen) return Status::success();
-    return saveRom(state, platform, chosen->fullPath, saveFormFor(*chosen));
-}
+// What the chosen entry of a dialog's filter asks of the operation.
+enum class FilterMeans { Nothing, TextEncoding, SaveForm };
 
-constexpr Command pressReloadRom = pressOpen<reloadRom, romOpenRequest>;
-constexpr Command pressExportFaceGraphics = pressSave<exportFaceGraphics, faceGraphicsSaveRequest>;
-constexpr Command pressImportFaceGraphics = pressOpen<importFaceGraphics, faceGraphicsOpenRequest>;
-constexpr Command pressExportFaceBitmap = pressSave<exportFaceBitmap, faceBitmapSaveRequest>;
-constexpr Command pressExportUnitGraphics = pressSave<exportUnitGraphics, unitGraphicsSaveRequest>;
-constexpr Command pressImportUnitGraphics = pressOpen<importUnitGraphics, unitGraphicsOpenRequest>;
-constexpr Command pressExportNameList = pressTextExport<exportNameList, nameListSaveRequest>;
-constexpr Command pressImportNameList = pressOpen<importNameList, nameListOpenRequest>;
-constexpr Command pressExportMessageTexts = pressTextExport<exportMessageTexts, messageFileSaveRequest>;
-constexpr Command pressImportMessageTexts = pressOpen<importMessageTexts, messageFileOpenRequest>;
-constexpr Command pressRunChangeScript = pressOpen<runChangeScript, changeScriptOpenRequest>;
-constexpr Command pressExportEvents = pressSave<exportEvents, eventSaveRequest>;
-constexpr Command pressExportCharTable = pressSave<exportCharTable, charTableSaveRequest>;
-
-// One button of a category: its label, its operation, the function it runs
-// and the operation's name. A button without a label is hidden in its
-// category.
+// One button, or one operation no button runs: its label (none: hidden),
+// its word in the batch's --export and --import, its dialog, what the
+// dialog's chosen type means, the operation it runs and the operation's name.
 struct ButtonEntry {
     std::optional<MessageId> label = std::nullopt;
     Operation operation = Operation::None;
-    Command run = nullptr;
+    const char* batchWord = nullptr;
+    FileDialogRequest (*request)() = nullptr;
+    bool saves = false;  // a save dialog, else an open dialog
+    FilterMeans filter = FilterMeans::Nothing;
+    Run run = nullptr;
     const char* name = "nothing";
 };
 
@@ -76,33 +57,58 @@ struct CategoryEntry {
 
 constexpr ButtonEntry kHidden{};
 
+constexpr ButtonEntry exportEntry(Operation operation, const char* word, FileDialogRequest (*request)(), Run run,
+                                  const char* name, FilterMeans filter = FilterMeans::Nothing) {
+    return {MessageId::ButtonExport, operation, word, request, true, filter, run, name};
+}
+constexpr ButtonEntry importEntry(Operation operation, const char* word, FileDialogRequest (*request)(), Run run,
+                                  const char* name) {
+    return {MessageId::ButtonImport, operation, word, request, false, FilterMeans::Nothing, run, name};
+}
+
 // The categories in list order, each with its two buttons.
 constexpr std::array<CategoryEntry, kCategoryCount> kCategories = {{
-    {MessageId::CategoryRom, {MessageId::ButtonSave, Operation::SaveRom, pressSaveRom, "saveRom"},
-     {MessageId::ButtonReload, Operation::ReloadRom, pressReloadRom, "reloadRom"}},
+    {MessageId::CategoryRom,
+     {MessageId::ButtonSave, Operation::SaveRom, nullptr, romSaveRequest, true, FilterMeans::SaveForm, saveOnPath,
+      "saveRom"},
+     {MessageId::ButtonReload, Operation::ReloadRom, nullptr, romOpenRequest, false, FilterMeans::Nothing,
+      onPath<reloadRom>, "reloadRom"}},
     {MessageId::CategoryFaceGraphics,
-     {MessageId::ButtonExport, Operation::ExportFaceGraphics, pressExportFaceGraphics, "face graphics export (faceBlocks, paletteBlocks)"},
-     {MessageId::ButtonImport, Operation::ImportFaceGraphics, pressImportFaceGraphics, "face graphics import (faceBlocks, paletteBlocks)"}},
+     exportEntry(Operation::ExportFaceGraphics, "faces", faceGraphicsSaveRequest, onPath<exportFaceGraphics>,
+                 "face graphics export (faceBlocks, paletteBlocks)"),
+     importEntry(Operation::ImportFaceGraphics, "faces", faceGraphicsOpenRequest, onPath<importFaceGraphics>,
+                 "face graphics import (faceBlocks, paletteBlocks)")},
     {MessageId::CategoryFaceBitmap,
-     {MessageId::ButtonExport, Operation::ExportFaceBitmap, pressExportFaceBitmap, "face bitmap export (faceBlocks, paletteBlocks)"},
+     exportEntry(Operation::ExportFaceBitmap, "face-bmp", faceBitmapSaveRequest, onPath<exportFaceBitmap>,
+                 "face bitmap export (faceBlocks, paletteBlocks)"),
      kHidden},
     {MessageId::CategoryUnitGraphics,
-     {MessageId::ButtonExport, Operation::ExportUnitGraphics, pressExportUnitGraphics, "unit graphics export (unitBlocks)"},
-     {MessageId::ButtonImport, Operation::ImportUnitGraphics, pressImportUnitGraphics, "unit graphics import (unitBlocks)"}},
-    {MessageId::CategoryNameList, {MessageId::ButtonExport, Operation::ExportNameList, pressExportNameList, "name list export (nameBlocks)"},
-     {MessageId::ButtonImport, Operation::ImportNameList, pressImportNameList, "name list import (nameBlocks)"}},
+     exportEntry(Operation::ExportUnitGraphics, "units", unitGraphicsSaveRequest, onPath<exportUnitGraphics>,
+                 "unit graphics export (unitBlocks)"),
+     importEntry(Operation::ImportUnitGraphics, "units", unitGraphicsOpenRequest, onPath<importUnitGraphics>,
+                 "unit graphics import (unitBlocks)")},
+    {MessageId::CategoryNameList,
+     exportEntry(Operation::ExportNameList, "names", nameListSaveRequest, onPathInEncoding<exportNameList>,
+                 "name list export (nameBlocks)", FilterMeans::TextEncoding),
+     importEntry(Operation::ImportNameList, "names", nameListOpenRequest, onPath<importNameList>,
+                 "name list import (nameBlocks)")},
     {MessageId::CategoryMessageTexts,
-     {MessageId::ButtonExport, Operation::ExportMessageTexts, pressExportMessageTexts, "message text export (textBlocks, nameBlocks)"},
-     {MessageId::ButtonImport, Operation::ImportMessageTexts, pressImportMessageTexts, "message text import (textBlocks, nameBlocks)"}},
+     exportEntry(Operation::ExportMessageTexts, "texts", messageFileSaveRequest, onPathInEncoding<exportMessageTexts>,
+                 "message text export (textBlocks, nameBlocks)", FilterMeans::TextEncoding),
+     importEntry(Operation::ImportMessageTexts, "texts", messageFileOpenRequest, onPath<importMessageTexts>,
+                 "message text import (textBlocks, nameBlocks)")},
     {MessageId::CategoryChangeScript, kHidden,
-     {MessageId::ButtonImport, Operation::RunChangeScript, pressRunChangeScript,
+     {MessageId::ButtonImport, Operation::RunChangeScript, nullptr, changeScriptOpenRequest, false,
+      FilterMeans::Nothing, onPath<runChangeScript>,
       "runChangeScript (faceBlocks, paletteBlocks, unitBlocks, nameBlocks, textBlocks)"}},
-    {MessageId::CategoryEvents, {MessageId::ButtonExport, Operation::ExportEvents, pressExportEvents, "event export"}, kHidden},
+    {MessageId::CategoryEvents,
+     exportEntry(Operation::ExportEvents, "events", eventSaveRequest, onPath<exportEvents>, "event export"), kHidden},
 }};
 
 // Operations that no button runs: the batch front end's alone.
 constexpr std::array<ButtonEntry, 1> kWithoutButton = {{
-    {std::nullopt, Operation::ExportCharTable, pressExportCharTable, "character table file export (charTables)"},
+    {std::nullopt, Operation::ExportCharTable, "table", charTableSaveRequest, true, FilterMeans::Nothing,
+     onPath<exportCharTable>, "character table file export (charTables)"},
 }};
 
 const CategoryEntry* categoryEntry(int category) {
@@ -128,6 +134,61 @@ ButtonLook lookOf(const ButtonEntry& button) {
     return ButtonLook{true, messageText(*button.label)};
 }
 
+// A press of the button of `operation`: its dialog, then the operation on
+// the file chosen, in the form its chosen type asks for.
+template <Operation operation>
+Status press(EditorState& state, Platform& platform) {
+    const ButtonEntry& entry = buttonEntry(operation);
+    const auto chosen = entry.saves ? platform.saveFileDialog(entry.request()) : platform.openFileDialog(entry.request());
+    if (!chosen) return Status::success();
+    OperationAnswer answer{chosen->fullPath};
+    if (entry.filter == FilterMeans::TextEncoding) answer.encoding = textEncodingForFilter(chosen->filterIndex);
+    if (entry.filter == FilterMeans::SaveForm) answer.saveForm = saveFormFor(*chosen);
+    return entry.run(state, platform, answer);
+}
+
+template <Operation... operations>
+constexpr std::array<std::pair<Operation, Command>, sizeof...(operations)> pressesOf() {
+    return {std::pair{operations, &press<operations>}...};
+}
+
+constexpr auto kPresses =
+    pressesOf<Operation::SaveRom, Operation::ReloadRom, Operation::ExportFaceGraphics, Operation::ImportFaceGraphics,
+              Operation::ExportFaceBitmap, Operation::ExportUnitGraphics, Operation::ImportUnitGraphics,
+              Operation::ExportNameList, Operation::ImportNameList, Operation::ExportMessageTexts,
+              Operation::ImportMessageTexts, Operation::RunChangeScript, Operation::ExportEvents,
+              Operation::ExportCharTable>();
+
+// The entries of every button and of the operations no button runs.
+template <typename Visit>
+void forEachEntry(Visit visit) {
+    for (const CategoryEntry& category : kCategories) {
+        visit(category.first);
+        visit(category.second);
+    }
+    for (const ButtonEntry& entry : kWithoutButton) visit(entry);
+}
+
+std::optional<Operation> operationOfWord(std::string_view word, MessageId label) {
+    std::optional<Operation> found;
+    forEachEntry([&](const ButtonEntry& entry) {
+        const bool exports = entry.label == MessageId::ButtonExport || (!entry.label && entry.saves);
+        const bool wanted = label == MessageId::ButtonExport ? exports : entry.label == MessageId::ButtonImport;
+        if (!found && entry.batchWord && wanted && word == entry.batchWord) found = entry.operation;
+    });
+    return found;
+}
+
+std::vector<std::string> wordsOf(MessageId label) {
+    std::vector<std::string> words;
+    forEachEntry([&](const ButtonEntry& entry) {
+        const bool exports = entry.label == MessageId::ButtonExport || (!entry.label && entry.saves);
+        const bool wanted = label == MessageId::ButtonExport ? exports : entry.label == MessageId::ButtonImport;
+        if (entry.batchWord && wanted) words.emplace_back(entry.batchWord);
+    });
+    return words;
+}
+
 }  // namespace
 
 std::array<std::string, kCategoryCount> categoryNames() {
@@ -144,7 +205,25 @@ Operation operationFor(int category, CommandButton button) {
 
 const char* operationName(Operation operation) { return buttonEntry(operation).name; }
 
-Command commandFor(Operation operation) { return buttonEntry(operation).run; }
+Command commandFor(Operation operation) {
+    for (const auto& [pressed, command] : kPresses) {
+        if (pressed == operation) return command;
+    }
+    return nullptr;
+}
+
+Status runOperationWith(Operation operation, EditorState& state, FileAccess& files, const OperationAnswer& answer) {
+    const ButtonEntry& entry = buttonEntry(operation);
+    if (!entry.run) return Status::success();
+    return entry.run(state, files, answer);
+}
+
+std::optional<Operation> exportOperationOf(std::string_view word) { return operationOfWord(word, MessageId::ButtonExport); }
+std::optional<Operation> importOperationOf(std::string_view word) { return operationOfWord(word, MessageId::ButtonImport); }
+std::vector<std::string> exportWords() { return wordsOf(MessageId::ButtonExport); }
+std::vector<std::string> importWords() { return wordsOf(MessageId::ButtonImport); }
+
+bool writesTextEncoding(Operation operation) { return buttonEntry(operation).filter == FilterMeans::TextEncoding; }
 
 bool runOperation(Operation operation, EditorState& state, Platform& platform) {
     const Command command = commandFor(operation);

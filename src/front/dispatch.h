@@ -4,11 +4,16 @@
 // it calls. The dialog front ends and the tests press the buttons through here.
 
 #include <array>
+#include <filesystem>
+#include <string_view>
+#include <vector>
 #include <optional>
 #include <string>
 
 #include "catalogue/editor_state.h"
+#include "catalogue/rom_writer.h"
 #include "front/user_interface.h"
+#include "text/text_encoding.h"
 
 namespace zelm {
 
@@ -55,6 +60,25 @@ Command commandFor(Operation operation);
 // Runs the operation to completion and reports its failure, once, through the
 // platform's message box. Returns false, doing nothing, when the operation is None.
 bool runOperation(Operation operation, EditorState& state, Platform& platform);
+
+// What a front end without dialogs answers for an operation: its file, and
+// the form that a text export or the save writes.
+struct OperationAnswer {
+    std::filesystem::path path;
+    TextEncoding encoding = TextEncoding::Cp932;
+    SaveForm saveForm = SaveForm::Image;
+};
+// Runs the operation on `answer`, as its button would on the dialog's answer.
+Status runOperationWith(Operation operation, EditorState& state, FileAccess& files, const OperationAnswer& answer);
+
+// The words of the batch's --export and --import ("names", "face-bmp", ...),
+// in the table's order, and the operation of each.
+std::vector<std::string> exportWords();
+std::vector<std::string> importWords();
+std::optional<Operation> exportOperationOf(std::string_view word);
+std::optional<Operation> importOperationOf(std::string_view word);
+// Whether the operation writes the text encoding its answer gives.
+bool writesTextEncoding(Operation operation);
 
 // One button's look after the category changed.
 struct ButtonLook {
