@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/messages.h"
 #include "codec/codec_error.h"
 #include "codec/match_index.h"
 #include "decoder_case.h"
@@ -58,7 +59,7 @@ inline void checkDecoder(RomImage& rom, MatchIndexCache& cache, const DecoderCas
     const CodecError error = form.unpack(rom, block, base, input.size);
     if (error != CodecError::None) {
         require(block == before, "a refused decode changed the record");
-        require(!codecErrorText(error).empty(), "a refusal without a text");
+        require(!messageText(codecErrorMessage(error), Language::English).empty(), "a refusal without a text");
         return;
     }
     require(block.romOffset == before.romOffset && block.serial == before.serial && block.index == before.index &&

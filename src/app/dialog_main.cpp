@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
     // Without a display the toolkit would abort the process.
     if (!zelm::displayAvailable()) {
-        std::cerr << zelm::utf8FromCp932(zelm::messageText(zelm::MessageId::NoDisplay)) << '\n';
+        std::cerr << zelm::messageText(zelm::MessageId::NoDisplay) << '\n';
         return 1;
     }
     // The program's name in captions is the command users type.

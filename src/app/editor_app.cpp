@@ -100,7 +100,7 @@ int runEditorApp(int argc, char** argv) {
         return runDataViewer(pathFromQString(arguments.at(2)));
     }
     if (arguments.size() > 2) {
-        std::cerr << utf8FromCp932(messageText(MessageId::DialogUsage)) << '\n';
+        std::cerr << messageText(MessageId::DialogUsage) << '\n';
         return 2;
     }
     std::optional<std::filesystem::path> image;

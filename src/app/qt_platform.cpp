@@ -61,8 +61,8 @@ QStringList qtNameFilters(std::string_view cp932Filter) {
     const std::vector<std::string> fields = filterFields(cp932Filter);
     QStringList filters;
     for (std::size_t i = 0; i + 1 < fields.size(); i += 2) {
-        QString label = uiText(fields[i]);
-        const QString windowsPatterns = uiText(fields[i + 1]);
+        QString label = uiTextOfCp932(fields[i]);
+        const QString windowsPatterns = uiTextOfCp932(fields[i + 1]);
         const QString patterns = qtPatterns(windowsPatterns);
         if (patterns.isEmpty()) continue;
         // Qt takes the patterns from the label's last parentheses: where the

@@ -72,7 +72,7 @@ private:
     std::filesystem::path chosenPath_;
 };
 
-// The question before unsaved changes are dropped (CP932).
+// The question before unsaved changes are dropped (UTF-8).
 std::string discardChangesQuestion();
 
 }  // namespace zelm

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 
 namespace zelm {
@@ -276,6 +277,8 @@ constexpr MessageEntry kMessageTable[] = {
     {MessageId::InfoRefused, "保存は断られます: %s", "a save would be refused: %s"},
     {MessageId::DesktopDialogMissing, "zelm: ダイアログ %s を起動できません",
      "zelm: the desktop dialog %s cannot be started"},
+    {MessageId::MoreFaults, "ほかに%zu件あります", "and %zu more"},
+    {MessageId::Joined, "%s%s%s%s", "%s%s%s%s"},
 };
 
 constexpr std::size_t kMessageCount = static_cast<std::size_t>(MessageId::Count_);
@@ -313,8 +316,113 @@ Language chosenLanguage() {
 
 std::string messageFormat(MessageId id, Language language) {
     const MessageEntry& entry = kMessageTable[static_cast<std::size_t>(id)];
-    return cp932FromUtf8(language == Language::Japanese ? entry.japanese : entry.english);
+    return language == Language::Japanese ? entry.japanese : entry.english;
 }
+
+namespace {
+
+// Data text as a message shows it: its whole CP932 characters in UTF-8, every
+// other byte as <HH>.
+std::string utf8OfData(std::string_view cp932) {
+    const std::string shown = cp932ForMessage(cp932);
+    std::string out;
+    std::size_t at = 0;
+    while (at < shown.size()) {
+        const auto c = static_cast<unsigned char>(shown[at]);
+        const std::size_t length = isCp932LeadByte(c) && at + 1 < shown.size() ? 2 : 1;
+        if (c < 0x80) {
+            out += shown[at];
+        } else {
+            out += utf8FromCp932(shown.substr(at, length));
+        }
+        at += length;
+    }
+    return out;
+}
+
+std::string valueAsText(const MessageValue& value, Language language) {
+    if (const auto* number = value.number()) return std::to_string(*number);
+    if (const auto* text = value.text()) return *text;
+    if (const auto* data = value.data()) return utf8OfData(data->cp932);
+    if (const auto* message = value.message()) return messageText(*message, language);
+    return {};
+}
+
+// One conversion of a printf-style format ("%d", "%02X", "%3$s", "%lld")
+// filled with `value`. Numbers are formatted as long long whatever length
+// the format gives.
+std::string converted(std::string_view flags, char conversion, const MessageValue* value, Language language) {
+    if (value == nullptr) return {};
+    if (conversion == 's') return valueAsText(*value, language);
+    const long long number = value->number() ? *value->number() : 0;
+    const std::string format = "%" + std::string(flags) + "ll" + conversion;
+    char buffer[64];
+    const bool isSigned = conversion == 'd' || conversion == 'i';
+    const int length = isSigned ? std::snprintf(buffer, sizeof buffer, format.c_str(), number)
+                                : std::snprintf(buffer, sizeof buffer, format.c_str(),
+                                                static_cast<unsigned long long>(number));
+    return length > 0 ? std::string(buffer, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof buffer - 1))
+                      : std::string();
+}
+
+}  // namespace
+
+std::string messageText(const Message& message, Language language) {
+    const std::string format = messageFormat(message.id, language);
+    std::string out;
+    std::size_t next = 0;
+    for (std::size_t at = 0; at < format.size(); ++at) {
+        if (format[at] != '%') {
+            out += format[at];
+            continue;
+        }
+        std::size_t end = at + 1;
+        if (end < format.size() && format[end] == '%') {
+            out += '%';
+            at = end;
+            continue;
+        }
+        // An argument number ("3$"), then flags, width and precision, then a
+        // length, then the conversion.
+        std::size_t position = next;
+        std::size_t digits = end;
+        while (digits < format.size() && format[digits] >= '0' && format[digits] <= '9') ++digits;
+        if (digits < format.size() && format[digits] == '$' && digits > end) {
+            position = static_cast<std::size_t>(std::stoul(format.substr(end, digits - end))) - 1;
+            end = digits + 1;
+        } else {
+            ++next;
+        }
+        const std::size_t flagsStart = end;
+        while (end < format.size() && std::string_view("-+ #0123456789.").find(format[end]) != std::string_view::npos)
+            ++end;
+        const std::string_view flags(format.data() + flagsStart, end - flagsStart);
+        while (end < format.size() && std::string_view("hlzjt").find(format[end]) != std::string_view::npos) ++end;
+        if (end >= format.size()) break;
+        const MessageValue* value = position < message.values.size() ? &message.values[position] : nullptr;
+        out += converted(flags, format[end], value, language);
+        at = end;
+    }
+    return out;
+}
+
+std::string failureText(const Failure& failure, Language language) {
+    const auto one = [&](const Failure& fault) {
+        std::string text;
+        if (fault.place) {
+            text += fault.place->file + ":" + std::to_string(fault.place->line) + ":" +
+                    std::to_string(fault.place->column) + ": ";
+            if (!fault.entry.empty()) text += utf8OfData(fault.entry) + ": ";
+        }
+        return text + messageText(fault.message, language);
+    };
+    std::string text = one(failure);
+    for (const Failure& fault : failure.further) text += "\n" + one(fault);
+    if (failure.unlisted > 0) text += "\n" + messageText(Message(MessageId::MoreFaults, failure.unlisted), language);
+    return text;
+}
+
+std::string failureText(const Failure& failure) { return failureText(failure, chosenLanguage()); }
 
 TextPlace placeInText(std::span<const std::uint8_t> cp932, std::size_t offset, bool fromUtf8) {
     TextPlace place;
@@ -336,34 +444,23 @@ TextPlace placeInText(std::span<const std::uint8_t> cp932, std::size_t offset, b
     return place;
 }
 
-std::string locatedMessage(std::string_view fileName, std::span<const std::uint8_t> text, const Failure& failure,
-                           bool fromUtf8) {
-    if (!failure.at) return failure.message;
-    const TextPlace place = placeInText(text, *failure.at, fromUtf8);
-    std::string located = fileNameText(fileName) + ":" + std::to_string(place.line) + ":" +
-                          std::to_string(place.column) + ": ";
-    if (!failure.entry.empty()) located += failure.entry + ": ";
-    return located + failure.message;
-}
-
-Failure locatedFailure(std::string_view fileName, std::span<const std::uint8_t> text, const Failure& failure,
+Failure locatedFailure(std::string_view fileName, std::span<const std::uint8_t> text, Failure failure,
                        bool fromUtf8) {
-    Failure located = failure;
-    located.message = locatedMessage(fileName, text, failure, fromUtf8);
-    located.at.reset();
-    return located;
+    if (failure.at) {
+        const TextPlace place = placeInText(text, *failure.at, fromUtf8);
+        failure.place = FaultPlace{fileNameText(fileName), place.line, place.column};
+        failure.at.reset();
+    }
+    for (Failure& fault : failure.further) fault = locatedFailure(fileName, text, std::move(fault), fromUtf8);
+    return failure;
 }
 
-std::string fileNameText(std::string_view nativeName) { return cp932FromUtf8(nativeName); }
+std::string fileNameText(std::string_view name) { return std::string(name); }
 
-std::string cannotWriteMessage(std::string_view nativeName) {
-    return messageText(MessageId::CannotWrite, fileNameText(nativeName).c_str());
-}
+Message cannotWriteMessage(std::string_view name) { return Message(MessageId::CannotWrite, fileNameText(name)); }
 
-std::string cannotReadMessage(std::string_view nativeName) {
-    return messageText(MessageId::CannotRead, fileNameText(nativeName).c_str());
-}
+Message cannotReadMessage(std::string_view name) { return Message(MessageId::CannotRead, fileNameText(name)); }
 
-std::string notEnoughRoomMessage() { return messageText(MessageId::NotEnoughRoom); }
+Message notEnoughRoomMessage() { return Message(MessageId::NotEnoughRoom); }
 
 }  // namespace zelm

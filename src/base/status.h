@@ -1,25 +1,93 @@
 #pragma once
-// Errors are values: a failing core routine returns a Failure whose message is
-// already in the program's own text (CP932). The command that started the work
-// shows it once through the platform's message box; the core never prints.
+// Errors are values: a failing core routine returns a Failure that names its
+// message and carries the message's values. The front end that started the
+// work renders it once, in the user's language (messages.h); the core never
+// prints and never translates.
 
+#include <concepts>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
+
+#include "base/message_id.h"
 
 namespace zelm {
 
+struct Message;
+
+// Bytes of the game's text (CP932) shown in a message: rendered as the
+// characters they are, every byte that is no whole character as <HH>.
+struct DataText {
+    std::string cp932;
+};
+
+// One value of a message: a number, a text of the program (UTF-8: a file
+// name, a name as a script wrote it), data text, or another message rendered
+// in the same language.
+class MessageValue {
+public:
+    template <std::integral T>
+    MessageValue(T number) : value_(static_cast<long long>(number)) {}  // NOLINT: implicit on purpose
+    MessageValue(std::string text) : value_(std::move(text)) {}         // NOLINT
+    MessageValue(std::string_view text) : value_(std::string(text)) {}  // NOLINT
+    MessageValue(const char* text) : value_(std::string(text)) {}       // NOLINT
+    MessageValue(DataText text) : value_(std::move(text)) {}            // NOLINT
+    MessageValue(Message message);                                      // NOLINT
+    MessageValue(MessageId id);                                         // NOLINT: a message without values
+
+    const long long* number() const { return std::get_if<long long>(&value_); }
+    const std::string* text() const { return std::get_if<std::string>(&value_); }
+    const DataText* data() const { return std::get_if<DataText>(&value_); }
+    const Message* message() const;
+
+private:
+    std::variant<long long, std::string, DataText, std::vector<Message>> value_;  // the vector holds one
+};
+
+struct Message {
+    MessageId id = MessageId::CodecUnknown;
+    std::vector<MessageValue> values;
+
+    Message() = default;
+    template <class... Values>
+    Message(MessageId messageId, Values&&... messageValues)  // NOLINT: implicit on purpose
+        : id(messageId), values{MessageValue(std::forward<Values>(messageValues))...} {}
+};
+
+inline MessageValue::MessageValue(Message message) : value_(std::vector<Message>{std::move(message)}) {}
+inline MessageValue::MessageValue(MessageId id) : MessageValue(Message(id)) {}
+inline const Message* MessageValue::message() const {
+    const auto* held = std::get_if<std::vector<Message>>(&value_);
+    return held ? &held->front() : nullptr;
+}
+
+// Where a fault in a user's file stands: the file (UTF-8) and the line and
+// column from 1, as the user's editor shows them.
+struct FaultPlace {
+    std::string file;
+    int line = 1;
+    int column = 1;
+};
+
 struct Failure {
-    std::string message;  // CP932
+    Message message;
     // For a fault in a text the user wrote: the byte offset of the fault in
     // the text that the failing routine was given (callers that hand on a
     // part of a larger text move it to their own offsets), and the entry it
-    // belongs to as written ("##No.01 2A", "[F1 A3]"; CP932). The command
-    // that reports the failure turns them into the file, line and column.
+    // belongs to as the parser read it ("##No.01 2A", "[F1 A3]"; data text,
+    // CP932). The command that reports the failure turns the offset into the
+    // file, line and column.
     std::optional<std::size_t> at = std::nullopt;
     std::string entry = {};
+    std::optional<FaultPlace> place = std::nullopt;
+    // The faults of the same file after this one, in file order, and how many
+    // more there were than those listed.
+    std::vector<Failure> further = {};
+    std::size_t unlisted = 0;
 };
 
 // The failure of a routine that was given the part of a text that starts at
@@ -31,6 +99,10 @@ inline Failure placedAt(Failure failure, std::size_t base, std::string entry = {
     return failure;
 }
 
+// The text of a failure in the language of the environment (UTF-8), every
+// fault on a line of its own: for front ends and tests (messages.cpp).
+std::string failureText(const Failure& failure);
+
 class [[nodiscard]] Status {
 public:
     Status() = default;
@@ -39,7 +111,8 @@ public:
 
     bool ok() const { return !failure_.has_value(); }
     explicit operator bool() const { return ok(); }
-    const std::string& message() const { return failure_->message; }
+    // The failure rendered in the user's language (UTF-8).
+    std::string message() const { return failureText(*failure_); }
     const Failure& failure() const { return *failure_; }
 
 private:
@@ -61,7 +134,7 @@ public:
     const T& operator*() const& { return value(); }
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
-    const std::string& message() const { return std::get<Failure>(state_).message; }
+    std::string message() const { return failureText(failure()); }
     const Failure& failure() const { return std::get<Failure>(state_); }
     Status status() const { return ok() ? Status{} : Status{failure()}; }
 

@@ -39,12 +39,12 @@ struct Step {
 };
 
 // A text of the batch front end: the terminal takes UTF-8.
-std::string batchText(MessageId id) { return utf8FromCp932(messageText(id)); }
+std::string batchText(MessageId id) { return messageText(id); }
 std::string batchText(MessageId id, const std::string& value) {
-    return utf8FromCp932(messageText(id, cp932FromUtf8(value).c_str()));
+    return messageText(id, value);
 }
 std::string batchText(MessageId id, const std::string& first, const std::string& second) {
-    return utf8FromCp932(messageText(id, cp932FromUtf8(first).c_str(), cp932FromUtf8(second).c_str()));
+    return messageText(id, first, second);
 }
 
 class UsageError : public std::runtime_error {
@@ -121,7 +121,7 @@ Status runStep(EditorState& state, FileAccess& files, const Step& step, const st
 
 // A message goes to standard error as UTF-8.
 void printMessage(std::ostream& errors, std::string_view message) {
-    errors << utf8FromCp932(message) << '\n';
+    errors << message << '\n';
     errors.flush();
 }
 
@@ -141,7 +141,7 @@ int runStepsOn(EditorState& state, const std::string& image, const std::vector<S
         // A dialog never returns a path that names no file; the command line can.
         const std::filesystem::path path = pathFromUtf8(step.path);
         if (auto problem = pathProblem(path)) {
-            printMessage(errors, fileErrorMessage(*problem, path.string()));
+            printMessage(errors, failureText(Failure{fileErrorMessage(*problem, utf8FromPath(path))}));
             return 1;
         }
         if (Status status = runStep(state, files, step, chosenFileFromPath(path).fullPath); !status) {

@@ -3,7 +3,6 @@
 #include <ostream>
 #include <string_view>
 
-#include "base/cp932.h"
 #include "commands/info_command.h"
 #include "platform/file_access.h"
 #include "platform/file_path.h"
@@ -14,7 +13,7 @@ namespace {
 
 // A message goes to standard error as UTF-8.
 int failedWith(std::ostream& errors, std::string_view message) {
-    errors << utf8FromCp932(message) << '\n';
+    errors << message << '\n';
     errors.flush();
     return 1;
 }
@@ -27,7 +26,7 @@ int runInfo(const std::string& image, std::ostream& out, std::ostream& errors) {
     if (!info) return failedWith(errors, info.message());
     out << info->report;
     out.flush();
-    if (info->refusal) return failedWith(errors, info->refusal->message);
+    if (info->refusal) return failedWith(errors, failureText(*info->refusal));
     return 0;
 }
 

@@ -20,12 +20,12 @@ constexpr std::int32_t kSizeFromHeader = 0;
 
 // The messages name the category and the item.
 Failure pointerOutsideImage(MessageId category, int item, LoromPointer pointer) {
-    return Failure{messageText(MessageId::PointerOutsideRom, messageText(category).c_str(), item, pointer.lo,
+    return Failure{Message(MessageId::PointerOutsideRom, category, item, pointer.lo,
                                pointer.hi, pointer.bank)};
 }
 
-Failure damagedData(MessageId category, int item, const std::string& why) {
-    return Failure{messageText(MessageId::DataDamaged, messageText(category).c_str(), item, why.c_str())};
+Failure damagedData(MessageId category, int item, const Message& why) {
+    return Failure{Message(MessageId::DataDamaged, category, item, why)};
 }
 
 // A 3-byte pointer read from `at`, or a Failure when it leads outside the image.
@@ -117,7 +117,7 @@ Status loadUnitsAndTexts(const RomImage& rom, BlockCatalogue& catalogue) {
     });
     for (const Item& item : items) {
         if (!item.pointerInImage) return pointerOutsideImage(item.category, item.number, readLoromPointer(rom, item.pointerAt));
-        if (item.error != CodecError::None) return damagedData(item.category, item.number, codecErrorText(item.error));
+        if (item.error != CodecError::None) return damagedData(item.category, item.number, codecErrorMessage(item.error));
         const std::uint8_t* packed = rom.data() + item.block->romOffset;
         item.block->packed.assign(packed, packed + item.consumed);
     }
@@ -195,7 +195,7 @@ Status loadRecord(const RomImage& rom, const CharTables& tables, LoadedCategory 
     switch (category) {
         case LoadedCategory::Names:
             if (Status decoded = decodeNameString(rom, tables, block); !decoded) {
-                return damagedData(MessageId::WhatName, item, decoded.message());
+                return damagedData(MessageId::WhatName, item, decoded.failure().message);
             }
             return Status::success();
         case LoadedCategory::Faces: error = unpackRunRef(rom, block, kFaceDictionaryBase, kFaceBytes); break;
@@ -207,7 +207,7 @@ Status loadRecord(const RomImage& rom, const CharTables& tables, LoadedCategory 
             break;
         case LoadedCategory::Palettes: error = unpackRunRef(rom, block, kPaletteDictionaryBase, kPaletteBytes); break;
     }
-    if (error != CodecError::None) return damagedData(whatOf(category), item, codecErrorText(error));
+    if (error != CodecError::None) return damagedData(whatOf(category), item, codecErrorMessage(error));
     return Status::success();
 }
 

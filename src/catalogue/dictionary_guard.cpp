@@ -82,8 +82,8 @@ Status DictionaryGuard::repackChanged(EditorState& state) const {
         for (std::size_t i = 0; i < repacked[k].size(); ++i) {
             if (const CodecError error = repack(state.rom, repacked[k][i], static_cast<int>(k), index);
                 error != CodecError::None) {
-                return Failure{messageText(MessageId::CannotBePacked, messageText(kWhat[k]).c_str(),
-                                           static_cast<int>(i), codecErrorText(error).c_str())};
+                return Failure{Message(MessageId::CannotBePacked, kWhat[k],
+                                           static_cast<int>(i), codecErrorMessage(error))};
             }
         }
     }

@@ -77,7 +77,7 @@ Result<std::vector<KeptFaceWrite>> planKeptFaceWrites(const RomImage& rom, std::
         if (old.readable && old.block.unpacked == face.unpacked) continue;
         const std::int32_t oldSize = old.readable ? old.block.packedSize() : 0;
         if (!old.readable || face.packedSize() > oldSize) {
-            return Failure{messageText(MessageId::KeptFaceDoesNotFit, p, face.packedSize(), oldSize)};
+            return Failure{Message(MessageId::KeptFaceDoesNotFit, p, face.packedSize(), oldSize)};
         }
         const RomArea span{old.at, old.at + face.packedSize()};
         const auto overlapsAny = [&](std::span<const RomArea> areas) {
@@ -91,7 +91,7 @@ Result<std::vector<KeptFaceWrite>> planKeptFaceWrites(const RomImage& rom, std::
         }
         const auto dictionaries = dictionaryAreas();
         if (overlapsAny(writtenAreas) || overlapsAny(dictionaries) || overlapsAny(newSpans) || overlapsStream) {
-            return Failure{messageText(MessageId::KeptFaceOverlaps, p, static_cast<unsigned>(span.start),
+            return Failure{Message(MessageId::KeptFaceOverlaps, p, static_cast<unsigned>(span.start),
                                        static_cast<unsigned>(span.end))};
         }
         newSpans.push_back(span);

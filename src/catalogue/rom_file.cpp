@@ -13,8 +13,8 @@
 
 namespace zelm {
 
-std::string wrongImageSizeMessage(const std::string& nativeName, std::int64_t size) {
-    return messageText(MessageId::ImageWrongSize, fileNameText(nativeName).c_str(), static_cast<long long>(size));
+Message wrongImageSizeMessage(const std::string& nativeName, std::int64_t size) {
+    return Message(MessageId::ImageWrongSize, fileNameText(nativeName), static_cast<long long>(size));
 }
 
 namespace {

@@ -14,7 +14,7 @@ namespace zelm {
 inline constexpr std::int64_t kCopierHeaderSize = 512;
 
 // "%sは%lldバイトです。…": a file of any size but an image's.
-std::string wrongImageSizeMessage(const std::string& nativeName, std::int64_t size);
+Message wrongImageSizeMessage(const std::string& nativeName, std::int64_t size);
 
 // Reads the image file into `rom`. The file must be exactly 4,194,304 bytes,
 // or 4,194,304 + 512 bytes with a copier header in front, which is skipped

@@ -239,7 +239,7 @@ SavePlan planSave(const BlockCatalogue& catalogue) {
     return plan;
 }
 
-Failure brokenCatalogueFailure() { return Failure{messageText(MessageId::CatalogueCountsWrong)}; }
+Failure brokenCatalogueFailure() { return Failure{Message(MessageId::CatalogueCountsWrong)}; }
 
 bool hasItsCounts(const BlockCatalogue& catalogue) {
     return catalogue.paletteBlocks.size() == kPaletteCount && catalogue.nameBlocks.size() == kNameCount &&
@@ -254,7 +254,7 @@ Status checkRun2Slots(const BlockCatalogue& catalogue) {
         const RomBlock& block = catalogue.catalogueRun2[static_cast<std::size_t>(position)];
         const auto slot = slotFor(block);
         if (!slot || block.index < 0 || block.index >= slot->slots) {
-            return Failure{messageText(MessageId::BlockHasNoSlot,
+            return Failure{Message(MessageId::BlockHasNoSlot,
                                       position, block.serial, block.index)};
         }
     }
@@ -273,7 +273,7 @@ Status checkSharedFaceNumbers(const BlockCatalogue& catalogue) {
             const RomBlock& first = faces[static_cast<std::size_t>(p)];
             const RomBlock& second = faces[static_cast<std::size_t>(q)];
             if (first.index == second.index && first.packed != second.packed) {
-                return Failure{messageText(MessageId::SharedFaceNumberDiffers, p, q,
+                return Failure{Message(MessageId::SharedFaceNumberDiffers, p, q,
                                           static_cast<unsigned>(first.index))};
             }
         }
@@ -316,7 +316,7 @@ Result<std::array<std::int32_t, 3>> movedBlockSources(const RomImage& rom) {
     for (std::size_t b = 0; b < movedBlocks.size(); ++b) {
         const std::int32_t source = loromToOffset(readLoromPointer(rom, movedBlocks[b].pointerAt));
         if (!RomImage::contains(source, movedBlocks[b].length)) {
-            return Failure{messageText(MessageId::MovedBlockPointerOutside, movedBlocks[b].pointerAt)};
+            return Failure{Message(MessageId::MovedBlockPointerOutside, movedBlocks[b].pointerAt)};
         }
         sources[b] = source;
     }
@@ -343,22 +343,22 @@ struct Shortage {
     std::vector<Item> unfitting;
 };
 
-std::string shortageText(const Shortage& shortage) {
-    const std::string area = messageText(shortage.area);
+Message shortageText(const Shortage& shortage) {
+    const MessageId area = shortage.area;
     if (shortage.needed > shortage.room || shortage.unfitting.empty()) {
-        return messageText(MessageId::RoomOverDetail, area.c_str(), static_cast<long long>(shortage.needed),
+        return Message(MessageId::RoomOverDetail, area, static_cast<long long>(shortage.needed),
                            static_cast<long long>(shortage.room),
                            static_cast<long long>(shortage.needed - shortage.room));
     }
     const Shortage::Item& first = shortage.unfitting.front();
-    const std::string what = messageText(first.what);
+    const MessageId what = first.what;
     if (shortage.unfitting.size() == 1) {
-        return messageText(MessageId::RoomItemDetail, area.c_str(), static_cast<long long>(shortage.needed),
-                           static_cast<long long>(shortage.room), what.c_str(), static_cast<int>(first.number),
+        return Message(MessageId::RoomItemDetail, area, static_cast<long long>(shortage.needed),
+                           static_cast<long long>(shortage.room), what, static_cast<int>(first.number),
                            static_cast<long long>(first.bytes));
     }
-    return messageText(MessageId::RoomItemsDetail, area.c_str(), static_cast<long long>(shortage.needed),
-                       static_cast<long long>(shortage.room), what.c_str(), static_cast<int>(first.number),
+    return Message(MessageId::RoomItemsDetail, area, static_cast<long long>(shortage.needed),
+                       static_cast<long long>(shortage.room), what, static_cast<int>(first.number),
                        static_cast<long long>(first.bytes), static_cast<int>(shortage.unfitting.size()));
 }
 
@@ -415,8 +415,8 @@ std::optional<Failure> refusalOf(const BlockCatalogue& catalogue, const SavePlan
                          [](const Shortage::Item& a, const Shortage::Item& b) { return a.bytes > b.bytes; });
         shortages.push_back(std::move(shared));
     }
-    std::string message = notEnoughRoomMessage();
-    for (const Shortage& shortage : shortages) message += shortageText(shortage);
+    Message message(MessageId::Joined, notEnoughRoomMessage());
+    for (const Shortage& shortage : shortages) message.values.emplace_back(shortageText(shortage));
     return Failure{message};
 }
 

@@ -1,26 +1,25 @@
 #include "codec/codec_error.h"
 
-#include "base/cp932.h"
 #include "base/messages.h"
 
 namespace zelm {
 
-std::string codecErrorText(CodecError error) {
+Message codecErrorMessage(CodecError error) {
     switch (error) {
         case CodecError::None:
-            return messageText(MessageId::CodecNoError);
+            return Message(MessageId::CodecNoError);
         case CodecError::StreamOutsideImage:
-            return messageText(MessageId::CodecStreamOutsideRom);
+            return Message(MessageId::CodecStreamOutsideRom);
         case CodecError::ReferenceOutsideImage:
-            return messageText(MessageId::CodecReferenceOutsideRom);
+            return Message(MessageId::CodecReferenceOutsideRom);
         case CodecError::PackedTooLarge:
-            return messageText(MessageId::CodecPackedTooLong);
+            return Message(MessageId::CodecPackedTooLong);
         case CodecError::UnpackedTooLarge:
-            return messageText(MessageId::CodecUnpackedTooLong);
+            return Message(MessageId::CodecUnpackedTooLong);
         case CodecError::InputTooLarge:
-            return messageText(MessageId::CodecBadInputSize);
+            return Message(MessageId::CodecBadInputSize);
     }
-    return messageText(MessageId::CodecUnknown);
+    return Message(MessageId::CodecUnknown);
 }
 
 }  // namespace zelm

@@ -2,7 +2,7 @@
 // What a codec function reports when it refuses an item. The loader and the
 // imports decide how to show it; the codec itself never reports anything.
 
-#include <string>
+#include "base/status.h"
 
 namespace zelm {
 
@@ -15,7 +15,7 @@ enum class CodecError {
     InputTooLarge,          // an encoder was asked for more bytes than it may take
 };
 
-// A short Japanese description of `error`, in CP932.
-std::string codecErrorText(CodecError error);
+// The message that describes `error`.
+Message codecErrorMessage(CodecError error);
 
 }  // namespace zelm

@@ -23,7 +23,7 @@ namespace zelm {
 namespace {
 
 // A text of the report: the terminal takes UTF-8.
-std::string reportText(MessageId id) { return utf8FromCp932(messageText(id)); }
+std::string reportText(MessageId id) { return messageText(id); }
 
 // How many terminal columns a UTF-8 text takes: the wide characters of
 // Japanese take two.
@@ -109,9 +109,9 @@ std::string formatImageIdentity(const RomImage& rom) {
     char crc[16];
     std::snprintf(crc, sizeof crc, "%08x", static_cast<unsigned>(crc32Of(rom.bytes())));
     const std::string state = reportText(header.holds() ? MessageId::InfoHolds : MessageId::InfoDoesNotHold);
-    const std::string checksum = utf8FromCp932(messageText(
-        MessageId::InfoChecksumState, static_cast<unsigned>(header.stored), static_cast<unsigned>(header.complement),
-        cp932FromUtf8(state).c_str(), static_cast<unsigned>(header.computed)));
+    const std::string checksum =
+        messageText(MessageId::InfoChecksumState, static_cast<unsigned>(header.stored),
+                    static_cast<unsigned>(header.complement), state, static_cast<unsigned>(header.computed));
     return padded("CRC32", 24) + " " + crc + "\n" + padded("SHA-1", 24) + " " + sha1Hex(rom.bytes()) + "\n" +
            padded(reportText(MessageId::InfoChecksum), 24) + " " + checksum + "\n";
 }
@@ -120,7 +120,7 @@ std::string formatStateFill(const EditorState& state) {
     const FillReport report = measureFill(state);
     std::string text = formatFillTable(report);
     if (report.refusal) {
-        text += utf8FromCp932(messageText(MessageId::InfoRefused, report.refusal->message.c_str())) + "\n";
+        text += messageText(MessageId::InfoRefused, report.refusal->message) + "\n";
     }
     return text;
 }
@@ -138,8 +138,8 @@ std::string formatFillTable(const FillReport& report) {
     const AreaFill shared{report.faces.needed + report.unitGraphics.needed + report.messages.needed,
                           report.faces.room, report.unplacedBlocks == 0};
     table += row(MessageId::InfoAllThree, shared, true);
-    table += utf8FromCp932(messageText(MessageId::InfoNotes, static_cast<int>(report.keptFaces),
-                                       static_cast<int>(report.unplacedBlocks))) +
+    table += messageText(MessageId::InfoNotes, static_cast<int>(report.keptFaces),
+                         static_cast<int>(report.unplacedBlocks)) +
              "\n";
     return table;
 }

@@ -22,7 +22,7 @@ namespace {
 // the chosen file: what every PNG command checks before anything else.
 Status pngFormAvailable(const std::filesystem::path& path) {
     if (pngSupported()) return Status::success();
-    return Failure{messageText(MessageId::PngNotBuilt, fileNameText(utf8FromPath(path.filename())).c_str())};
+    return Failure{Message(MessageId::PngNotBuilt, fileNameText(utf8FromPath(path.filename())))};
 }
 
 bool fileExists(FileAccess& files, const std::filesystem::path& path) { return files.openForReading(path).ok(); }

@@ -19,7 +19,7 @@ Result<RomBlock> unpackEvent(const RomImage& rom, int k) {
     // stream and its references lie in the image.
     const CodecError error = unpackFlagGroup(rom, event, kEventDictionaryBase, 0, kEventLengthBits);
     if (error != CodecError::None) {
-        return Failure{messageText(MessageId::EventDataDamaged, k, codecErrorText(error).c_str())};
+        return Failure{Message(MessageId::EventDataDamaged, k, codecErrorMessage(error))};
     }
     return event;
 }

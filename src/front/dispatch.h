@@ -44,7 +44,7 @@ enum class Operation {
 // nothing; a failure is for the front end to report.
 using Command = Status (*)(EditorState& state, Platform& platform);
 
-// The entries of the category list, in category order, as the program's text (CP932).
+// The entries of the category list, in category order, as the program's text (UTF-8).
 std::array<std::string, kCategoryCount> categoryNames();
 
 // What a button press in `category` runs; None for categories outside 0 to 7
@@ -83,7 +83,7 @@ bool writesTextEncoding(Operation operation);
 // One button's look after the category changed.
 struct ButtonLook {
     bool visible = true;
-    std::string text;  // CP932; kept as it was while hidden
+    std::string text;  // UTF-8; kept as it was while hidden
 };
 struct Relabel {
     ButtonLook firstButton;

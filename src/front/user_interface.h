@@ -49,9 +49,9 @@ public:
     virtual ~UserInterface() = default;
     virtual std::optional<ChosenFile> saveFileDialog(const FileDialogRequest& request) = 0;
     virtual std::optional<ChosenFile> openFileDialog(const FileDialogRequest& request) = 0;
-    // Shows a message (CP932) modally with one OK button and the warning icon.
+    // Shows a message (UTF-8) modally with one OK button and the warning icon.
     virtual void messageBox(std::string_view message) = 0;
-    // Asks a question (CP932) modally with the buttons Yes and No, No the
+    // Asks a question (UTF-8) modally with the buttons Yes and No, No the
     // default; true when the answer is Yes.
     virtual bool askYesNo(std::string_view question) = 0;
     // A file was chosen without a dialog (the image named on the command

@@ -21,8 +21,8 @@ IndexedImage pictureWithPalette(int width, int height, std::vector<std::uint8_t>
     return image;
 }
 
-std::string pixelMessage(std::string_view fileName, int x, int y, const std::string& why) {
-    return messageText(MessageId::PngPixelRefused, fileNameText(fileName).c_str(), x, y, why.c_str());
+Message pixelMessage(std::string_view fileName, int x, int y, const Message& why) {
+    return Message(MessageId::PngPixelRefused, fileNameText(fileName), x, y, why);
 }
 
 // Colours 1 to 15 of a palette record as the import compares them.
@@ -61,7 +61,7 @@ Result<std::vector<std::uint8_t>> colourNumbersOf(const PngPicture& picture, std
             if (number >= kColourNumbers) {
                 return Failure{pixelMessage(fileName, static_cast<int>(at % static_cast<std::size_t>(indexed->width)),
                                             static_cast<int>(at / static_cast<std::size_t>(indexed->width)),
-                                            messageText(MessageId::PngNumberAbove15, number))};
+                                            Message(MessageId::PngNumberAbove15, number))};
             }
         }
         return indexed->pixels;
@@ -74,7 +74,7 @@ Result<std::vector<std::uint8_t>> colourNumbersOf(const PngPicture& picture, std
         const int y = static_cast<int>(at / static_cast<std::size_t>(image.width));
         if (pixel.alpha == 0) continue;  // transparent: colour number 0
         if (pixel.alpha != 255) {
-            return Failure{pixelMessage(fileName, x, y, messageText(MessageId::PngPartlyTransparent, pixel.alpha))};
+            return Failure{pixelMessage(fileName, x, y, Message(MessageId::PngPartlyTransparent, pixel.alpha))};
         }
         const std::uint16_t wanted = snesColourFromRgb(pixel.rgb);
         // Bit 15 of a stored colour is no part of it.
@@ -82,7 +82,7 @@ Result<std::vector<std::uint8_t>> colourNumbersOf(const PngPicture& picture, std
                                         [&](std::uint16_t colour) { return (colour & 0x7FFF) == wanted; });
         if (found == colours.end()) {
             return Failure{pixelMessage(fileName, x, y,
-                                        messageText(MessageId::PngColourNotInPalette, pixel.rgb.red, pixel.rgb.green,
+                                        Message(MessageId::PngColourNotInPalette, pixel.rgb.red, pixel.rgb.green,
                                                     pixel.rgb.blue))};
         }
         numbers[at] = static_cast<std::uint8_t>(1 + (found - colours.begin()));

@@ -123,8 +123,8 @@ Outcome runDecoder(png_structp png, png_infop info, MemorySource& source, Decode
     return Outcome::Read;
 }
 
-std::string damagedMessage(std::string_view fileName, const char* why) {
-    return messageText(MessageId::PngDamaged, fileNameText(fileName).c_str(), why);
+Message damagedMessage(std::string_view fileName, const char* why) {
+    return Message(MessageId::PngDamaged, fileNameText(fileName), why);
 }
 
 // Writes one file through libpng; `rows` are the finished rows.
@@ -175,9 +175,9 @@ Result<PngPicture> readPng(std::span<const std::uint8_t> file, std::string_view 
     switch (outcome) {
         case Outcome::Damaged: return Failure{damagedMessage(fileName, sink.text)};
         case Outcome::Interlaced:
-            return Failure{messageText(MessageId::PngInterlaced, name.c_str())};
+            return Failure{Message(MessageId::PngInterlaced, name)};
         case Outcome::WrongSize:
-            return Failure{messageText(MessageId::PngWrongSize, name.c_str(), static_cast<unsigned>(decoded.width),
+            return Failure{Message(MessageId::PngWrongSize, name, static_cast<unsigned>(decoded.width),
                                        static_cast<unsigned>(decoded.height), width, height)};
         case Outcome::Read: break;
     }

@@ -10,7 +10,7 @@ namespace zelm {
 bool pngSupported() { return false; }
 
 Result<PngPicture> readPng(std::span<const std::uint8_t>, std::string_view fileName, int, int) {
-    return Failure{messageText(MessageId::PngNotBuilt, fileNameText(fileName).c_str())};
+    return Failure{Message(MessageId::PngNotBuilt, fileNameText(fileName))};
 }
 
 std::vector<std::uint8_t> indexedPngFile(const IndexedImage&) { return {}; }

@@ -4,8 +4,8 @@
 
 namespace zelm {
 
-std::string repackFailureMessage(MessageId what, int item, CodecError error) {
-    return messageText(MessageId::CannotBePacked, messageText(what).c_str(), item, codecErrorText(error).c_str());
+Message repackFailureMessage(MessageId what, int item, CodecError error) {
+    return Message(MessageId::CannotBePacked, what, item, codecErrorMessage(error));
 }
 
 }  // namespace zelm

@@ -3,13 +3,15 @@
 
 #include <string>
 
+#include "base/status.h"
+
 #include "codec/codec_error.h"
 #include "base/messages.h"
 
 namespace zelm {
 
 // "顔グラフィック 12 を圧縮できません（…）" for what, item and the codec's own
-// description; CP932.
-std::string repackFailureMessage(MessageId what, int item, CodecError error);
+// description.
+Message repackFailureMessage(MessageId what, int item, CodecError error);
 
 }  // namespace zelm

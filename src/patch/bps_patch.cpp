@@ -19,17 +19,17 @@ std::uint32_t crc32Of(std::span<const std::uint8_t> bytes) {
     return static_cast<std::uint32_t>(crc);
 }
 
-std::string bpsErrorText(BpsError error) {
+Message bpsErrorMessage(BpsError error) {
     switch (error) {
-        case BpsError::None: return {};
-        case BpsError::TooShort: return messageText(MessageId::BpsTooShort);
-        case BpsError::BadMark: return messageText(MessageId::BpsBadMark);
-        case BpsError::BadChecksum: return messageText(MessageId::BpsBadChecksum);
-        case BpsError::SourceMismatch: return messageText(MessageId::BpsSourceMismatch);
-        case BpsError::BadAction: return messageText(MessageId::BpsBadAction);
-        case BpsError::OutOfRange: return messageText(MessageId::BpsOutOfRange);
+        case BpsError::None: return Message(MessageId::CodecNoError);
+        case BpsError::TooShort: return Message(MessageId::BpsTooShort);
+        case BpsError::BadMark: return Message(MessageId::BpsBadMark);
+        case BpsError::BadChecksum: return Message(MessageId::BpsBadChecksum);
+        case BpsError::SourceMismatch: return Message(MessageId::BpsSourceMismatch);
+        case BpsError::BadAction: return Message(MessageId::BpsBadAction);
+        case BpsError::OutOfRange: return Message(MessageId::BpsOutOfRange);
     }
-    return {};
+    return Message(MessageId::CodecNoError);
 }
 
 }  // namespace zelm

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
+
 namespace zelm {
 
 // A patch that turns `source` into `target`.
@@ -16,7 +18,7 @@ std::vector<std::uint8_t> createBpsPatch(std::span<const std::uint8_t> source, s
 enum class BpsError { None, TooShort, BadMark, BadChecksum, SourceMismatch, BadAction, OutOfRange };
 
 // Short description of an error in the user's language (CP932); empty for None.
-std::string bpsErrorText(BpsError error);
+Message bpsErrorMessage(BpsError error);
 
 std::uint32_t crc32Of(std::span<const std::uint8_t> bytes);
 

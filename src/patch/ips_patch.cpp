@@ -7,18 +7,18 @@
 
 namespace zelm {
 
-std::string ipsErrorText(IpsError error) {
+Message ipsErrorMessage(IpsError error) {
     switch (error) {
         case IpsError::None:
-            return {};
+            return Message(MessageId::CodecNoError);
         case IpsError::NotIps:
-            return messageText(MessageId::IpsNotIps);
+            return Message(MessageId::IpsNotIps);
         case IpsError::EndsEarly:
-            return messageText(MessageId::IpsCutShort);
+            return Message(MessageId::IpsCutShort);
         case IpsError::RecordOutsideImage:
-            return messageText(MessageId::IpsTargetOutside);
+            return Message(MessageId::IpsTargetOutside);
     }
-    return {};
+    return Message(MessageId::CodecNoError);
 }
 
 namespace {

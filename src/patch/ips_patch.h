@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/rom_image.h"
+#include "base/status.h"
 
 namespace zelm {
 
@@ -24,7 +25,7 @@ enum class IpsError {
 };
 
 // Short Japanese description of an error (CP932).
-std::string ipsErrorText(IpsError error);
+Message ipsErrorMessage(IpsError error);
 
 inline constexpr std::int32_t kIpsEndMarker = 0x454F46;  // "EOF" where an offset would stand
 inline constexpr std::size_t kIpsHeaderBytes = 5;        // "PATCH"

@@ -4,24 +4,23 @@
 
 namespace zelm {
 
-std::string fileErrorText(const FileError& error, std::string_view nameText) {
-    const std::string name(nameText);
+Message fileErrorText(const FileError& error, const MessageValue& name) {
     switch (error.kind) {
-        case FileErrorKind::CannotRead: return messageText(MessageId::CannotRead, name.c_str());
-        case FileErrorKind::CannotWrite: return messageText(MessageId::CannotWrite, name.c_str());
+        case FileErrorKind::CannotRead: return Message(MessageId::CannotRead, name);
+        case FileErrorKind::CannotWrite: return Message(MessageId::CannotWrite, name);
         case FileErrorKind::NoFileName:
-            if (name.empty()) return messageText(MessageId::NoFileName);
-            return messageText(MessageId::PathNamesNoFile, name.c_str());
-        case FileErrorKind::NoWorkingFolder: return messageText(MessageId::NoWorkingFolder, name.c_str());
-        case FileErrorKind::NotAFile: return messageText(MessageId::NotAFile, name.c_str());
+            if (const std::string* text = name.text(); text && text->empty()) return Message(MessageId::NoFileName);
+            return Message(MessageId::PathNamesNoFile, name);
+        case FileErrorKind::NoWorkingFolder: return Message(MessageId::NoWorkingFolder, name);
+        case FileErrorKind::NotAFile: return Message(MessageId::NotAFile, name);
         case FileErrorKind::TooLarge:
-            return messageText(MessageId::FileTooLarge, name.c_str(), static_cast<long long>(error.size));
+            return Message(MessageId::FileTooLarge, name, static_cast<long long>(error.size));
     }
-    return {};
+    return Message(MessageId::CannotRead, name);
 }
 
-std::string fileErrorMessage(const FileError& error, std::string_view nativeName) {
-    return fileErrorText(error, fileNameText(nativeName));
+Message fileErrorMessage(const FileError& error, std::string_view name) {
+    return fileErrorText(error, fileNameText(name));
 }
 
 }  // namespace zelm

@@ -10,6 +10,8 @@
 #include <utility>
 #include <variant>
 
+#include "base/status.h"
+
 namespace zelm {
 
 enum class FileErrorKind {
@@ -27,11 +29,11 @@ struct FileError {
     bool operator==(const FileError&) const = default;
 };
 
-// The message of `error` about the file shown as `nameText` (program text,
-// CP932: a file name converted with fileNameText, or a name as a script wrote it).
-std::string fileErrorText(const FileError& error, std::string_view nameText);
-// The same for a name in the file system's encoding.
-std::string fileErrorMessage(const FileError& error, std::string_view nativeName);
+// The message of `error` about the file shown as `name` (a file name, UTF-8,
+// or a name as a script wrote it, data text).
+Message fileErrorText(const FileError& error, const MessageValue& name);
+// The same for a file name (UTF-8).
+Message fileErrorMessage(const FileError& error, std::string_view name);
 
 // A value of the file layer, or why there is none. Tests as true on success.
 template <class T>

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/messages.h"
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
 #include "codec/match_finder.h"
@@ -98,7 +99,7 @@ std::int32_t placePacked(RomImage& rom, Zone& zone, const RomBlock& block) {
 }
 
 void check(CodecError error, const char* what) {
-    if (error != CodecError::None) generatorFault(std::string(what) + ": " + utf8FromCp932(codecErrorText(error)));
+    if (error != CodecError::None) generatorFault(std::string(what) + ": " + messageText(codecErrorMessage(error), chosenLanguage()));
 }
 
 class SampleBuilder {
@@ -262,7 +263,7 @@ private:
             SampleText name = maker_.name(nameRandom);
             const std::string line = name.display + "\r\n";
             Result<int> encoded = encodeNameString(tables_, records, i, asBytes(line), &characters_);
-            if (!encoded) generatorFault("name " + std::to_string(i) + ": " + utf8FromCp932(encoded.message()));
+            if (!encoded) generatorFault("name " + std::to_string(i) + ": " + encoded.message());
             const std::vector<std::uint8_t>& codes = records[static_cast<std::size_t>(i)].packed;
             const auto length = static_cast<std::int32_t>(codes.size());
             if (nameRegions[region].start + used + length >= nameRegions[region].end) {
@@ -286,7 +287,7 @@ private:
             const std::string entry = formatText("##No.%X%X %X%X\n", n >> 12, n >> 8 & 15, n >> 4 & 15, n & 15) +
                                       message.display + "//";
             Result<int> encoded = encodeMessageText(rom(), tables_, records, n, asBytes(entry), &cache_, &characters_);
-            if (!encoded) generatorFault("message " + std::to_string(n) + ": " + utf8FromCp932(encoded.message()));
+            if (!encoded) generatorFault("message " + std::to_string(n) + ": " + encoded.message());
             const std::int32_t at = placePacked(rom(), relaidZone_, records[static_cast<std::size_t>(n)]);
             writeLoromPointer(rom(), kTextPointerTable + 3 * n, offsetToLorom(at));
             content().messages.push_back(std::move(message.codes));

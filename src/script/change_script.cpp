@@ -68,10 +68,7 @@ Status runCommands(EditorState& state, FileAccess& files, ScriptBytes file, cons
     ScriptRun run{state, files, script, folder, file, &converted};
     const auto located = [&](Failure failure) {
         if (failure.entry.empty()) failure.entry = lineTextAt(script, *failure.at);
-        if (!fileName.empty()) {
-            failure.message = locatedMessage(fileName, script, failure, converted.fromUtf8);
-            failure.at.reset();
-        }
+        if (!fileName.empty()) return locatedFailure(fileName, script, std::move(failure), converted.fromUtf8);
         return failure;
     };
     std::size_t p = 0;

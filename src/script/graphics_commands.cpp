@@ -120,7 +120,7 @@ struct RangeCheck {
     const ScriptRun& run;
 
     Status records(const ListedNumber& n, std::int64_t first, std::int64_t last, std::int64_t count,
-                   const std::string& what) const {
+                   const Message& what) const {
         if (first < 0 || last >= count) {
             return Failure{numberOutOfRangeMessage(lineAt(run.script, n.firstDigit), n.written, what), n.firstDigit};
         }

@@ -45,11 +45,11 @@ SectionEnd applyIpsPatch(ScriptRun& run, std::size_t position) {
         auto bytes = readWholeNamedFile(run, *name);
         if (!bytes) return bytes.failure();
         const IpsParseResult parsed = parseIpsPatch(*bytes);
-        const std::string written = tokenText(script, *name);
+        const MessageValue written = nameAsWritten(run, *name);
         if (parsed.error == IpsError::RecordOutsideImage) {
             return Failure{ipsRecordOutsideMessage(written, parsed.where), name->begin};
         }
-        if (!parsed.ok()) return Failure{ipsPatchRefusedMessage(written, ipsErrorText(parsed.error)), name->begin};
+        if (!parsed.ok()) return Failure{ipsPatchRefusedMessage(written, ipsErrorMessage(parsed.error)), name->begin};
         // The patch, the items it wrote and the re-packing of the others
         // against the dictionaries it changed are one step of the script,
         // which commits all of them or none.

@@ -1,58 +1,55 @@
 #include "script/script_messages.h"
 
-#include "base/cp932.h"
 #include "base/messages.h"
 
 namespace zelm {
 
-std::string scriptCannotReadMessage(std::string_view nameAsWritten) {
-    return messageText(MessageId::CannotRead, std::string(nameAsWritten).c_str());
+Message scriptCannotReadMessage(const MessageValue& nameAsWritten) {
+    return Message(MessageId::CannotRead, nameAsWritten);
 }
 
-std::string keywordTooLongMessage(int line) { return messageText(MessageId::KeywordTooLong, line); }
+Message keywordTooLongMessage(int line) { return Message(MessageId::KeywordTooLong, line); }
 
-std::string fileNameTooLongMessage(int line) { return messageText(MessageId::FileNameTooLong, line); }
+Message fileNameTooLongMessage(int line) { return Message(MessageId::FileNameTooLong, line); }
 
-std::string fileNameMissingMessage(int line, std::string_view whatFile) {
-    return messageText(MessageId::FileNameMissing, line, std::string(whatFile).c_str());
+Message fileNameMissingMessage(int line, const Message& whatFile) {
+    return Message(MessageId::FileNameMissing, line, whatFile);
 }
 
-std::string numbersMissingMessage(int line) { return messageText(MessageId::NumbersMissing, line); }
+Message numbersMissingMessage(int line) { return Message(MessageId::NumbersMissing, line); }
 
-std::string numberWithoutDigitsMessage(int line) { return messageText(MessageId::NumberWithoutDigits, line); }
+Message numberWithoutDigitsMessage(int line) { return Message(MessageId::NumberWithoutDigits, line); }
 
-std::string numberMalformedMessage(int line, std::string_view numberAsWritten) {
-    return messageText(MessageId::NumberMalformed, line, cp932ForMessage(numberAsWritten).c_str());
+Message numberMalformedMessage(int line, std::string_view numberAsWritten) {
+    return Message(MessageId::NumberMalformed, line, DataText{std::string(numberAsWritten)});
 }
 
-std::string scriptHasNoCommandMessage() { return messageText(MessageId::ScriptHasNoCommand); }
+Message scriptHasNoCommandMessage() { return Message(MessageId::ScriptHasNoCommand); }
 
-std::string numberOutOfRangeMessage(int line, std::string_view numberAsWritten, std::string_view what) {
-    return messageText(MessageId::NumberOutOfRange, line, std::string(numberAsWritten).c_str(),
-                       std::string(what).c_str());
+Message numberOutOfRangeMessage(int line, std::string_view numberAsWritten, const Message& what) {
+    return Message(MessageId::NumberOutOfRange, line, DataText{std::string(numberAsWritten)}, what);
 }
 
-std::string entryCutShortMessage(int line) { return messageText(MessageId::EntryCutShort, line); }
+Message entryCutShortMessage(int line) { return Message(MessageId::EntryCutShort, line); }
 
-std::string ipsPatchRefusedMessage(std::string_view nameAsWritten, const std::string& reason) {
-    return messageText(MessageId::IpsPatchRefused, std::string(nameAsWritten).c_str(), reason.c_str());
+Message ipsPatchRefusedMessage(const MessageValue& nameAsWritten, const Message& reason) {
+    return Message(MessageId::IpsPatchRefused, nameAsWritten, reason);
 }
 
-std::string ipsRecordOutsideMessage(std::string_view nameAsWritten, std::int64_t target) {
-    return messageText(MessageId::IpsRecordOutside, std::string(nameAsWritten).c_str(),
-                       static_cast<long long>(target));
+Message ipsRecordOutsideMessage(const MessageValue& nameAsWritten, std::int64_t target) {
+    return Message(MessageId::IpsRecordOutside, nameAsWritten, static_cast<long long>(target));
 }
 
-std::string faceTarget() { return messageText(MessageId::WhatFaceGraphic); }
-std::string paletteTarget() { return messageText(MessageId::WhatPalette); }
-std::string unitTarget() { return messageText(MessageId::WhatUnitGraphic); }
-std::string nameTarget() { return messageText(MessageId::WhatName); }
-std::string textTarget() { return messageText(MessageId::WhatText); }
-std::string romAreaTarget() { return messageText(MessageId::WhatRomArea); }
-std::string charListFile() { return messageText(MessageId::WhatCharacterList); }
-std::string paletteFile() { return messageText(MessageId::WhatPaletteFile); }
-std::string glyphFile() { return messageText(MessageId::WhatGlyphFile); }
-std::string tileSheetFile() { return messageText(MessageId::WhatTileSheet); }
-std::string ipsPatchFile() { return messageText(MessageId::WhatIpsPatch); }
+Message faceTarget() { return Message(MessageId::WhatFaceGraphic); }
+Message paletteTarget() { return Message(MessageId::WhatPalette); }
+Message unitTarget() { return Message(MessageId::WhatUnitGraphic); }
+Message nameTarget() { return Message(MessageId::WhatName); }
+Message textTarget() { return Message(MessageId::WhatText); }
+Message romAreaTarget() { return Message(MessageId::WhatRomArea); }
+Message charListFile() { return Message(MessageId::WhatCharacterList); }
+Message paletteFile() { return Message(MessageId::WhatPaletteFile); }
+Message glyphFile() { return Message(MessageId::WhatGlyphFile); }
+Message tileSheetFile() { return Message(MessageId::WhatTileSheet); }
+Message ipsPatchFile() { return Message(MessageId::WhatIpsPatch); }
 
 }  // namespace zelm

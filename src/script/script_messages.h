@@ -1,41 +1,43 @@
 #pragma once
-// The change script's own messages (CP932). File names are shown as the
-// script writes them, in its CP932 bytes; places in the script by line.
+// The change script's own messages. File names are shown as the script
+// writes them (data text); places in the script by line.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
+
 namespace zelm {
 
-std::string scriptCannotReadMessage(std::string_view nameAsWritten);  // "%sが読み込めません"
-std::string keywordTooLongMessage(int line);                          // the token after ";;"
-std::string fileNameTooLongMessage(int line);
-std::string fileNameMissingMessage(int line, std::string_view whatFile);  // "@@" with no name after it
-std::string numbersMissingMessage(int line);                              // a number list cut short
-std::string numberWithoutDigitsMessage(int line);
+Message scriptCannotReadMessage(const MessageValue& nameAsWritten);  // "%sが読み込めません"
+Message keywordTooLongMessage(int line);                          // the token after ";;"
+Message fileNameTooLongMessage(int line);
+Message fileNameMissingMessage(int line, const Message& whatFile);  // "@@" with no name after it
+Message numbersMissingMessage(int line);                              // a number list cut short
+Message numberWithoutDigitsMessage(int line);
 // Digits run into a letter ("0G", "0x3"): the number as written.
-std::string numberMalformedMessage(int line, std::string_view numberAsWritten);
+Message numberMalformedMessage(int line, std::string_view numberAsWritten);
 // Not one keyword after a ";;" in the whole script.
-std::string scriptHasNoCommandMessage();
+Message scriptHasNoCommandMessage();
 // The number as the script writes it, and what it addresses.
-std::string numberOutOfRangeMessage(int line, std::string_view numberAsWritten, std::string_view what);
-std::string entryCutShortMessage(int line);  // the data ends inside an entry
-std::string ipsPatchRefusedMessage(std::string_view nameAsWritten, const std::string& reason);
-std::string ipsRecordOutsideMessage(std::string_view nameAsWritten, std::int64_t target);
+Message numberOutOfRangeMessage(int line, std::string_view numberAsWritten, const Message& what);
+Message entryCutShortMessage(int line);  // the data ends inside an entry
+Message ipsPatchRefusedMessage(const MessageValue& nameAsWritten, const Message& reason);
+Message ipsRecordOutsideMessage(const MessageValue& nameAsWritten, std::int64_t target);
 
 // What a number addresses, for numberOutOfRangeMessage.
-std::string faceTarget();
-std::string paletteTarget();
-std::string unitTarget();
-std::string nameTarget();
-std::string textTarget();
-std::string romAreaTarget();
+Message faceTarget();
+Message paletteTarget();
+Message unitTarget();
+Message nameTarget();
+Message textTarget();
+Message romAreaTarget();
 // What a missing file is, for fileNameMissingMessage.
-std::string charListFile();
-std::string paletteFile();
-std::string glyphFile();
-std::string tileSheetFile();
-std::string ipsPatchFile();
+Message charListFile();
+Message paletteFile();
+Message glyphFile();
+Message tileSheetFile();
+Message ipsPatchFile();
 
 }  // namespace zelm

@@ -8,7 +8,7 @@
 
 namespace zelm {
 
-Result<Token> readFileName(const ScriptRun& run, std::size_t marker, const std::string& whatFile) {
+Result<Token> readFileName(const ScriptRun& run, std::size_t marker, const Message& whatFile) {
     const Token name = readToken(run.script, marker + 2);
     if (name.empty()) return Failure{fileNameMissingMessage(lineAt(run.script, marker), whatFile), marker};
     if (name.size() > kMaxTokenBytes) {
@@ -71,8 +71,17 @@ std::optional<std::filesystem::path> pathOf(const ScriptRun& run, Token name) {
 
 }  // namespace
 
+MessageValue nameAsWritten(const ScriptRun& run, Token name) {
+    if (run.converted && run.converted->fromUtf8) {
+        const std::size_t from = run.converted->sourceOffset(name.begin);
+        const std::size_t to = run.converted->sourceOffset(name.end);
+        return std::string(reinterpret_cast<const char*>(run.utf8File.data()) + from, to - from);
+    }
+    return DataText{tokenText(run.script, name)};
+}
+
 Result<std::unique_ptr<BinaryFile>> openNamedFile(const ScriptRun& run, Token name) {
-    const std::string written = tokenText(run.script, name);
+    const MessageValue written = nameAsWritten(run, name);
     const auto path = pathOf(run, name);
     if (!path) return Failure{scriptCannotReadMessage(written), name.begin};
     OpenedFile file = run.files.openForReading(*path);
@@ -91,7 +100,7 @@ Result<std::vector<std::uint8_t>> readNamedFilePrefix(const ScriptRun& run, Toke
 }
 
 Result<std::vector<std::uint8_t>> readWholeNamedFile(const ScriptRun& run, Token name) {
-    const std::string written = tokenText(run.script, name);
+    const MessageValue written = nameAsWritten(run, name);
     const auto path = pathOf(run, name);
     if (!path) return Failure{scriptCannotReadMessage(written), name.begin};
     auto bytes = readWholeFile(run.files, *path);

@@ -63,7 +63,7 @@ SectionEnd scanMarkedSection(ScriptBytes script, std::size_t position, std::uint
 
 // The file name token after the "@@" at `marker`, checked for length. An
 // empty token (the data ends first) is reported as a missing name of `whatFile`.
-Result<Token> readFileName(const ScriptRun& run, std::size_t marker, const std::string& whatFile);
+Result<Token> readFileName(const ScriptRun& run, std::size_t marker, const Message& whatFile);
 
 // Opens a file named in the script: CP932 bytes converted exactly to the file
 // system's encoding (in a UTF-8 script, the name's UTF-8 bytes as written), a
@@ -71,6 +71,9 @@ Result<Token> readFileName(const ScriptRun& run, std::size_t marker, const std::
 // that does not convert or a file that does not open gives
 // "%sが読み込めません" with the name as written.
 Result<std::unique_ptr<BinaryFile>> openNamedFile(const ScriptRun& run, Token name);
+
+// A file name of the script as messages show it: as the script writes it.
+MessageValue nameAsWritten(const ScriptRun& run, Token name);
 
 // Reads the first `size` bytes of the named file; bytes past its end are zero.
 Result<std::vector<std::uint8_t>> readNamedFilePrefix(const ScriptRun& run, Token name, std::size_t size);

@@ -263,7 +263,7 @@ Result<std::size_t> readNamedWord(std::span<const std::uint8_t> text, std::size_
             }
         }
     }
-    return Failure{messageText(MessageId::WordNotUsable, cp932ForMessage(word).c_str()), open};
+    return Failure{Message(MessageId::WordNotUsable, DataText{std::string(word)}), open};
 }
 
 constexpr std::string_view kOneByteEscape = "!HH!";
@@ -297,7 +297,7 @@ Result<std::size_t> readNameReference(std::span<const std::uint8_t> text, std::s
     std::size_t close = at + kNameReferenceStart.size();
     while (close + 1 < endMark && !(text[close] == ')' && text[close + 1] == ']')) ++close;
     if (close + 1 >= endMark) {
-        return Failure{messageText(MessageId::NameReferenceUnclosed, cp932ForMessage(bytesText(text, at, endMark)).c_str()),
+        return Failure{Message(MessageId::NameReferenceUnclosed, DataText{std::string(bytesText(text, at, endMark))}),
                        at};
     }
     return close + 2;
@@ -317,10 +317,10 @@ bool appendTableCharacter(const CharCodeIndex& characters, std::span<const std::
 
 // The text of name or message `item` runs over the working limit at `at`.
 Failure nameTooLong(int item, std::size_t at = 0) {
-    return Failure{messageText(MessageId::NameTextOverLimit, item, kWorkingLimit), at};
+    return Failure{Message(MessageId::NameTextOverLimit, item, kWorkingLimit), at};
 }
 Failure messageTooLong(int item, std::size_t at = 0) {
-    return Failure{messageText(MessageId::MessageTextOverLimit, item, kWorkingLimit), at};
+    return Failure{Message(MessageId::MessageTextOverLimit, item, kWorkingLimit), at};
 }
 
 // A name is stored with a zero byte after it and read back code by code up to
@@ -334,7 +334,7 @@ std::optional<Failure> unstorableName(std::span<const std::uint8_t> codes, int i
         const CodeKind kind = kindOf(codes[at], false);
         const auto length = static_cast<std::size_t>(codeLength(kind));
         if (kind == CodeKind::End || at + length > codes.size()) {
-            return Failure{messageText(MessageId::NameCodeOverlapsEnd, item, static_cast<unsigned>(codes[at]))};
+            return Failure{Message(MessageId::NameCodeOverlapsEnd, item, static_cast<unsigned>(codes[at]))};
         }
         at += length;
     }
@@ -351,7 +351,7 @@ std::optional<std::string> namedCodeWord(std::uint8_t first, std::uint8_t second
 
 Result<std::string> nameDisplayText(const CharTables& tables, std::span<const std::uint8_t> codes) {
     auto text = displayText(tables, codes, false, {});
-    if (!text) return Failure{messageText(MessageId::NameDisplayOverLimit, kWorkingLimit)};
+    if (!text) return Failure{Message(MessageId::NameDisplayOverLimit, kWorkingLimit)};
     return std::move(*text);
 }
 
@@ -400,7 +400,7 @@ Result<EncodedText> encodeName(const CharTables& tables, const CharCodeIndex& ch
             p += 2;
         } else {
             const std::string character = characterAt(text, p);
-            return Failure{messageText(MessageId::NameCharNotUsable, character.c_str(), item,
+            return Failure{Message(MessageId::NameCharNotUsable, DataText{character}, item,
                                        static_cast<int>(static_cast<std::int8_t>(c))),
                            p};
         }
@@ -412,7 +412,7 @@ Result<EncodedText> encodeName(const CharTables& tables, const CharCodeIndex& ch
     // (stepped over by an escape) would cut the name short on export.
     if (const auto zero = std::find(text.begin(), text.begin() + result.textLength, std::uint8_t{0});
         zero != text.begin() + result.textLength) {
-        return Failure{messageText(MessageId::NameHoldsZeroByte, item), static_cast<std::size_t>(zero - text.begin())};
+        return Failure{Message(MessageId::NameHoldsZeroByte, item), static_cast<std::size_t>(zero - text.begin())};
     }
     if (auto refusal = unstorableName(result.codes, item)) return *refusal;
     // Escapes can be typed shorter than they show ("!1D!あ" shows as "?1D 22?").
@@ -477,7 +477,7 @@ Result<EncodedText> encodeMessage(const CharCodeIndex& characters, int item, std
             p += 2;
         } else {
             const std::string character = characterAt(text, p);
-            return Failure{messageText(MessageId::MessageCharNotUsable, character.c_str(),
+            return Failure{Message(MessageId::MessageCharNotUsable, DataText{character},
                                        static_cast<int>(static_cast<std::int8_t>(c)),
                                        static_cast<int>(static_cast<std::int8_t>(d)), item, static_cast<int>(p)),
                            p};
@@ -504,7 +504,7 @@ Result<EncodedText> encodeMessageCodes(const CharTables& tables, int item, std::
 
 Status decodeNameString(const RomImage& rom, const CharTables& tables, RomBlock& block) {
     const auto offset = static_cast<unsigned>(block.romOffset);
-    const auto failure = [&](MessageId id) { return Failure{messageText(id, offset, kWorkingLimit)}; };
+    const auto failure = [&](MessageId id) { return Failure{Message(id, offset, kWorkingLimit)}; };
     std::vector<std::uint8_t> codes;
     codes.reserve(32);  // most names are shorter
     std::int64_t pos = block.romOffset;
@@ -534,7 +534,7 @@ Status decodeNameString(const RomImage& rom, const CharTables& tables, RomBlock&
 Result<int> encodeNameString(const CharTables& tables, std::span<RomBlock> records, int item,
                              std::span<const std::uint8_t> text, const CharCodeIndex* index) {
     if (item < 0 || static_cast<std::size_t>(item) >= records.size()) {
-        return Failure{messageText(MessageId::NoSuchName, item)};
+        return Failure{Message(MessageId::NoSuchName, item)};
     }
     auto encoded = encodeNameCodes(tables, item, text, index);
     if (!encoded) return encoded.failure();
@@ -549,7 +549,7 @@ Result<int> encodeNameString(const CharTables& tables, std::span<RomBlock> recor
 Result<std::string> decodeMessageText(const CharTables& tables, std::span<const RomBlock> records, int item,
                                       std::span<const RomBlock> names) {
     if (item < 0 || static_cast<std::size_t>(item) >= records.size()) {
-        return Failure{messageText(MessageId::NoSuchMessage, item)};
+        return Failure{Message(MessageId::NoSuchMessage, item)};
     }
     return messageDisplayText(tables, records[static_cast<std::size_t>(item)].unpacked, names, item);
 }
@@ -566,7 +566,7 @@ Result<RomBlock> packMessageCodes(const RomImage& rom, const RomBlock& record, i
     const CodecError error = packFlagGroupWithIndex(rom, updated, kTextDictionaryBase, updated.unpackedSize(),
                                                     kTextLengthBits, true, index);
     if (error != CodecError::None) {
-        return Failure{messageText(MessageId::MessageCannotBePacked, item, codecErrorText(error).c_str())};
+        return Failure{Message(MessageId::MessageCannotBePacked, item, codecErrorMessage(error))};
     }
     return updated;
 }
@@ -579,7 +579,7 @@ Result<int> encodeMessageText(const RomImage& rom, const CharTables& tables, std
                               std::span<const std::uint8_t> text, MatchIndexCache* cache,
                               const CharCodeIndex* index) {
     if (item < 0 || static_cast<std::size_t>(item) >= records.size()) {
-        return Failure{messageText(MessageId::NoSuchMessage, item)};
+        return Failure{Message(MessageId::NoSuchMessage, item)};
     }
     auto encoded = encodeMessageCodes(tables, item, text, index);
     if (!encoded) return encoded.failure();

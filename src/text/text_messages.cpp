@@ -5,28 +5,28 @@
 
 namespace zelm {
 
-std::string malformedNameEscapeMessage(int item, std::string_view written) {
-    return messageText(MessageId::NameEscapeMalformed, item, cp932ForMessage(written).c_str());
+Message malformedNameEscapeMessage(int item, std::string_view written) {
+    return Message(MessageId::NameEscapeMalformed, item, DataText{std::string(written)});
 }
 
-std::string malformedMessageEscapeMessage(int item, std::string_view written) {
-    return messageText(MessageId::MessageEscapeMalformed, item, cp932ForMessage(written).c_str());
+Message malformedMessageEscapeMessage(int item, std::string_view written) {
+    return Message(MessageId::MessageEscapeMalformed, item, DataText{std::string(written)});
 }
 
-std::string loneSlashMessage(int item) { return messageText(MessageId::MessageLoneSlash, item); }
+Message loneSlashMessage(int item) { return Message(MessageId::MessageLoneSlash, item); }
 
-std::string missingEndMarkMessage(int item) { return messageText(MessageId::MessageEndMarkMissing, item); }
+Message missingEndMarkMessage(int item) { return Message(MessageId::MessageEndMarkMissing, item); }
 
-std::string namePrefixMessage(int line) { return messageText(MessageId::NameLinePrefixBroken, line); }
+Message namePrefixMessage(int line) { return Message(MessageId::NameLinePrefixBroken, line); }
 
-std::string nameCountMessage(int found, int expected) {
-    return messageText(MessageId::NameCountWrong, found, expected);
+Message nameCountMessage(int found, int expected) {
+    return Message(MessageId::NameCountWrong, found, expected);
 }
 
-std::string messageHeaderMessage(int line) { return messageText(MessageId::MessageHeaderBroken, line); }
+Message messageHeaderMessage(int line) { return Message(MessageId::MessageHeaderBroken, line); }
 
-std::string messageCountMessage(int found, int expected) {
-    return messageText(MessageId::MessageCountWrong, found, expected);
+Message messageCountMessage(int found, int expected) {
+    return Message(MessageId::MessageCountWrong, found, expected);
 }
 
 }  // namespace zelm

@@ -29,9 +29,7 @@ namespace {
 
 #ifdef ZELM_WITH_GUI
 void reportDialogMissing(const std::filesystem::path& dialog) {
-    std::cerr << zelm::utf8FromCp932(zelm::messageText(zelm::MessageId::DesktopDialogMissing,
-                                                       zelm::fileNameText(zelm::utf8FromPath(dialog)).c_str()))
-              << '\n';
+    std::cerr << zelm::messageText(zelm::MessageId::DesktopDialogMissing, zelm::utf8FromPath(dialog)) << '\n';
 }
 
 #ifdef _WIN32
@@ -112,7 +110,7 @@ int main(int argc, char** argv) {
     }
 #ifdef ZELM_WITH_GUI
     if (!zelm::displayAvailable()) {
-        std::cerr << zelm::utf8FromCp932(zelm::messageText(zelm::MessageId::NoDisplay)) << '\n';
+        std::cerr << zelm::messageText(zelm::MessageId::NoDisplay) << '\n';
         return 1;
     }
 #ifdef _WIN32
@@ -121,7 +119,7 @@ int main(int argc, char** argv) {
     return startDesktopDialog(argv);
 #endif
 #else
-    std::cerr << zelm::utf8FromCp932(zelm::messageText(zelm::MessageId::NoDesktopDialogBuilt)) << '\n';
+    std::cerr << zelm::messageText(zelm::MessageId::NoDesktopDialogBuilt) << '\n';
     return 2;
 #endif
 }

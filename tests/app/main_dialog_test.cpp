@@ -326,7 +326,7 @@ TEST(MainDialog, EndingWithUnsavedChangesAsksFirst) {
                     continue;
                 }
                 ASSERT_EQ(platform.questions().size(), 1u);
-                EXPECT_EQ(platform.questions()[0], test::sjis("保存していない変更があります。保存せずに終了しますか？"));
+                EXPECT_EQ(platform.questions()[0], "保存していない変更があります。保存せずに終了しますか？");
                 EXPECT_EQ(dialog.isVisible(), !yes) << "No keeps the program and its changes";
             }
         }

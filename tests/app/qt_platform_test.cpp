@@ -230,7 +230,7 @@ TEST(QtPlatform, TheMessageBoxIsAWarningWithOneOkButtonAndShowsTextAsItIs) {
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);  // the user is asked
         box->button(QMessageBox::Ok)->click();
     });
-    platform.messageBox(cp932FromUtf8("<b>a</b>.smcが読み込めません"));
+    platform.messageBox("<b>a</b>.smcが読み込めません");
     EXPECT_TRUE(seen);
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);

@@ -46,17 +46,17 @@ TEST(Language, TheEnvironmentChoosesTheTextsOfTheSharedMessages) {
     const test::ScopedEnvironment noMessages("LC_MESSAGES", nullptr);
     {
         const test::ScopedEnvironment lang("LANG", "ja_JP.UTF-8");
-        EXPECT_EQ(cannotReadMessage("a.txt"), test::sjis("a.txtが読み込めません"));
-        EXPECT_EQ(cannotWriteMessage("b.txt"), test::sjis("b.txtに書き込めませんでした"));
-        EXPECT_EQ(notEnoughRoomMessage(), test::sjis("容量が足りません"));
+        EXPECT_EQ(test::rendered(cannotReadMessage("a.txt")), "a.txtが読み込めません");
+        EXPECT_EQ(test::rendered(cannotWriteMessage("b.txt")), "b.txtに書き込めませんでした");
+        EXPECT_EQ(test::rendered(notEnoughRoomMessage()), "容量が足りません");
     }
     {
         const test::ScopedEnvironment lang("LANG", "en_US.UTF-8");
-        EXPECT_EQ(cannotReadMessage("a.txt"), "cannot read a.txt");
-        EXPECT_EQ(cannotWriteMessage("b.txt"), "cannot write b.txt");
-        EXPECT_EQ(notEnoughRoomMessage(), "not enough room");
+        EXPECT_EQ(test::rendered(cannotReadMessage("a.txt")), "cannot read a.txt");
+        EXPECT_EQ(test::rendered(cannotWriteMessage("b.txt")), "cannot write b.txt");
+        EXPECT_EQ(test::rendered(notEnoughRoomMessage()), "not enough room");
         const test::ScopedEnvironment override("ZELM_LANG", "ja");
-        EXPECT_EQ(notEnoughRoomMessage(), test::sjis("容量が足りません"));
+        EXPECT_EQ(test::rendered(notEnoughRoomMessage()), "容量が足りません");
     }
 }
 

@@ -40,7 +40,7 @@ TEST_P(DemoImageLoad, EveryRecordHoldsWhatTheGeneratorPutThere) {
     const SampleContent& meant = test::demoSample(1, layout).content;
     const RomImage& rom = test::demoImage(1, layout);
     Result<BlockCatalogue> loaded = loadCatalogue(rom, builtinTables());
-    ASSERT_TRUE(loaded) << utf8FromCp932(loaded.message());
+    ASSERT_TRUE(loaded) << loaded.message();
     const BlockCatalogue& catalogue = *loaded;
 
     for (int i = 0; i < kNameCount; ++i) {
@@ -128,7 +128,7 @@ TEST(CatalogueLoader, HandMadeItemsDecodeAsTheirTablesSay) {
     writeShortPointer(rom, kNamePointerTable + 2, kNamePointerBase, 0x58000);
     rom[0x58000] = 0;
     Result<BlockCatalogue> loaded = loadCatalogue(rom, builtinTables());
-    ASSERT_TRUE(loaded) << utf8FromCp932(loaded.message());
+    ASSERT_TRUE(loaded) << loaded.message();
 
     const RomBlock& text = loaded->textBlocks()[0];
     EXPECT_EQ(text.romOffset, kScratch);
@@ -252,7 +252,7 @@ TEST(CatalogueLoader, RefusesDamagedImagesNamingTheItem) {
         refusal.damage(rom);
         Result<BlockCatalogue> loaded = loadCatalogue(rom, builtinTables());
         ASSERT_FALSE(loaded) << refusal.what;
-        const std::string expected = test::sjis(refusal.message);
+        const std::string expected = refusal.message;
         if (refusal.prefixOnly) {
             EXPECT_EQ(loaded.message().substr(0, expected.size()), expected) << refusal.what;
         } else {
@@ -317,7 +317,7 @@ protected:
         messageHeaderOverTheLimit(bad);
         platform.putFile("bad.smc", fileBytes(bad));
     }
-    const std::string refusal = test::sjis("メッセージ 9 のデータが壊れています（展開後のデータが4096バイトを超えています）");
+    const std::string refusal = ("メッセージ 9 のデータが壊れています（展開後のデータが4096バイトを超えています）");
     ScriptedPlatform platform;
 };
 

@@ -135,7 +135,7 @@ TEST(KeptFaces, AnEditIsWrittenInPlaceOrTheSaveIsRefusedNamingTheFaceAndBothSize
         ASSERT_FALSE(laidOut.ok()) << c.name;
         EXPECT_EQ(laidOut.message(), refusal) << c.name;
         EXPECT_TRUE(state.rom == before.rom) << c.name << ": nothing is written";
-        EXPECT_EQ(measureFill(before).refusal->message, refusal) << c.name << ": the fill report tells the same";
+        EXPECT_EQ(failureText(*measureFill(before).refusal), refusal) << c.name << ": the fill report tells the same";
     }
 }
 
@@ -172,7 +172,7 @@ TEST(KeptFaces, AWriteIntoTheFaceDictionaryEndsInAnExactSaveOrARefusal) {
         const EditorState before = state;
         const Status laidOut = layOutSavedImage(state);
         if (!laidOut.ok()) {
-            EXPECT_TRUE(laidOut.message().starts_with(test::sjis("顔グラフィック"))) << offset;
+            EXPECT_TRUE(laidOut.message().starts_with(("顔グラフィック"))) << offset;
             EXPECT_TRUE(state.rom == before.rom) << offset;
             continue;
         }

@@ -41,7 +41,7 @@ TEST(RomFile, AFileOfAnyOtherSizeThanAnImagesIsRefusedAndChangesNothing) {
         const Status status = readRomFile(platform, dir / "odd.smc", rom, &skipped);
         ASSERT_FALSE(status) << length;
         EXPECT_EQ(status.message(),
-                  test::sjis("odd.smcは" + std::to_string(length) +
+                  ("odd.smcは" + std::to_string(length) +
                              "バイトです。ROMは4194304バイト（ヘッダ付きは4194816バイト）でなければなりません"))
             << length;
         EXPECT_EQ(rom[0], 0x11) << length;
@@ -61,7 +61,7 @@ TEST(RomFile, AnUnreadableFileIsReportedWithItsNameAndChangesNothing) {
     rom[5] = 7;
     Status status = readRomFile(platform, dir / "missing.smc", rom);
     ASSERT_FALSE(status);
-    EXPECT_EQ(status.message(), test::sjis("missing.smcが読み込めません"));
+    EXPECT_EQ(status.message(), ("missing.smcが読み込めません"));
     EXPECT_EQ(rom[5], 7);
     // A folder is not a readable image either.
     EXPECT_FALSE(readRomFile(platform, dir.path(), rom));
@@ -103,7 +103,7 @@ TEST(RomFile, ACancelledOrFailedReloadChangesNothing) {
     EXPECT_EQ(state.rom[0], 0x42);
     EXPECT_EQ(state.charTables.slots[8][0], 0x88);
     ASSERT_EQ(platform.messages().size(), 1u);
-    EXPECT_EQ(platform.messages()[0], test::sjis("gone.smcが読み込めません"));
+    EXPECT_EQ(platform.messages()[0], ("gone.smcが読み込めません"));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ std::vector<std::uint8_t> savedFile(EditorState& state) {
     platform.setMemoryOnly(true);
     platform.answer("/saved/demo.smc");
     reportStatus(platform, commandFor(Operation::SaveRom)(state, platform));
-    EXPECT_TRUE(platform.messages().empty()) << utf8FromCp932(platform.messages().front());
+    EXPECT_TRUE(platform.messages().empty()) << platform.messages().front();
     const auto* file = platform.file("/saved/demo.smc");
     return file ? *file : std::vector<std::uint8_t>{};
 }
@@ -48,7 +48,7 @@ TEST_P(SavedDemoImage, LoadsAgainThroughTheDirectTableWithEveryRecordAsBefore) {
     EXPECT_EQ(paletteLayoutOf(saved), PaletteLayout::Direct);
 
     Result<BlockCatalogue> reloaded = loadCatalogue(saved, state.charTables);
-    ASSERT_TRUE(reloaded) << utf8FromCp932(reloaded.message());
+    ASSERT_TRUE(reloaded) << reloaded.message();
     auto sameItem = [](const RomBlock& a, const RomBlock& b) {
         return a.packed == b.packed && a.unpacked == b.unpacked && a.serial == b.serial;
     };
@@ -97,7 +97,7 @@ TEST_P(SavedDemoImage, ReloadingAndSavingAgainGivesTheSameFile) {
     platform.putFile("/saved/first.smc", first);
     EditorState reopened;
     const Status opened = openRom(reopened, platform, "/saved/first.smc");
-    ASSERT_TRUE(opened) << utf8FromCp932(opened.message());
+    ASSERT_TRUE(opened) << opened.message();
     EXPECT_EQ(savedFile(reopened), first);
     EXPECT_EQ(savedFile(state), first);
 }

@@ -529,10 +529,10 @@ TEST_P(RefusalTest, IsCheckedBeforeAnythingIsWritten) {
     ASSERT_FALSE(laidOut.ok()) << c.what;
     // A refusal for lack of room opens with "容量が足りません" and goes on with
     // its figures (their values are checked below).
-    const bool lackOfRoom = laidOut.message().starts_with(notEnoughRoomMessage());
+    const bool lackOfRoom = laidOut.message().starts_with(test::rendered(notEnoughRoomMessage()));
     EXPECT_EQ(lackOfRoom, c.forLackOfRoom) << c.what << ": " << laidOut.message();
     EXPECT_FALSE(laidOut.message().empty());
-    EXPECT_NE(laidOut.message(), notEnoughRoomMessage()) << c.what;
+    EXPECT_NE(laidOut.message(), test::rendered(notEnoughRoomMessage())) << c.what;
     EXPECT_TRUE(state.rom == before.rom) << c.what;
     EXPECT_EQ(state.catalogue, before.catalogue) << c.what;
 
@@ -737,7 +737,7 @@ TEST(SaveRom, ReportsAFileThatCannotBeWrittenByItsName) {
     platform.failCreating(dir / "locked.smc");
     platform.answer(dir / "locked.smc");
     reportStatus(platform, commandFor(Operation::SaveRom)(state, platform));
-    EXPECT_EQ(platform.messages(), std::vector<std::string>{cannotWriteMessage("locked.smc")});
+    EXPECT_EQ(platform.messages(), std::vector<std::string>{test::rendered(cannotWriteMessage("locked.smc"))});
     ASSERT_NE(platform.file(dir / "locked.smc"), nullptr);
     EXPECT_EQ(*platform.file(dir / "locked.smc"), earlier);
     EXPECT_TRUE(inSerialOrder(state.catalogue));
@@ -789,8 +789,8 @@ TEST(MeasureFill, TellsWhichAreaWouldRefuseTheSave) {
     for (std::int32_t p = 0; p < kRun2Count; ++p) {
         if (p < 127 || p >= kFaceCount) shared += state.catalogue.catalogueRun2[static_cast<std::size_t>(p)].packedSize();
     }
-    EXPECT_EQ(report.refusal->message,
-              test::sjis("容量が足りません（名前: 必要 " + std::to_string(names) + " バイト、空き 27699 バイト、" +
+    EXPECT_EQ(failureText(*report.refusal),
+              ("容量が足りません（名前: 必要 " + std::to_string(names) + " バイト、空き 27699 バイト、" +
                          std::to_string(names - 27699) +
                          " バイト超過）（顔グラフィック・ユニットグラフィック・テキストの空き領域: 必要 " +
                          std::to_string(shared) + " バイト、空き 842707 バイト、テキスト 7 の 36864 "
@@ -867,7 +867,7 @@ TEST(RomWriter, ARefusalForLackOfRoomTellsTheAreaItsFiguresAndTheItemThatFitsNow
         {
             const test::ScopedEnvironment language("ZELM_LANG", "ja");
             const Status refused = layOutSavedImage(state);
-            EXPECT_EQ(refused.message(), test::sjis(withNeeded(c.japanese, needed, room))) << c.japanese;
+            EXPECT_EQ(refused.message(), (withNeeded(c.japanese, needed, room))) << c.japanese;
         }
         {
             const test::ScopedEnvironment language("ZELM_LANG", "en");

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "support/test_support.h"
 #include "front/dispatch.h"
 #include "commands/operations.h"
 #include "graphics/face_graphics.h"
@@ -210,7 +211,7 @@ private:
         }
         platform_.putFile(path, textBytes(edited));
         runCommand(commandFor(Operation::ImportNameList), path);
-        ASSERT_FALSE(commandFailed_) << where() << ": " << utf8FromCp932(platform_.messages().back());
+        ASSERT_FALSE(commandFailed_) << where() << ": " << platform_.messages().back();
         for (const auto& [n, text] : edits) intended_.names[n] = text;
     }
 
@@ -305,7 +306,7 @@ private:
         }
         platform_.putFile(path, textBytes(edited));
         runCommand(commandFor(Operation::ImportMessageTexts), path);
-        ASSERT_FALSE(commandFailed_) << where() << ": " << utf8FromCp932(platform_.messages().back());
+        ASSERT_FALSE(commandFailed_) << where() << ": " << platform_.messages().back();
         for (const auto& [n, text] : edits) intended_.messages[n] = text;
     }
 
@@ -411,7 +412,7 @@ private:
             platform_.putFile(palettePath, palette);
         }
         runCommand(commandFor(Operation::ImportFaceGraphics), path);
-        ASSERT_FALSE(commandFailed_) << where() << ": " << utf8FromCp932(platform_.messages().back());
+        ASSERT_FALSE(commandFailed_) << where() << ": " << platform_.messages().back();
         for (auto& [j, face] : faceEdits) intended_.faces[j] = face;
         for (auto& [j, colours] : paletteEdits) intended_.palettes[j] = colours;
     }
@@ -480,7 +481,7 @@ private:
         if (face != "FF") intended_.faces.erase(static_cast<int>(std::stoul(face, nullptr, 16)));
         intended_.palettes.clear();
         intended_.units.clear();
-        ASSERT_FALSE(commandFailed_) << where() << ": " << entry << " " << utf8FromCp932(platform_.messages().back());
+        ASSERT_FALSE(commandFailed_) << where() << ": " << entry << " " << platform_.messages().back();
     }
 
     void items() {
@@ -488,7 +489,7 @@ private:
         const std::string entry = "#." + number(30, 0x100) + "." + number(30, 0x1C0) + "." + number(30, 0x14B);
         runScript(cp932FromUtf8(";;アイテムグラ @@items.bin ") + entry + cp932FromUtf8("\r\n;;終了"));
         intended_.units.clear();
-        ASSERT_FALSE(commandFailed_) << where() << ": " << entry << " " << utf8FromCp932(platform_.messages().back());
+        ASSERT_FALSE(commandFailed_) << where() << ": " << entry << " " << platform_.messages().back();
     }
 
     void ipsPatch() {
@@ -553,7 +554,7 @@ private:
         if (commandFailed_) {
             ASSERT_EQ(platform_.messages().size(), messagesBefore + 1) << where() << ": reported once";
             const std::string& message = platform_.messages().back();
-            ++(message.starts_with(notEnoughRoomMessage()) ? refusals : otherRefusals);
+            ++(message.starts_with(test::rendered(notEnoughRoomMessage())) ? refusals : otherRefusals);
             EXPECT_FALSE(message.empty()) << where();
             EXPECT_EQ(platform_.file(saved), nullptr) << where() << ": a refused save wrote a file";
             EXPECT_TRUE(state_.rom == before.rom) << where() << ": a refused save changed the image";
@@ -580,7 +581,7 @@ private:
         if (glyphsStored_) checkGlyphs(*file, before);
 
         runCommand(commandFor(Operation::ReloadRom), saved);
-        ASSERT_FALSE(commandFailed_) << where() << ": " << utf8FromCp932(platform_.messages().back());
+        ASSERT_FALSE(commandFailed_) << where() << ": " << platform_.messages().back();
         const BlockCatalogue& now = state_.catalogue;
         const BlockCatalogue& was = before.catalogue;
         for (int n = 0; n < kNameCount; ++n) {

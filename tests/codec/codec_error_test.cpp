@@ -1,3 +1,4 @@
+#include "support/test_support.h"
 #include "codec/codec_error.h"
 
 #include <set>
@@ -9,16 +10,14 @@
 namespace zelm::test {
 namespace {
 
-TEST(CodecErrorText, EveryErrorHasItsOwnCp932Text) {
+TEST(CodecErrorText, EveryErrorHasItsOwnText) {
     const CodecError errors[] = {CodecError::None,           CodecError::StreamOutsideImage,
                                  CodecError::ReferenceOutsideImage, CodecError::PackedTooLarge,
                                  CodecError::UnpackedTooLarge, CodecError::InputTooLarge};
     std::set<std::string> texts;
     for (const CodecError error : errors) {
-        const std::string text = codecErrorText(error);
-        std::string utf8;
-        ASSERT_TRUE(tryUtf8FromCp932(text, utf8)) << static_cast<int>(error);
-        EXPECT_EQ(text.find('?'), std::string::npos) << utf8;  // no character was lost in conversion
+        const std::string text = test::rendered(codecErrorMessage(error));
+        EXPECT_FALSE(text.empty()) << static_cast<int>(error);
         texts.insert(text);
     }
     EXPECT_EQ(texts.size(), std::size(errors));

@@ -150,7 +150,7 @@ TEST_P(UncreatableOutput, IsReportedOnceByNameAndEndsTheExport) {
     platform.failCreating(kFolder / c.failing);
     platform.answer(kFolder / c.answer);
     ASSERT_TRUE(runOperation(c.operation, state, platform));
-    EXPECT_EQ(platform.messages(), std::vector<std::string>{c.failing + test::sjis("に書き込めませんでした")});
+    EXPECT_EQ(platform.messages(), std::vector<std::string>{c.failing + ("に書き込めませんでした")});
     for (const std::string& name : c.written) EXPECT_TRUE(written(name)) << name;
     for (const std::string& name : c.notWritten) EXPECT_FALSE(written(name)) << name;
     EXPECT_TRUE(unchanged());
@@ -178,7 +178,7 @@ TEST_P(UnreadableInput, IsReportedOnceByNameAndChangesNothing) {
     const UnreadableCase& c = GetParam();
     platform.answer(kFolder / c.answer);
     ASSERT_TRUE(runOperation(c.operation, state, platform));
-    EXPECT_EQ(platform.messages(), std::vector<std::string>{c.answer + test::sjis("が読み込めません")});
+    EXPECT_EQ(platform.messages(), std::vector<std::string>{std::string(c.answer) + "が読み込めません"});
     EXPECT_TRUE(unchanged());
 }
 

@@ -106,15 +106,15 @@ protected:
 
 TEST_F(LocatedFault, EachTextFileKindTellsFileLineColumnAndEntry) {
     for (const FaultCase& c : kCases) {
-        EXPECT_EQ(reported(c, false), test::sjis(c.japanese)) << c.contents;
+        EXPECT_EQ(reported(c, false), c.japanese) << c.contents;
         // The same file saved as UTF-8 with a byte-order mark: the same place.
-        EXPECT_EQ(reported(c, true), test::sjis(c.japanese)) << c.contents;
+        EXPECT_EQ(reported(c, true), c.japanese) << c.contents;
     }
 }
 
 TEST_F(LocatedFault, InEnglishThePlaceIsTheSameAndTheMessageEnglish) {
     const test::ScopedEnvironment english("ZELM_LANG", "en");
-    for (const FaultCase& c : kCases) EXPECT_EQ(reported(c, false), test::sjis(c.english)) << c.contents;
+    for (const FaultCase& c : kCases) EXPECT_EQ(reported(c, false), c.english) << c.contents;
 }
 
 TEST(TextPlace, LinesEndAtCrLfCrOrLfAndColumnsCountCharacters) {

@@ -60,7 +60,7 @@ TEST_P(OutputFiles, AFullDiskLeavesEachFileWholeEitherEarlierOrNew) {
         platform.answer(target / writer.answer);
         runOperation(writer.operation, state, platform);
         ASSERT_EQ(platform.messages().size(), 1u) << room;
-        EXPECT_NE(platform.messages()[0].find(test::sjis("に書き込めませんでした")), std::string::npos) << room;
+        EXPECT_NE(platform.messages()[0].find(("に書き込めませんでした")), std::string::npos) << room;
 
         const Files after = filesIn(target.path());
         ASSERT_EQ(after.size(), written.size()) << "no partial or temporary file, room " << room;

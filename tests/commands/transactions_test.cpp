@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "base/cp932.h"
 #include "catalogue/catalogue_loader.h"
 #include "catalogue/rom_file.h"
 #include "commands/operations.h"
@@ -157,7 +156,7 @@ TEST_F(Transaction, ARefusalInTheMiddleOfACommandChangesNothing) {
         state = test::loadedDemoState();
         const Status status = c.run();
         ASSERT_FALSE(status.ok());
-        EXPECT_NE(utf8FromCp932(status.message()).find(c.says), std::string::npos) << utf8FromCp932(status.message());
+        EXPECT_NE(status.message().find(c.says), std::string::npos) << status.message();
         expectUnchanged();
     }
 }
@@ -232,7 +231,7 @@ TEST_F(Transaction, AnIpsPatchAfterWhichAnItemNoLongerDecodesIsRefusedWhole) {
     const Status status =
         runChangeScript(state, files, put("broken.txt", bytesOf(test::sjis(";;IPSパッチ @@broken.ips ;;終了"))));
     ASSERT_FALSE(status.ok());
-    EXPECT_NE(utf8FromCp932(status.message()).find("broken.txt:1:"), std::string::npos) << utf8FromCp932(status.message());
+    EXPECT_NE(status.message().find("broken.txt:1:"), std::string::npos) << status.message();
     expectUnchanged();
 }
 

@@ -130,8 +130,8 @@ TEST_F(EventExport, ABrokenEventIsReportedAndStopsTheExport) {
         local.answer(folder / "ev.vev");
         reportStatus(local, commandFor(Operation::ExportEvents)(*broken, local));
         ASSERT_EQ(local.messages().size(), 1u) << c.event;
-        const std::string expectedStart = formatText(sjis("イベント %d のデータが壊れています（"), c.event);
-        EXPECT_EQ(local.messages()[0].rfind(expectedStart, 0), 0u) << utf8FromCp932(local.messages()[0]);
+        const std::string expectedStart = formatText(("イベント %d のデータが壊れています（"), c.event);
+        EXPECT_EQ(local.messages()[0].rfind(expectedStart, 0), 0u) << local.messages()[0];
         for (int k = 0; k < c.event; ++k) EXPECT_NE(local.file(folder / formatText("ev%d.vev", k)), nullptr);
         EXPECT_EQ(local.file(folder / formatText("ev%d.vev", c.event)), nullptr);
     }

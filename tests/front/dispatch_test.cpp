@@ -33,8 +33,8 @@ TEST(Dispatch, BothTablesRouteEveryCategory) {
 }
 
 TEST(Dispatch, RelabellingTable) {
-    const std::string save = test::sjis("保存"), reload = test::sjis("再読込");
-    const std::string out = test::sjis("抜き出し"), in = test::sjis("書き込み");
+    const std::string save = "保存", reload = "再読込";
+    const std::string out = "抜き出し", in = "書き込み";
     struct Row {
         bool showFirst;
         std::string textFirst;
@@ -65,7 +65,7 @@ TEST(Dispatch, CategoryNamesInListOrder) {
     const auto names = categoryNames();
     const char* expected[] = {"ROM",        "顔グラフィック", "顔グラBMP",     "ユニットグラフィック等",
                               "名前リスト", "テキスト",       "変更点書き込み", "イベント"};
-    for (int i = 0; i < kCategoryCount; ++i) EXPECT_EQ(names[i], test::sjis(expected[i]));
+    for (int i = 0; i < kCategoryCount; ++i) EXPECT_EQ(names[i], expected[i]);
 }
 
 TEST(Dispatch, NothingRunsForNone) {

@@ -122,7 +122,7 @@ TEST_F(FaceImport, AMissingPaletteFileKeepsEveryFaceAndPaletteAndNamesTheFile) {
     without.platform.answer(without / "faces.fig");
     reportStatus(without.platform, commandFor(Operation::ImportFaceGraphics)(*state, without.platform));
     ASSERT_EQ(without.platform.messages().size(), 1u);
-    EXPECT_EQ(without.platform.messages()[0], sjis("faces57.palが読み込めません"));
+    EXPECT_EQ(without.platform.messages()[0], ("faces57.palが読み込めません"));
     EXPECT_TRUE(state->catalogue == before) << "neither the changed face nor any palette is taken";
 }
 
@@ -151,8 +151,8 @@ TEST_F(FaceImport, ShortFilesKeepWhatTheyLack) {
 }
 
 TEST(RepackFailure, NamesTheItemAndTheCodecsReason) {
-    const std::string message = repackFailureMessage(MessageId::WhatPalette, 77, CodecError::InputTooLarge);
-    EXPECT_EQ(message, sjis("パレット 77 を圧縮できません（") + codecErrorText(CodecError::InputTooLarge) + sjis("）"));
+    const std::string message = test::rendered(repackFailureMessage(MessageId::WhatPalette, 77, CodecError::InputTooLarge));
+    EXPECT_EQ(message, "パレット 77 を圧縮できません（" + test::rendered(codecErrorMessage(CodecError::InputTooLarge)) + "）");
 }
 
 }  // namespace

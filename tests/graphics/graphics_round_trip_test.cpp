@@ -33,7 +33,7 @@ void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 void run(Operation operation, EditorState& state, ScriptedPlatform& platform, const std::filesystem::path& answer) {
     platform.answer(answer);
     ASSERT_TRUE(runOperation(operation, state, platform)) << operationName(operation);
-    ASSERT_TRUE(platform.messages().empty()) << utf8FromCp932(platform.messages().front());
+    ASSERT_TRUE(platform.messages().empty()) << platform.messages().front();
 }
 
 // Every file the three exports write into `folder`.

@@ -57,7 +57,7 @@ protected:
         reportStatus(platform, commandFor(Operation::ExportFaceGraphics)(state, platform));
         platform.answer(kFolder / "units.png");
         reportStatus(platform, commandFor(Operation::ExportUnitGraphics)(state, platform));
-        ASSERT_TRUE(platform.messages().empty()) << utf8FromCp932(platform.messages().front());
+        ASSERT_TRUE(platform.messages().empty()) << platform.messages().front();
     }
     std::vector<std::uint8_t>& file(const std::string& name) {
         auto* bytes = platform.file(kFolder / name);
@@ -78,7 +78,7 @@ protected:
         reportStatus(platform, commandFor(Operation::ImportUnitGraphics)(state, platform));
     }
     void expectNoMessage() {
-        EXPECT_TRUE(platform.messages().empty()) << utf8FromCp932(platform.messages().front());
+        EXPECT_TRUE(platform.messages().empty()) << platform.messages().front();
     }
     RomBlock& face(int i) { return state.catalogue.faceBlocks()[static_cast<std::size_t>(i)]; }
     RomBlock& palette(int j) { return state.catalogue.paletteBlocks[static_cast<std::size_t>(j)]; }
@@ -142,7 +142,7 @@ TEST_F(PngGraphics, FacesOfOneFaceNumberMustStayAlikeForASave) {
     expectNoMessage();
     const Status saved = layOutSavedImage(state);
     ASSERT_FALSE(saved.ok());
-    EXPECT_NE(utf8FromCp932(saved.message()).find("同じ顔番号"), std::string::npos) << utf8FromCp932(saved.message());
+    EXPECT_NE(saved.message().find("同じ顔番号"), std::string::npos) << saved.message();
 }
 
 TEST_F(PngGraphics, TheFaceSetIsFoundFromOneOfItsPictures) {
@@ -324,7 +324,7 @@ TEST_P(FaceRefusals, NameTheFileAndChangeNothing) {
     const EditorState before = state;
     importFaces();
     ASSERT_EQ(platform.messages().size(), 1u);
-    const std::string message = utf8FromCp932(platform.messages()[0]);
+    const std::string message = platform.messages()[0];
     EXPECT_NE(message.find("faces09.png"), std::string::npos) << message;
     EXPECT_NE(message.find(GetParam().says), std::string::npos) << message;
     EXPECT_TRUE(state.catalogue == before.catalogue);
@@ -372,7 +372,7 @@ TEST_F(PngGraphics, AMissingFaceFileIsReportedAndNothingChanges) {
     }
     importFaces("other.png");
     ASSERT_EQ(platform.messages().size(), 1u);
-    EXPECT_EQ(platform.messages()[0], test::sjis("other9C.pngが読み込めません"));
+    EXPECT_EQ(platform.messages()[0], ("other9C.pngが読み込めません"));
     EXPECT_TRUE(state.catalogue == before.catalogue);
 }
 
@@ -447,7 +447,7 @@ TEST_F(PngGraphics, UnitSheetRefusalsChangeNothing) {
         file("units.png") = c.file;
         importUnits();
         ASSERT_EQ(platform.messages().size(), n + 1) << c.says;
-        const std::string message = utf8FromCp932(platform.messages().back());
+        const std::string message = platform.messages().back();
         EXPECT_NE(message.find("units.png"), std::string::npos) << message;
         EXPECT_NE(message.find(c.says), std::string::npos) << message;
         EXPECT_TRUE(state.catalogue == before.catalogue);

@@ -50,7 +50,7 @@ TEST(PngImage, AnIndexedFileReadsBackAsItWasWritten) {
     const auto file = indexedPngFile(image);
     ASSERT_GT(file.size(), 8u);
     auto read = readPng(file, "x.png", kWidth, kHeight);
-    ASSERT_TRUE(read.ok()) << utf8FromCp932(read.message());
+    ASSERT_TRUE(read.ok()) << read.message();
     const auto* indexed = std::get_if<IndexedImage>(&*read);
     ASSERT_NE(indexed, nullptr);
     EXPECT_EQ(*indexed, image);
@@ -62,7 +62,7 @@ TEST(PngImage, AnRgbFileReadsBackOpaque) {
         for (int x = 0; x < kWidth; ++x) pixels.push_back(faceColour(number(x, y)));
     }
     auto read = readPng(rgbPngFile(kWidth, kHeight, pixels), "x.png", kWidth, kHeight);
-    ASSERT_TRUE(read.ok()) << utf8FromCp932(read.message());
+    ASSERT_TRUE(read.ok()) << read.message();
     const auto& colour = std::get<ColourImage>(*read);
     ASSERT_EQ(colour.pixels.size(), pixels.size());
     for (std::size_t k = 0; k < pixels.size(); ++k) ASSERT_EQ(colour.pixels[k], (Rgba{pixels[k], 255})) << k;
@@ -82,7 +82,7 @@ class IndependentIndexed : public ::testing::TestWithParam<IndexedCase> {};
 TEST_P(IndependentIndexed, ReadsPixelsAndPalette) {
     const IndexedCase& c = GetParam();
     auto read = readPng(fixture(c.file), c.file, kWidth, kHeight);
-    ASSERT_TRUE(read.ok()) << utf8FromCp932(read.message());
+    ASSERT_TRUE(read.ok()) << read.message();
     const auto& image = std::get<IndexedImage>(*read);
     ASSERT_EQ(image.pixels.size(), static_cast<std::size_t>(kWidth * kHeight));
     for (int y = 0; y < kHeight; ++y) {
@@ -113,7 +113,7 @@ class IndependentColour : public ::testing::TestWithParam<ColourCase> {};
 TEST_P(IndependentColour, ReadsAsEightBitRgba) {
     const ColourCase& c = GetParam();
     auto read = readPng(fixture(c.file), c.file, kWidth, kHeight);
-    ASSERT_TRUE(read.ok()) << utf8FromCp932(read.message());
+    ASSERT_TRUE(read.ok()) << read.message();
     const auto& image = std::get<ColourImage>(*read);
     ASSERT_EQ(image.pixels.size(), static_cast<std::size_t>(kWidth * kHeight));
     for (int y = 0; y < kHeight; ++y) {
@@ -159,7 +159,7 @@ TEST_P(PngRefusal, NamesTheFileAndWhy) {
     const RefusalCase& c = GetParam();
     auto read = readPng(c.file(), "face05.png", c.width, kHeight);
     ASSERT_FALSE(read.ok());
-    const std::string message = utf8FromCp932(read.message());
+    const std::string message = read.message();
     EXPECT_NE(message.find("face05.png"), std::string::npos) << message;
     EXPECT_NE(message.find(c.says), std::string::npos) << message;
 }

@@ -119,7 +119,7 @@ TEST(BpsPatch, EveryErrorHasItsJapaneseText) {
         const char* text;
     };
     const Case cases[] = {
-        {BpsError::None, ""},
+        {BpsError::None, "エラーはありません"},
         {BpsError::TooShort, "BPSパッチが短すぎます"},
         {BpsError::BadMark, "BPSパッチがBPS1で始まっていません"},
         {BpsError::BadChecksum, "BPSパッチのチェックサムが正しくありません"},
@@ -127,7 +127,7 @@ TEST(BpsPatch, EveryErrorHasItsJapaneseText) {
         {BpsError::BadAction, "BPSパッチの命令が壊れています"},
         {BpsError::OutOfRange, "BPSパッチが元のデータか結果の範囲外を指しています"},
     };
-    for (const Case& c : cases) EXPECT_EQ(bpsErrorText(c.error), test::sjis(c.text)) << static_cast<int>(c.error);
+    for (const Case& c : cases) EXPECT_EQ(test::rendered(bpsErrorMessage(c.error)), c.text) << static_cast<int>(c.error);
 }
 
 }  // namespace

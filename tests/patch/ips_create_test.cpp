@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "support/test_support.h"
 #include "patch/ips_patch.h"
 
 namespace zelm {
@@ -10,7 +11,7 @@ namespace {
 // Applies a created patch with the program's own IPS reader.
 RomImage applied(const RomImage& source, std::span<const std::uint8_t> patch) {
     const IpsParseResult parsed = parseIpsPatch(patch);
-    EXPECT_TRUE(parsed.ok()) << ipsErrorText(parsed.error);
+    EXPECT_TRUE(parsed.ok()) << test::rendered(ipsErrorMessage(parsed.error));
     RomImage result = source;
     applyIpsRecords(parsed.patch, result);
     return result;

@@ -34,11 +34,11 @@ TEST(ScriptedPlatform, AnswersDialogsInOrderAndRecordsRequests) {
 
 TEST(ScriptedPlatform, RecordsMessages) {
     ScriptedPlatform platform;
-    platform.messageBox(cannotReadMessage("a.pal"));
-    platform.messageBox(cannotWriteMessage("b.pal"));
+    platform.messageBox(test::rendered(cannotReadMessage("a.pal")));
+    platform.messageBox(test::rendered(cannotWriteMessage("b.pal")));
     ASSERT_EQ(platform.messages().size(), 2u);
-    EXPECT_EQ(platform.messages()[0], test::sjis("a.palが読み込めません"));
-    EXPECT_EQ(platform.messages()[1], test::sjis("b.palに書き込めませんでした"));
+    EXPECT_EQ(platform.messages()[0], "a.palが読み込めません");
+    EXPECT_EQ(platform.messages()[1], "b.palに書き込めませんでした");
 }
 
 TEST(CompanionFile, LiesInTheChosenFilesFolderWithItsTitle) {

@@ -98,7 +98,7 @@ TEST(WholeFileWrite, TargetsThatAreNoRegularFilesAreRefusedAndLeftAlone) {
 
     const Status status = writeWholeFile(platform, dir / "fifo", bytesOf("x"));
     ASSERT_FALSE(status);
-    EXPECT_EQ(status.message(), test::sjis("fifoはファイルではありません"));
+    EXPECT_EQ(status.message(), ("fifoはファイルではありません"));
 }
 
 TEST(WholeFileWrite, ASymbolicLinkIsWrittenThroughAndStaysALink) {
@@ -264,13 +264,13 @@ TEST(WholeFileWrite, TwoProcessesAtOnceLeaveOneWholeFile) {
 TEST(WholeFileWrite, MessagesNameTheFileInEitherLanguage) {
     const FileError notAFile{FileErrorKind::NotAFile};
     const FileError tooLarge{FileErrorKind::TooLarge, 42949672960};
-    EXPECT_EQ(fileErrorMessage(notAFile, "fifo"), test::sjis("fifoはファイルではありません"));
-    EXPECT_EQ(fileErrorMessage(tooLarge, "big.txt"), test::sjis("big.txtは大きすぎます（42949672960バイト）"));
-    EXPECT_EQ(fileErrorMessage(FileError{FileErrorKind::NoFileName}, ""), test::sjis("ファイル名がありません"));
+    EXPECT_EQ(test::rendered(fileErrorMessage(notAFile, "fifo")), "fifoはファイルではありません");
+    EXPECT_EQ(test::rendered(fileErrorMessage(tooLarge, "big.txt")), "big.txtは大きすぎます（42949672960バイト）");
+    EXPECT_EQ(test::rendered(fileErrorMessage(FileError{FileErrorKind::NoFileName}, "")), "ファイル名がありません");
     const test::ScopedEnvironment english("ZELM_LANG", "en");
-    EXPECT_EQ(fileErrorMessage(notAFile, "fifo"), "fifo is not a file");
-    EXPECT_EQ(fileErrorMessage(tooLarge, "big.txt"), "big.txt is too large (42949672960 bytes)");
-    EXPECT_EQ(fileErrorMessage(FileError{FileErrorKind::NoFileName}, "out/"), "out/ names no file");
+    EXPECT_EQ(test::rendered(fileErrorMessage(notAFile, "fifo")), "fifo is not a file");
+    EXPECT_EQ(test::rendered(fileErrorMessage(tooLarge, "big.txt")), "big.txt is too large (42949672960 bytes)");
+    EXPECT_EQ(test::rendered(fileErrorMessage(FileError{FileErrorKind::NoFileName}, "out/")), "out/ names no file");
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_P(SavedDemoImage, LoadsAgainWithTheSameContentAndKeepsWhatASaveKeeps) {
             << std::hex << "kept area 0x" << area.start << " to 0x" << area.end;
     }
     Result<BlockCatalogue> reloaded = loadCatalogue(state.rom, state.charTables);
-    ASSERT_TRUE(reloaded) << utf8FromCp932(reloaded.message());
+    ASSERT_TRUE(reloaded) << reloaded.message();
     EXPECT_EQ(paletteLayoutOf(state.rom), PaletteLayout::Direct);
     expectContent(sample.content, *reloaded, state.rom);
     for (std::size_t b = 0; b < movedBlocks.size(); ++b) {
@@ -141,7 +141,7 @@ TEST(DemoImage, OtherSeedsLoadWithTheirContent) {
         CharTables tables;
         initCharTables(tables);
         Result<BlockCatalogue> loaded = loadCatalogue(sample.rom, tables);
-        ASSERT_TRUE(loaded) << "seed " << seed << ": " << utf8FromCp932(loaded.message());
+        ASSERT_TRUE(loaded) << "seed " << seed << ": " << loaded.message();
         expectContent(sample.content, *loaded, sample.rom);
     }
 }

@@ -95,7 +95,7 @@ TEST_F(AddCharacters, SecondPairOfASectionIsTheOneThatCounts) {
 
 TEST_F(AddCharacters, MissingGlyphFileChangesNothing) {
     const EditorState before = state;
-    expectRefused(run(";;文字追加 @@none.bin @@chars.txt"), sjis("none.binが読み込めません"));
+    expectRefused(run(";;文字追加 @@none.bin @@chars.txt"), ("none.binが読み込めません"));
     EXPECT_EQ(state.glyphSheetLoaded, 0);
     EXPECT_EQ(state.glyphSheet, before.glyphSheet);
     EXPECT_EQ(state.charTables, before.charTables);
@@ -104,7 +104,7 @@ TEST_F(AddCharacters, MissingGlyphFileChangesNothing) {
 TEST_F(AddCharacters, MissingListFileKeepsNeitherTheGlyphsNorTheList) {
     const CharTables before = state.charTables;
     const auto glyphsBefore = state.glyphSheet;
-    expectRefused(run(";;文字追加 @@glyphs.bin @@none.txt"), sjis("none.txtが読み込めません"));
+    expectRefused(run(";;文字追加 @@glyphs.bin @@none.txt"), ("none.txtが読み込めません"));
     EXPECT_EQ(state.glyphSheetLoaded, 0);
     EXPECT_EQ(state.glyphSheet, glyphsBefore);
     EXPECT_EQ(state.charTables, before);
@@ -114,10 +114,10 @@ TEST_F(AddCharacters, PairWithoutItsListInTheSectionChangesNothing) {
     const EditorState before = state;
     // The list marker of the next section must not be taken for this one's.
     expectRefused(run(";;文字追加 @@glyphs.bin\r\n;;文字追加 @@glyphs.bin @@chars.txt"),
-                  sjis("1行目の文字リストのファイル名がありません"));
+                  ("1行目の文字リストのファイル名がありません"));
     EXPECT_EQ(state.glyphSheetLoaded, 0);
     EXPECT_EQ(state.charTables, before.charTables);
-    expectRefused(run(";;文字追加 @@glyphs.bin"), sjis("1行目の文字リストのファイル名がありません"));
+    expectRefused(run(";;文字追加 @@glyphs.bin"), ("1行目の文字リストのファイル名がありません"));
     EXPECT_EQ(state.glyphSheetLoaded, 0);
 }
 

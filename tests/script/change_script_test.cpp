@@ -104,7 +104,7 @@ TEST_F(Interpreter, TwoSectionsOfOneCommandRunInOrder) {
 TEST_F(Interpreter, FailingFileStopsTheRunAndChangesNothing) {
     const Status status =
         run(";;IPSパッチ @@p1.ips\r\n;;IPSパッチ @@p2.ips @@missing.ips @@p3.ips\r\n;;IPSパッチ @@p4.ips\r\n;;終了");
-    expectRefused(status, sjis("missing.ipsが読み込めません"));
+    expectRefused(status, ("missing.ipsが読み込めません"));
     EXPECT_FALSE(applied(1)) << "the whole script or nothing";
     EXPECT_FALSE(applied(2));
     EXPECT_FALSE(applied(3));
@@ -133,7 +133,7 @@ TEST_F(Interpreter, AScriptWithoutOneCommandIsReported) {
     const EditorState before = state;
     for (const char* script : {"", ";", ";;", ";;  \r\n", "comment ;", ";;text @@p1.ips", ";;Ipsパッチ @@p1.ips",
                                ";;;;IPSパッチ @@p1.ips", ";;終了です"}) {
-        expectRefused(run(script), sjis("スクリプトに命令が一つもありません（;;の後に文字追加、単語リスト、テキスト、"
+        expectRefused(run(script), ("スクリプトに命令が一つもありません（;;の後に文字追加、単語リスト、テキスト、"
                                         "Sクラスキャラグラ、アイテムグラ、IPSパッチ、終了のどれかを書きます）"));
     }
     EXPECT_EQ(state.rom, before.rom);
@@ -186,7 +186,7 @@ TEST_F(Interpreter, UnknownWordResumesThreeBytesAfterTheFirstSemicolon) {
 TEST_F(Interpreter, OverlongKeywordIsReported) {
     const std::string longWord(1000, 'x');
     const Status status = run(";;IPSパッチ @@p1.ips\n;;\n" + longWord + "\n;;IPSパッチ @@p2.ips");
-    expectRefused(status, sjis("3行目の命令が長すぎます"));
+    expectRefused(status, ("3行目の命令が長すぎます"));
     EXPECT_FALSE(applied(1));
     EXPECT_FALSE(applied(2));
     EXPECT_TRUE(run(";;" + std::string(999, 'x') + " ;;IPSパッチ @@p2.ips").ok()) << "999 bytes are a word";
@@ -199,12 +199,12 @@ TEST_F(Interpreter, FileNamesUpTo999BytesOpen) {
     EXPECT_TRUE(run(";;IPSパッチ @@" + name999 + " ;;終了").ok());
     EXPECT_TRUE(applied(1));
     const Status status = run(";;IPSパッチ\n@@n" + name999 + " @@p2.ips ;;終了");
-    expectRefused(status, sjis("2行目のファイル名が長すぎます"));
+    expectRefused(status, ("2行目のファイル名が長すぎます"));
     EXPECT_FALSE(applied(2));
 }
 
 TEST_F(Interpreter, MarkerWithNoNameBeforeTheEndIsReported) {
-    expectRefused(run(";;IPSパッチ @@p1.ips\n@@  \n"), sjis("2行目のIPSパッチのファイル名がありません"));
+    expectRefused(run(";;IPSパッチ @@p1.ips\n@@  \n"), ("2行目のIPSパッチのファイル名がありません"));
     EXPECT_FALSE(applied(1));
 }
 
@@ -224,7 +224,7 @@ TEST_F(Interpreter, NameThatHasNoFileSystemFormIsReportedAsWritten) {
     script.insert(script.end(), rest.begin(), rest.end());
     const Status status = runBytes(script);
     ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.message(), "bad\x82\xFF.ips" + sjis("が読み込めません"));
+    EXPECT_EQ(status.message(), "bad<82><FF>.ipsが読み込めません");
 }
 
 // Through the command itself: the dialog, the script file, the one message.
@@ -241,7 +241,7 @@ TEST_F(ChangeScriptCommand, FailureIsShownOnceAndEarlierCommandsDoNotStay) {
     reportStatus(platform, commandFor(Operation::RunChangeScript)(state, platform));
     EXPECT_EQ(platform.messages(),
               std::vector<std::string>{
-                  sjis("run.txt:1:29: ;;IPSパッチ @@a.ips ;;IPSパッチ @@gone.ips ;;終了: gone.ipsが読み込めません")});
+                  ("run.txt:1:29: ;;IPSパッチ @@a.ips ;;IPSパッチ @@gone.ips ;;終了: gone.ipsが読み込めません")});
     EXPECT_TRUE(state.rom == before) << "the script is refused whole";
 }
 
@@ -290,8 +290,8 @@ TEST_F(IpsCommand, RefusedPatchChangesNothingAndNamesTheProblem) {
     putFile("cut.ips", truncated);
     putFile("far.ips", ipsPatch({{0x40, {1}}, {0x3FFFFF, {1, 2}}}));
     const EditorState before = state;
-    expectRefused(run(";;IPSパッチ @@cut.ips ;;終了"), sjis("cut.ips: IPSパッチが途中で終わっています"));
-    expectRefused(run(";;IPSパッチ @@far.ips ;;終了"), sjis("far.ips: IPSパッチの書き込み先3FFFFFはROMの範囲外です"));
+    expectRefused(run(";;IPSパッチ @@cut.ips ;;終了"), ("cut.ips: IPSパッチが途中で終わっています"));
+    expectRefused(run(";;IPSパッチ @@far.ips ;;終了"), ("far.ips: IPSパッチの書き込み先3FFFFFはROMの範囲外です"));
     EXPECT_EQ(state.rom, before.rom);
 }
 
@@ -302,7 +302,7 @@ TEST_F(IpsCommand, AFileThatIsNoIpsPatchIsRefusedAndChangesNothing) {
     putFile("translation.bps", bps);
     const EditorState before = state;
     expectRefused(run(";;IPSパッチ @@translation.bps ;;終了"),
-                  sjis("translation.bps: IPSパッチではありません（先頭がPATCHではありません）"));
+                  ("translation.bps: IPSパッチではありません（先頭がPATCHではありません）"));
     EXPECT_EQ(state.rom, before.rom);
 }
 

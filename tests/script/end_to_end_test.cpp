@@ -82,7 +82,7 @@ TEST_F(EndToEnd, EveryCommandsChangeReachesTheSavedImage) {
     EditorState state = demo;
     platform.answer("/e2e/changes.txt");
     reportStatus(platform, commandFor(Operation::RunChangeScript)(state, platform));
-    ASSERT_TRUE(platform.messages().empty()) << utf8FromCp932(platform.messages().front());
+    ASSERT_TRUE(platform.messages().empty()) << platform.messages().front();
 
     // The script changed what it says, and those are real changes.
     const auto& names = state.catalogue.nameBlocks;
@@ -103,11 +103,11 @@ TEST_F(EndToEnd, EveryCommandsChangeReachesTheSavedImage) {
     // Save, then load the saved file as the program would.
     platform.answer("/e2e/saved.smc");
     reportStatus(platform, commandFor(Operation::SaveRom)(state, platform));
-    ASSERT_TRUE(platform.messages().empty()) << utf8FromCp932(platform.messages().front());
+    ASSERT_TRUE(platform.messages().empty()) << platform.messages().front();
     ASSERT_NE(platform.file("/e2e/saved.smc"), nullptr);
     EditorState reloaded;
     const Status opened = openRom(reloaded, platform, "/e2e/saved.smc");
-    ASSERT_TRUE(opened.ok()) << utf8FromCp932(opened.message());
+    ASSERT_TRUE(opened.ok()) << opened.message();
 
     // Every record is as the script left it (names by their codes: slot 8 is
     // reset by a load), and the records the script changed differ from the demo's.

@@ -227,7 +227,7 @@ TEST_F(SClass, RefusedEntriesChangeNothing) {
         {";;Sクラスキャラグラ @@sheet.bin @@none.pal #.0.1.2.3.4", "none.palが読み込めません"},
     };
     for (const Case& c : cases) {
-        expectRefused(run(c.script), sjis(c.message));
+        expectRefused(run(c.script), (c.message));
         expectNothingChanged();
     }
 }
@@ -304,7 +304,7 @@ TEST_F(Item, RefusedEntriesChangeNothing) {
         {";;アイテムグラ @@", "1行目の画像のファイル名がありません"},
     };
     for (const Case& c : cases) {
-        expectRefused(run(c.script), sjis(c.message));
+        expectRefused(run(c.script), (c.message));
         expectNothingChanged();
     }
     EXPECT_TRUE(run(";;アイテムグラ @@sheet.bin #.10B.1C2.153").ok()) << "the last numbers that fit";

@@ -40,7 +40,7 @@ TEST(IpsPatch, AFileThatDoesNotBeginWithPatchIsRefused) {
         EXPECT_EQ(parsed.error, IpsError::NotIps) << header;
         EXPECT_TRUE(parsed.patch.records.empty()) << header;
     }
-    EXPECT_EQ(ipsErrorText(IpsError::NotIps), test::sjis("IPSパッチではありません（先頭がPATCHではありません）"));
+    EXPECT_EQ(test::rendered(ipsErrorMessage(IpsError::NotIps)), "IPSパッチではありません（先頭がPATCHではありません）");
     const auto parsed = parseIpsPatch(ipsPatch({{0x123456, {0x77}}}));
     ASSERT_TRUE(parsed.ok());
     RomImage rom;
@@ -125,7 +125,7 @@ TEST(IpsPatch, PatchesThatEndBeforeTheirEndMarkerAreRefused) {
         const auto parsed = parseIpsPatch(cases[i]);
         EXPECT_EQ(parsed.error, IpsError::EndsEarly) << "case " << i;
         EXPECT_TRUE(parsed.patch.records.empty()) << "case " << i;
-        EXPECT_FALSE(ipsErrorText(parsed.error).empty());
+        EXPECT_FALSE(test::rendered(ipsErrorMessage(parsed.error)).empty());
     }
 }
 

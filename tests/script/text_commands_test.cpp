@@ -72,7 +72,7 @@ TEST_F(WordList, NameTextRunsToTheEndOfTheDataWithoutALineEnd) {
 TEST_F(WordList, EncoderFailureStopsAtItsEntryAndChangesNothing) {
     const Status status = run(";;単語リスト\r\n[F0 01] い\r\n[F0 03] 鬱\r\n[F0 04] う\r\n;;終了");
     ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.message(), sjis("鬱は使用できません3 -97"));
+    EXPECT_EQ(status.message(), ("鬱は使用できません3 -97"));
     expectOthersUnchanged({});
 }
 
@@ -92,10 +92,10 @@ TEST_F(WordList, NumbersOutsideTheListAreRefusedAndChangeNothing) {
     for (const Case& c : cases) {
         const Status status = run(std::string(";;単語リスト\r\n") + c.entry + "\r\n;;終了");
         ASSERT_FALSE(status.ok()) << c.entry;
-        EXPECT_EQ(status.message(), sjis(c.message)) << c.entry;
+        EXPECT_EQ(status.message(), (c.message)) << c.entry;
     }
-    expectRefused(run(";;単語リスト\r\n[F0 05"), sjis("2行目の項目が途中で終わっています"));
-    expectRefused(run(";;単語リスト\r\n[F0 "), sjis("2行目の番号が足りません"));
+    expectRefused(run(";;単語リスト\r\n[F0 05"), ("2行目の項目が途中で終わっています"));
+    expectRefused(run(";;単語リスト\r\n[F0 "), ("2行目の番号が足りません"));
     EXPECT_EQ(state.catalogue, before);
 }
 
@@ -173,7 +173,7 @@ TEST_F(Texts, RefusedEntriesChangeNothing) {
         {";;テキスト\r\n##No.01 ", "2行目の番号が足りません"},
         {";;テキスト\r\n##No.00 02\r\n鬱//", "鬱は使用できません-97 84 2 12"},
     };
-    for (const Case& c : cases) expectRefused(run(c.script), sjis(c.message));
+    for (const Case& c : cases) expectRefused(run(c.script), (c.message));
     EXPECT_EQ(state.catalogue, before);
 }
 

@@ -29,7 +29,7 @@ const LoadedDemo& loadedDemo(std::uint64_t seed, PaletteLayout layout) {
         entry->sample = generateSampleImage(seed, layout);
         initCharTables(entry->tables);
         Result<BlockCatalogue> catalogue = loadCatalogue(entry->sample.rom, entry->tables);
-        if (!catalogue) ADD_FAILURE() << "the demo image does not load: " << utf8FromCp932(catalogue.message());
+        if (!catalogue) ADD_FAILURE() << "the demo image does not load: " << catalogue.message();
         else entry->catalogue = std::move(*catalogue);
     }
     return *entry;

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "base/cp932.h"
+#include "base/messages.h"
 
 namespace zelm::test {
 
@@ -26,6 +27,8 @@ TempDir::~TempDir() {
 
 std::string sjis(std::string_view utf8) { return cp932FromUtf8(utf8); }
 
+std::string rendered(const Message& message) { return messageText(message, chosenLanguage()); }
+
 namespace {
 
 // setenv and unsetenv, which Windows spells _putenv_s (an empty value unsets).
@@ -40,6 +43,7 @@ void setVariable(const char* name, const char* value) {
     }
 #endif
 }
+
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "platform/file_path.h"
 
 namespace zelm::test {
@@ -26,8 +27,11 @@ private:
     std::filesystem::path path_;
 };
 
-// Program text (CP932) from UTF-8 source text, for comparing messages.
+// CP932 data from UTF-8 source text.
 std::string sjis(std::string_view utf8);
+
+// A message as the front ends show it, in the language of the environment.
+std::string rendered(const Message& message);
 
 // Sets an environment variable (or unsets it, for nullptr) until destruction,
 // then puts back what it was: for tests that choose the language.

@@ -182,7 +182,7 @@ TEST_F(MessageFile, AFileOfOtherThanEveryMessageOrWithABrokenHeaderIsRefusedWhol
         const auto before = state.catalogue;
         const ImportOutcome outcome = import(std::vector<std::uint8_t>(c.file.begin(), c.file.end()));
         ASSERT_FALSE(outcome.status) << c.name;
-        EXPECT_EQ(outcome.status.message(), test::sjis(c.message)) << c.name << ": " << utf8FromCp932(outcome.status.message());
+        EXPECT_EQ(outcome.status.message(), (c.message)) << c.name << ": " << outcome.status.message();
         EXPECT_EQ(outcome.itemsImported, 0) << c.name;
         EXPECT_EQ(state.catalogue, before) << c.name << ": nothing changes";
     }
@@ -198,7 +198,7 @@ TEST_F(MessageFile, AnEncoderFailureEndsTheImportAtThatEntry) {
     const auto before = texts()[1];
     const ImportOutcome outcome = importFirstEntries("##No.00 00\nあ//\r\n\r##No.00 01\n鬱//\r\n\r##No.00 02\nい//\r\n\r");
     ASSERT_FALSE(outcome.status);
-    EXPECT_EQ(outcome.status.message(), test::sjis("鬱は使用できません-97 84 1 11"));
+    EXPECT_EQ(outcome.status.message(), ("鬱は使用できません-97 84 1 11"));
     EXPECT_EQ(outcome.itemsImported, 1);
     EXPECT_EQ(codes(0), Codes{0x22});
     EXPECT_EQ(texts()[1], before);
@@ -223,7 +223,7 @@ TEST_F(MessageFile, AnEntryEndsOnlyAtItsEndMark) {
         SetUp();
         const ImportOutcome outcome = import(std::vector<std::uint8_t>(c.file.begin(), c.file.end()));
         ASSERT_FALSE(outcome.status) << c.message;
-        EXPECT_EQ(utf8FromCp932(outcome.status.message()), c.message);
+        EXPECT_EQ(outcome.status.message(), c.message);
         EXPECT_EQ(outcome.itemsImported, c.imported);
         EXPECT_EQ(codes(c.imported), Codes{0x70}) << "the refused message keeps its codes";
     }
@@ -238,7 +238,7 @@ TEST_F(MessageFile, APackingRefusalEndsTheImportAtThatEntryThoughLaterOnesPacked
     const ImportOutcome outcome =
         import(withTheRest(bytesOf("##No.00 00\nあ//\r\n\r##No.00 01\n" + longText + "//\r\n\r##No.00 02\nい//\r\n\r")));
     ASSERT_FALSE(outcome.status);
-    EXPECT_NE(outcome.status.message().find(codecErrorText(CodecError::PackedTooLarge)), std::string::npos)
+    EXPECT_NE(outcome.status.message().find(test::rendered(codecErrorMessage(CodecError::PackedTooLarge))), std::string::npos)
         << outcome.status.message();
     EXPECT_EQ(outcome.itemsImported, 1);
     EXPECT_EQ(codes(0), Codes{0x22});
@@ -306,7 +306,7 @@ TEST_F(MessageFileCommands, AFaultIsReportedOnceWithTheFilesNameAndPlace) {
     platform.answer("/texts/bad.txt");
     reportStatus(platform, commandFor(Operation::ImportMessageTexts)(state, platform));
 
-    const std::vector<std::string> expected = {test::sjis("bad.txt:5:1: ##No.00 01: (王)は使用できません")};
+    const std::vector<std::string> expected = {("bad.txt:5:1: ##No.00 01: (王)は使用できません")};
     EXPECT_EQ(platform.messages(), expected);
     EXPECT_EQ(state.catalogue, before) << "a refused file changes no message, not even those before the fault";
 }

@@ -168,7 +168,7 @@ TEST_F(NameList, AFileOfOtherThanEveryNameOrWithABrokenPrefixIsRefusedWhole) {
             continue;
         }
         ASSERT_FALSE(outcome.status) << c.name;
-        EXPECT_EQ(outcome.status.message(), test::sjis(c.message)) << c.name;
+        EXPECT_EQ(outcome.status.message(), (c.message)) << c.name;
         EXPECT_EQ(outcome.itemsImported, 0) << c.name;
         EXPECT_EQ(names, before) << c.name << ": nothing changes";
     }
@@ -208,7 +208,7 @@ TEST_F(NameList, ANameHoldingALineBreakKeepsItsLine) {
 TEST_F(NameList, AnEncoderFailureEndsTheImportAtThatName) {
     const ImportOutcome outcome = importFirstLines("[F0 00] あ\r\n[F0 01] い\r\n[F0 02] 鬱\r\n[F0 03] う\r\n");
     ASSERT_FALSE(outcome.status);
-    EXPECT_EQ(outcome.status.message(), test::sjis("鬱は使用できません2 -97"));
+    EXPECT_EQ(outcome.status.message(), ("鬱は使用できません2 -97"));
     EXPECT_EQ(outcome.itemsImported, 2);
     EXPECT_EQ(text(1), test::sjis("い"));
     EXPECT_EQ(text(2), test::sjis("まえ")) << "the failing name keeps its text";
@@ -271,7 +271,7 @@ TEST_F(NameListCommands, AFaultIsReportedOnceWithTheFilesNameAndPlace) {
     platform.answer("/names/bad.txt");
     reportStatus(platform, commandFor(Operation::ImportNameList)(state, platform));
 
-    const std::vector<std::string> expected = {test::sjis("bad.txt:2:9: [F0 01]: (王)は使用できません")};
+    const std::vector<std::string> expected = {("bad.txt:2:9: [F0 01]: (王)は使用できません")};
     EXPECT_EQ(platform.messages(), expected);
     EXPECT_EQ(state.catalogue.nameBlocks, before) << "a refused file changes no name, not even those before the fault";
 }

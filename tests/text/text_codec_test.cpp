@@ -145,7 +145,7 @@ TEST_F(NameCodec, DecodingNeverReadsPastTheImage) {
     // A two-byte code whose second byte would lie past the end.
     Status cut = decodeAt({0x02}, block, RomImage::size() - 1);
     ASSERT_FALSE(cut);
-    EXPECT_NE(cut.message().find("3FFFFF"), std::string::npos) << shown(cut.message());
+    EXPECT_NE(cut.message().find("3FFFFF"), std::string::npos) << cut.message();
     block.romOffset = RomImage::size();
     EXPECT_FALSE(decodeNameString(*rom, tables, block));
     block.romOffset = -1;
@@ -178,7 +178,7 @@ TEST_F(NameCodec, DecodingStopsAtTheWorkingLimits) {
     escapes[1023] = 0x11;
     Status tooLong = decodeAt(escapes, block);
     ASSERT_FALSE(tooLong);
-    EXPECT_NE(shown(tooLong.message()).find("4096"), std::string::npos) << shown(tooLong.message());
+    EXPECT_NE(tooLong.message().find("4096"), std::string::npos) << tooLong.message();
     EXPECT_EQ(block.unpackedSize(), 4095) << "the record keeps its contents";
 }
 
@@ -212,7 +212,7 @@ TEST_F(NameCodec, EncodesTheDisplayText) {
         const std::string text = sjis(c.text);
         std::vector<RomBlock> names(3);
         auto consumed = encodeNameString(tables, names, 1, spanOf(text));
-        ASSERT_TRUE(consumed.ok()) << c.text << ": " << shown(consumed.message());
+        ASSERT_TRUE(consumed.ok()) << c.text << ": " << consumed.message();
         EXPECT_EQ(*consumed, c.consumed) << c.text;
         EXPECT_EQ(names[1].packed, c.codes) << c.text;
         // The display text is kept as written, up to its line end.
@@ -266,8 +266,8 @@ TEST_F(NameCodec, FailuresNameTheTextAndKeepTheRecord) {
         const std::string text = sjis(c.text);
         auto result = encodeNameString(tables, names, c.item, spanOf(text));
         ASSERT_FALSE(result.ok()) << c.text;
-        EXPECT_EQ(shown(result.message()), c.message);
-        EXPECT_EQ(result.message(), sjis(c.message));
+        EXPECT_EQ(result.message(), c.message);
+        EXPECT_EQ(result.message(), (c.message));
         EXPECT_EQ(names[c.item], before) << c.text;
     }
 }
@@ -286,7 +286,7 @@ TEST_F(NameCodec, TextOverTheWorkingLimitIsRefused) {
     const std::string over = kana + sjis("ああ") + "!11!\r\n";  // 4096 bytes of text
     auto tooLong = encodeNameString(tables, names, 1, spanOf(over));
     ASSERT_FALSE(tooLong.ok());
-    EXPECT_EQ(shown(tooLong.message()), "名前1の文字列が4096バイトを超えています");
+    EXPECT_EQ(tooLong.message(), "名前1の文字列が4096バイトを超えています");
     EXPECT_EQ(names[1], before);
 }
 
@@ -308,7 +308,7 @@ TEST_F(NameCodec, CodesThatWouldShowOverTheWorkingLimitAreRefused) {
     text += "!1D!" + sjis("あ");
     auto refused = encodeNameString(tables, names, 1, spanOf(text + "\r\n"));
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(shown(refused.message()), "名前1の文字列が4096バイトを超えています");
+    EXPECT_EQ(refused.message(), "名前1の文字列が4096バイトを超えています");
     EXPECT_EQ(names[1], before);
 }
 
@@ -319,7 +319,7 @@ TEST_F(NameCodec, AZeroByteInsideAnEscapeIsRefused) {
     const std::string line = std::string("?1[]") + '\0' + sjis("あ") + "\r\n";
     auto refused = encodeNameString(tables, names, 1, spanOf(line));
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(shown(refused.message()), "名前1の「?1[]<00>あ」は!HH!、?HH HH?の形ではありません");
+    EXPECT_EQ(refused.message(), "名前1の「?1[]<00>あ」は!HH!、?HH HH?の形ではありません");
     EXPECT_EQ(names[1], before);
 }
 
@@ -345,7 +345,7 @@ TEST_F(NameCodec, RefusalsShowBytesThatAreNoCharacterAsHex) {
         auto refused = c.message ? encodeMessageCodes(tables, 6, spanOf(c.text)).status()
                                  : encodeNameString(tables, records, 6, spanOf(c.text)).status();
         ASSERT_FALSE(refused.ok()) << c.expected;
-        EXPECT_EQ(shown(refused.message()), c.expected);
+        EXPECT_EQ(refused.message(), c.expected);
     }
 }
 
@@ -469,7 +469,7 @@ TEST_F(MessageCodec, DecodingOverTheWorkingLimitIsAFailure) {
     codes.push_back(0x11);
     auto tooLong = decode(codes);
     ASSERT_FALSE(tooLong.ok());
-    EXPECT_EQ(shown(tooLong.message()), "テキスト1の文字列が4096バイトを超えています");
+    EXPECT_EQ(tooLong.message(), "テキスト1の文字列が4096バイトを超えています");
 
     std::vector<RomBlock> texts(1);
     EXPECT_FALSE(decodeMessageText(tables, texts, 1, names).ok()) << "no such item";
@@ -500,7 +500,7 @@ TEST_F(MessageCodec, EncodesTheDisplayText) {
     for (const Case& c : cases) {
         const std::string text = sjis(c.text);
         auto encoded = encodeMessageCodes(tables, 4, spanOf(text));
-        ASSERT_TRUE(encoded.ok()) << c.text << ": " << shown(encoded.message());
+        ASSERT_TRUE(encoded.ok()) << c.text << ": " << encoded.message();
         EXPECT_EQ(encoded->codes, c.codes) << c.text;
         EXPECT_EQ(encoded->consumed, c.consumed) << c.text;
     }
@@ -539,8 +539,8 @@ TEST_F(MessageCodec, EncodingFailuresNameTheText) {
         const std::string text = sjis(c.text);
         auto encoded = encodeMessageCodes(tables, c.item, spanOf(text));
         ASSERT_FALSE(encoded.ok()) << c.text;
-        EXPECT_EQ(shown(encoded.message()), c.message);
-        EXPECT_EQ(encoded.message(), sjis(c.message));
+        EXPECT_EQ(encoded.message(), c.message);
+        EXPECT_EQ(encoded.message(), (c.message));
     }
 }
 
@@ -550,7 +550,7 @@ TEST_F(MessageCodec, TextOverTheWorkingLimitIsRefused) {
     text += "!11!//";  // 4098 bytes of text
     auto tooLong = encodeMessageCodes(tables, 9, spanOf(text));
     ASSERT_FALSE(tooLong.ok());
-    EXPECT_EQ(shown(tooLong.message()), "テキスト9の文字列が4096バイトを超えています");
+    EXPECT_EQ(tooLong.message(), "テキスト9の文字列が4096バイトを超えています");
 
     text = kHeader + text.substr(kHeader.size(), 4094) + "\n//";  // 4095 bytes
     auto fits = encodeMessageCodes(tables, 9, spanOf(text));
@@ -592,7 +592,7 @@ protected:
 TEST_F(MessageRecord, EmptyMessagePacksToTheSizeHeaderAlone) {
     const std::string entry = "##No.00 02\n//\r\n\r";
     auto consumed = encodeMessageText(*rom, tables, texts, 2, spanOf(entry));
-    ASSERT_TRUE(consumed.ok()) << shown(consumed.message());
+    ASSERT_TRUE(consumed.ok()) << consumed.message();
     EXPECT_EQ(*consumed, 13);
     EXPECT_EQ(texts[2].unpackedSize(), 0);
     EXPECT_EQ(texts[2].packed, (Bytes{0x00, 0x00}));
@@ -601,7 +601,7 @@ TEST_F(MessageRecord, EmptyMessagePacksToTheSizeHeaderAlone) {
 TEST_F(MessageRecord, ReplacesTheCodesAndRepacksThem) {
     const std::string entry = sjis("##No.00 02\r\nあいうえお\r\nあいうえお\r\n[F1 0A:(アルス)]!11!//\r\n\r##No.00 03");
     auto consumed = encodeMessageText(*rom, tables, texts, 2, spanOf(entry));
-    ASSERT_TRUE(consumed.ok()) << shown(consumed.message());
+    ASSERT_TRUE(consumed.ok()) << consumed.message();
     EXPECT_EQ(static_cast<std::size_t>(*consumed), entry.find("//") + 2);
     const Bytes codes = {0x22, 0x24, 0x26, 0x28, 0x2A, 0x16, 0x22, 0x24, 0x26,
                          0x28, 0x2A, 0x16, 0xF1, 0x0A, 0x11};
@@ -752,7 +752,7 @@ TEST_F(NameCodec, EveryCodeComesBackFromItsDisplayText) {
         std::vector<RomBlock> names(1);
         const std::string line = display + "\r\n";
         auto consumed = encodeNameString(tables, names, 0, spanOf(line));
-        ASSERT_TRUE(consumed.ok()) << shown(consumed.message());
+        ASSERT_TRUE(consumed.ok()) << consumed.message();
         const Bytes& back = names[0].packed;
         if (shape != 'c') {  // escapes and named codes, "!16!" too: the line break stays inside the name
             EXPECT_EQ(back, code);
@@ -783,14 +783,14 @@ protected:
 
     std::string display(const Bytes& codes) {
         auto text = decode(codes);
-        EXPECT_TRUE(text.ok()) << shown(text.message());
+        EXPECT_TRUE(text.ok()) << text.message();
         return text.ok() ? *text : std::string();
     }
 
     Bytes encode(const std::string& displayText) {
         const std::string entry = kHeader + displayText + "//\r\n\r";
         auto encoded = encodeMessageCodes(tables, 0, spanOf(entry));
-        EXPECT_TRUE(encoded.ok()) << shown(encoded.message());
+        EXPECT_TRUE(encoded.ok()) << encoded.message();
         if (!encoded.ok()) return {};
         EXPECT_EQ(encoded->consumed, static_cast<int>(kHeader.size() + displayText.size() + 2));
         return encoded->codes;

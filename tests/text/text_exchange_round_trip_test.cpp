@@ -65,7 +65,7 @@ protected:
     std::string run(Operation operation, const char* path) {
         platform.answer(path);
         EXPECT_TRUE(runOperation(operation, state, platform)) << operationName(operation);
-        EXPECT_TRUE(platform.messages().empty()) << utf8FromCp932(platform.messages().front());
+        EXPECT_TRUE(platform.messages().empty()) << platform.messages().front();
         const auto* file = platform.file(path);
         return file ? textOf(*file) : std::string{};
     }

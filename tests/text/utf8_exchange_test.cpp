@@ -59,7 +59,7 @@ protected:
     void run(Operation operation, const std::filesystem::path& path, int filterIndex = 0) {
         platform.answer(path, filterIndex);
         ASSERT_TRUE(runOperation(operation, state, platform)) << operationName(operation);
-        ASSERT_TRUE(platform.messages().empty()) << utf8FromCp932(platform.messages().front());
+        ASSERT_TRUE(platform.messages().empty()) << platform.messages().front();
     }
 
     // The image saved after importing the two files into a fresh demo state.
