@@ -119,6 +119,13 @@ Status runStep(EditorState& state, FileAccess& files, const Step& step, const st
     return runOperationWith(step.operation, state, files, answer);
 }
 
+// The words of diff's --kind, from the table of kinds.
+std::vector<std::string> kindWordsOfDiff() {
+    std::vector<std::string> words;
+    for (DiffKind kind : allDiffKinds()) words.push_back(diffKindWord(kind));
+    return words;
+}
+
 // A message goes to standard error as UTF-8.
 void printMessage(std::ostream& errors, std::string_view message) {
     errors << message << '\n';
@@ -269,7 +276,7 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     diff->add_option("--kind", diffKindWords, batchText(MessageId::HelpDiffKind))
         ->type_name("KIND")
         ->delimiter(',')
-        ->check(CLI::IsMember({"names", "texts", "faces", "palettes", "units", "bytes"}));
+        ->check(CLI::IsMember(kindWordsOfDiff()));
 
     // Listed in the help; the desktop dialog runs it, never this front end.
     CLI::App* view = subcommand("view", MessageId::HelpView);
