@@ -28,6 +28,11 @@ constexpr MessageEntry kMessageTable[] = {
     {MessageId::FileTooLarge, "%sは大きすぎます（%lldバイト）", "%s is too large (%lld bytes)"},
     {MessageId::ImageWrongSize, "%sは%lldバイトです。ROMは4194304バイト（ヘッダ付きは4194816バイト）でなければなりません",
      "%s is %lld bytes; a ROM image is 4194304 bytes (4194816 with a copier header)"},
+    {MessageId::FileSizeWrong, "%sは%lldバイトです（%lldバイトでなければなりません）",
+     "%s is %lld bytes long (it must be %lld bytes)"},
+    {MessageId::ExportNameClash,
+     "%sを選ぶと、書き出す%sがそのファイルに上書きされます（別の拡張子、たとえば.figを選んでください）",
+     "%s: the export would write its file %s over the chosen file (choose another extension, such as .fig)"},
     {MessageId::RoomOverDetail, "（%s: 必要 %lld バイト、空き %lld バイト、%lld バイト超過）",
      " (%s: %lld bytes needed, room for %lld, %lld bytes over)"},
     {MessageId::RoomItemDetail, "（%s: 必要 %lld バイト、空き %lld バイト、%s %d の %lld バイトが入る場所がありません）",
@@ -111,7 +116,27 @@ constexpr MessageEntry kMessageTable[] = {
     {MessageId::PngWrongSize, "%sの大きさが%u×%uです（%d×%dのはずです）", "%s is %ux%u pixels (it must be %dx%d)"},
     {MessageId::PngPixelRefused, "%sの画素(%d, %d)：%s", "%s, pixel (%d, %d): %s"},
     {MessageId::PngNumberAbove15, "色番号%dは15より大きい値です", "the colour number %d is above 15"},
-    {MessageId::PngColourNotInPalette, "色(%d, %d, %d)がパレットにありません", "the colour (%d, %d, %d) is not in the palette"},
+    {MessageId::PngColourNotInPalette,
+     "色(%d, %d, %d)がパレットにありません（パレットの色で描くか、色を変えるにはパレットの順を保ったインデックスカラーで保存してください）",
+     "the colour (%d, %d, %d) is not in the palette (draw in the palette's colours; to change a colour, save the "
+     "picture indexed with the palette order kept)"},
+    {MessageId::PngColourNotInReordered,
+     "色(%d, %d, %d)がパレットになく、画像のパレットの順が書き出したときと違います（パレットの順を保って保存するか、"
+     "パレットの色だけでフルカラーで保存してください）",
+     "the colour (%d, %d, %d) is not in the palette, and the picture's palette is not in the exported order (save "
+     "with the palette order kept, or as truecolour in the palette's colours)"},
+    {MessageId::PngColourAmbiguous,
+     "色(%d, %d, %d)は色番号%dにも%dにもあり、どちらか決められません（パレットの順を保ったインデックスカラーで保存してください）",
+     "the colour (%d, %d, %d) is colour number %d and also %d, and which is meant cannot be told (save the picture "
+     "indexed with the palette order kept)"},
+    {MessageId::PngPaletteEntryChanged,
+     "%sのパレットの%d番は(%d, %d, %d)ですが、書き出したときは(%d, %d, %d)でした。取り込まれるのは各サブパレットの色1〜15だけです"
+     "（パレットの順とほかの項目を書き出したときのままにするか、フルカラーで保存してください）",
+     "%s: palette entry %d is (%d, %d, %d) where the export wrote (%d, %d, %d), and only colours 1 to 15 of each "
+     "sub-palette are taken (keep the palette's order and its other entries as exported, or save as truecolour)"},
+    {MessageId::PngUnusedCellDrawn,
+     "最後のユニットグラフィックの後の空きマス%dに描かれています（空きマスは色番号0（透明）のままにしてください）",
+     "it is in cell %d, an unused cell after the last unit graphic (leave unused cells colour 0, transparent)"},
     {MessageId::PngPartlyTransparent, "半透明です（アルファ値%d）", "it is partly transparent (alpha %d)"},
     {MessageId::PngNotBuilt, "%s：この版はPNGの画像を扱えません（.fig、.pal、.bmpの形式を使ってください）",
      "%s: this build cannot read or write PNG pictures (use the .fig, .pal or .bmp form)"},
@@ -183,8 +208,10 @@ constexpr MessageEntry kMessageTable[] = {
     {MessageId::ViewerUnitUnderPointer, "ユニットグラフィック %04X（%d）", "Unit graphic %04X (%d)"},
     {MessageId::ViewerRoomFigures, "%lld / %lld バイト", "%lld of %lld bytes"},
     {MessageId::ViewerSharedTotal, "合計 %lld / %lld バイト（%d%%）", "together %lld of %lld bytes (%d%%)"},
-    {MessageId::DiscardUnsavedChanges, "保存していない変更があります。保存せずに終了しますか？",
-     "Some changes have not been saved. Quit without saving them?"},
+    {MessageId::UnsavedBeforeQuit, "保存していない変更があります。終了する前に保存しますか？",
+     "Some changes have not been saved. Save them before quitting?"},
+    {MessageId::UnsavedBeforeReload, "保存していない変更があります。再読込の前に保存しますか？",
+     "Some changes have not been saved. Save them before reloading?"},
     {MessageId::NoDisplay,
      "zelm: 画面が使えないためダイアログを開けません。バッチコマンドを使ってください（一覧は zelm --help）。"
      "例: zelm run IMAGE --export names names.txt",

@@ -105,7 +105,8 @@ Status importFacePngs(EditorState& state, FileAccess& files, const std::filesyst
         const auto picturePath = companionFile(set, facePngSuffix(i));
         auto picture = readPicture(files, picturePath, kFaceWidth, kFaceHeight);
         if (!picture) return picture.status();
-        auto face = faceFromPicture(state.rom, palettes, *picture, i, utf8FromPath(picturePath.filename()));
+        auto face = faceFromPicture(state.rom, state.catalogue.faceBlocks(), palettes, *picture, i,
+                                    utf8FromPath(picturePath.filename()));
         if (!face) return face.status();
         read.push_back(std::move(*face));
     }
@@ -148,7 +149,7 @@ Status importUnitSheet(EditorState& state, FileAccess& files, const std::filesys
     if (Status available = pngFormAvailable(path); !available) return available;
     auto picture = readPicture(files, path, kUnitSheetWidth, kUnitSheetHeight);
     if (!picture) return picture.status();
-    auto graphics = unitGraphicsFromSheet(state.rom, *picture, utf8FromPath(path.filename()));
+    auto graphics = unitGraphicsFromSheet(state.rom, state.catalogue.unitBlocks(), *picture, utf8FromPath(path.filename()));
     if (!graphics) return graphics.status();
 
     const auto units = state.catalogue.unitBlocks();

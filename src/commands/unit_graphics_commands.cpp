@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <string_view>
 #include <span>
 #include <vector>
 
 #include "base/messages.h"
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
-#include "catalogue/state_changes.h"
 #include "codec/side_by_side.h"
 #include "commands/command_files.h"
+#include "catalogue/state_changes.h"
 #include "platform/native_files.h"
 #include "commands/png_commands.h"
 #include "graphics/png_graphics.h"
@@ -22,6 +22,8 @@ namespace zelm {
 
 Status exportUnitGraphics(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
     if (isPngPath(path)) return exportUnitSheet(state, files, path);
+    constexpr std::string_view kCompanions[] = {".dat", ".pal"};
+    if (Status clash = refuseNameClash(path, kCompanions); !clash) return clash;
     const PaletteFileImage palette = unitPaletteFileImage(state.rom);
     const auto image = unitGraphicsFileImage(state.rom, state.catalogue.unitBlocks());
     if (Status written = writeWholeFile(files, path, image); !written) return written;
@@ -31,52 +33,55 @@ Status exportUnitGraphics(EditorState& state, FileAccess& files, const std::file
 
 Status importUnitGraphics(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
     if (isPngPath(path)) return importUnitSheet(state, files, path);
-    auto opened = openFileToRead(files, path, nameForMessages(path));
-    if (!opened) return opened.status();
-    BinaryFile& file = **opened;
-    // The file's bytes go where they belong in a draft of each: the region,
-    // and each slot into the record of its block, as 128 bytes. What a short
-    // file lacks keeps the present bytes (and zeros where a record held
-    // fewer).
-    const auto units = state.catalogue.unitBlocks();
-    const auto present = state.rom.bytes().subspan(kUncompressedRegionOffset, kUncompressedRegionBytes);
-    std::vector<std::uint8_t> region(present.begin(), present.end());
-    std::vector<RomBlock> drafts(units.begin(), units.end());
-    bool whole = file.read(region) == static_cast<std::size_t>(kUncompressedRegionBytes);
-    constexpr int kSlotsPerRead = 64;
-    std::array<std::uint8_t, kSlotsPerRead * kUnitBytes> slots;
-    for (int first = 0; first < kUnitCount; first += kSlotsPerRead) {
-        const int count = std::min(kSlotsPerRead, kUnitCount - first);
-        const std::size_t got = whole ? file.read(std::span(slots).first(static_cast<std::size_t>(count) * kUnitBytes)) : 0;
-        whole = got == static_cast<std::size_t>(count) * kUnitBytes;
-        for (int k = 0; k < count; ++k) {
-            RomBlock& record = drafts[static_cast<std::size_t>(unitBlockForSlot(first + k))];
-            record.unpacked.resize(kUnitBytes);
-            const std::size_t at = static_cast<std::size_t>(k) * kUnitBytes;
-            if (at < got) std::memcpy(record.unpacked.data(), slots.data() + at, std::min<std::size_t>(kUnitBytes, got - at));
-        }
-    }
-    file.close();
+    const auto file = readFileOfSize(files, path, nameForMessages(path), kUnitGraphicsFileBytes);
+    if (!file) return file.status();
 
-    // Every block is packed side by side against the unchanging dictionary,
-    // which the region does not reach: 128 bytes always pack (to at most 144),
-    // so none can be refused; should one be refused even so, the first in
-    // block order is reported and nothing changes.
-    static_assert(flagGroupPackedBound(kUnitBytes, false) <= kWorkingLimit);
+    // Every block is packed side by side against the unchanging dictionary
+    // (which lies outside the region the file replaces) into one buffer
+    // before the image or any record changes: 128 bytes always pack (to at
+    // most 144), so none can be refused; should one be refused even so, the
+    // first in block order is reported and nothing changes.
+    constexpr std::size_t kBound = static_cast<std::size_t>(flagGroupPackedBound(kUnitBytes, false));
+    static_assert(kBound <= kWorkingLimit);
+    static_assert(kUnitDictionaryBase >= kUncompressedRegionOffset + kUncompressedRegionBytes ||
+                  kUnitDictionaryBase + kWorkingLimit <= kUncompressedRegionOffset);
     const MatchIndex* index = flagGroupIndex(&state.matchIndex, state.rom, kUnitDictionaryBase, kUnitLengthBits);
+    // The slot rule is its own inverse: block b lies in slot unitBlockForSlot(b).
+    const auto slotBytes = [&](int block) {
+        const auto at = static_cast<std::size_t>(unitSlotOffset(unitBlockForSlot(block)));
+        return std::span<const std::uint8_t>(*file).subspan(at, kUnitBytes);
+    };
+    std::vector<std::uint8_t> packed(kUnitCount * kBound);
+    std::vector<std::int32_t> lengths(kUnitCount, 0);
     std::vector<CodecError> errors(kUnitCount, CodecError::None);
     forEachSideBySide(kUnitCount, [&](std::size_t block) {
-        errors[block] = packFlagGroupWithIndex(state.rom, drafts[block], kUnitDictionaryBase, kUnitBytes,
-                                               kUnitLengthBits, false, index);
+        errors[block] = packFlagGroupBytes(state.rom, slotBytes(static_cast<int>(block)), kUnitDictionaryBase,
+                                           kUnitLengthBits, false, index, std::span(packed).subspan(block * kBound, kBound),
+                                           lengths[block]);
     });
     for (int block = 0; block < kUnitCount; ++block) {
         if (const CodecError error = errors[static_cast<std::size_t>(block)]; error != CodecError::None) {
             return Failure{repackFailureMessage(MessageId::WhatUnitGraphic, block, error)};
         }
     }
+
     StateChanges changes;
-    if (!std::equal(region.begin(), region.end(), present.begin())) changes.writeImage(kUncompressedRegionOffset, std::move(region));
-    changes.replaceRecords(units, std::move(drafts));
+    changes.writeImage(kUncompressedRegionOffset, {file->begin(), file->begin() + kUncompressedRegionBytes});
+    const auto units = state.catalogue.unitBlocks();
+    for (int block = 0; block < kUnitCount; ++block) {
+        RomBlock& record = units[static_cast<std::size_t>(block)];
+        const auto bytes = slotBytes(block);
+        const auto start = packed.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(block) * kBound);
+        const auto end = start + lengths[static_cast<std::size_t>(block)];
+        if (std::equal(bytes.begin(), bytes.end(), record.unpacked.begin(), record.unpacked.end()) &&
+            std::equal(start, end, record.packed.begin(), record.packed.end())) {
+            continue;
+        }
+        RomBlock replacement = record;
+        replacement.unpacked.assign(bytes.begin(), bytes.end());
+        replacement.packed.assign(start, end);
+        changes.replaceRecord(record, std::move(replacement));
+    }
     commitChanges(state, std::move(changes));
     return Status::success();
 }

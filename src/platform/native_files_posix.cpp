@@ -238,6 +238,8 @@ FileStatus writeFileWhole(const fs::path& path, std::span<const std::uint8_t> by
 
 std::FILE* openFile(const fs::path& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
+bool sameFileName(const fs::path& a, const fs::path& b) { return a.native() == b.native(); }
+
 bool flushToDisk(std::FILE* file) {
     if (std::fflush(file) != 0) return false;
     return ::fsync(::fileno(file)) == 0;

@@ -196,4 +196,15 @@ bool flushToDisk(std::FILE* file) {
     return ::_commit(::_fileno(file)) == 0;
 }
 
+bool sameFileName(const fs::path& a, const fs::path& b) {
+    const auto folded = [](wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; };
+    const std::wstring& first = a.native();
+    const std::wstring& second = b.native();
+    if (first.size() != second.size()) return false;
+    for (std::size_t k = 0; k < first.size(); ++k) {
+        if (folded(first[k]) != folded(second[k])) return false;
+    }
+    return true;
+}
+
 }  // namespace zelm

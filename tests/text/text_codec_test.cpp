@@ -460,16 +460,14 @@ TEST_F(MessageCodec, ReferencesToNamesReadNothingOutsideTheNames) {
     EXPECT_EQ(shown(*text), "[F0 02:(あ)][F0 03:()]");
 }
 
-TEST_F(MessageCodec, DecodingOverTheWorkingLimitIsAFailure) {
-    Bytes codes(1023, 0x11);
+TEST_F(MessageCodec, DecodingHasNoLimitOfItsOwn) {
+    // 1026 codes that show as 4102 bytes: the codes are within their limit,
+    // so the message shows whole.
+    Bytes codes(1025, 0x11);
     codes.insert(codes.end(), {0x00, 0x41});
-    auto fits = decode(codes);  // 4092 + 2 bytes
-    ASSERT_TRUE(fits.ok());
-    EXPECT_EQ(fits->size(), 4094u);
-    codes.push_back(0x11);
-    auto tooLong = decode(codes);
-    ASSERT_FALSE(tooLong.ok());
-    EXPECT_EQ(tooLong.message(), "テキスト1の文字列が4096バイトを超えています");
+    auto shownWhole = decode(codes);
+    ASSERT_TRUE(shownWhole.ok());
+    EXPECT_EQ(shownWhole->size(), 4102u);
 
     std::vector<RomBlock> texts(1);
     EXPECT_FALSE(decodeMessageText(tables, texts, 1, names).ok()) << "no such item";
