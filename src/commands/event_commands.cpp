@@ -5,15 +5,21 @@
 namespace zelm {
 
 Status exportEvents(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    std::vector<std::vector<std::uint8_t>> events;
+    events.reserve(kEventCount);
     for (int k = 0; k < kEventCount; ++k) {
         auto event = unpackEvent(state.rom, k);
         if (!event) {
             return event.status();
         }
-        const auto eventPath = companionFile(path, eventFileSuffix(k));
-        if (Status written = writeWholeFile(files, eventPath, event->unpacked); !written) return written;
+        events.push_back(std::move(event->unpacked));
     }
-    return Status::success();
+    std::vector<WholeFile> outputs;
+    outputs.reserve(kEventCount);
+    for (int k = 0; k < kEventCount; ++k) {
+        outputs.push_back({companionFile(path, eventFileSuffix(k)), events[static_cast<std::size_t>(k)]});
+    }
+    return writeWholeFiles(files, outputs);
 }
 
 }  // namespace zelm

@@ -86,14 +86,12 @@ Status exportFaceGraphics(EditorState& state, FileAccess& files, const std::file
     const auto& palettes = state.catalogue.paletteBlocks;
     const std::vector<PaletteFileImage> paletteFiles = facePaletteFileImages(state.rom, palettes);
 
-    if (Status written = writeWholeFile(files, path, faceGraphicsFileImage(faces)); !written) return written;
-    if (Status written = writeWholeFile(files, companionFile(path, ".dat"), kFixedTableFile); !written) return written;
+    const auto graphics = faceGraphicsFileImage(faces);
+    std::vector<WholeFile> outputs = {{path, graphics}, {companionFile(path, ".dat"), kFixedTableFile}};
     for (int i = 0; i < kFaceCount; ++i) {
-        const auto& bytes = paletteFiles[static_cast<std::size_t>(i)];
-        const auto palettePath = companionFile(path, facePaletteSuffix(i));
-        if (Status written = writeWholeFile(files, palettePath, bytes); !written) return written;
+        outputs.push_back({companionFile(path, facePaletteSuffix(i)), paletteFiles[static_cast<std::size_t>(i)]});
     }
-    return Status::success();
+    return writeWholeFiles(files, outputs);
 }
 
 Status importFaceGraphics(EditorState& state, FileAccess& files, const std::filesystem::path& path) {

@@ -86,13 +86,16 @@ bool isPngPath(const std::filesystem::path& path) {
 Status exportFacePngs(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
     if (Status available = pngFormAvailable(path); !available) return available;
     const auto faces = state.catalogue.faceBlocks();
+    std::vector<std::vector<std::uint8_t>> pictures;
+    pictures.reserve(kFaceCount);
     for (int i = 0; i < kFaceCount; ++i) {
-        const auto file = indexedPngFile(facePngImage(state.rom, faces, state.catalogue.paletteBlocks, i));
-        if (Status written = writeWholeFile(files, companionFile(path, facePngSuffix(i)), file); !written) {
-            return written;
-        }
+        pictures.push_back(indexedPngFile(facePngImage(state.rom, faces, state.catalogue.paletteBlocks, i)));
     }
-    return Status::success();
+    std::vector<WholeFile> outputs;
+    for (int i = 0; i < kFaceCount; ++i) {
+        outputs.push_back({companionFile(path, facePngSuffix(i)), pictures[static_cast<std::size_t>(i)]});
+    }
+    return writeWholeFiles(files, outputs);
 }
 
 Status importFacePngs(EditorState& state, FileAccess& files, const std::filesystem::path& path) {

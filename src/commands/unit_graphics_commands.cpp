@@ -26,9 +26,10 @@ Status exportUnitGraphics(EditorState& state, FileAccess& files, const std::file
     if (Status clash = refuseNameClash(path, kCompanions); !clash) return clash;
     const PaletteFileImage palette = unitPaletteFileImage(state.rom);
     const auto image = unitGraphicsFileImage(state.rom, state.catalogue.unitBlocks());
-    if (Status written = writeWholeFile(files, path, image); !written) return written;
-    if (Status written = writeWholeFile(files, companionFile(path, ".dat"), kFixedTableFile); !written) return written;
-    return writeWholeFile(files, companionFile(path, ".pal"), palette);
+    const std::vector<WholeFile> outputs = {{path, image},
+                                          {companionFile(path, ".dat"), kFixedTableFile},
+                                          {companionFile(path, ".pal"), palette}};
+    return writeWholeFiles(files, outputs);
 }
 
 Status importUnitGraphics(EditorState& state, FileAccess& files, const std::filesystem::path& path) {

@@ -13,6 +13,17 @@ Status writeWholeFile(FileAccess& files, const std::filesystem::path& path, std:
     return Failure{fileErrorMessage(written.error(), nameForMessages(path))};
 }
 
+Status writeWholeFiles(FileAccess& access, std::span<const WholeFile> files) {
+    std::size_t failed = 0;
+    const FileStatus written = access.writeFilesAtomically(files, failed);
+    if (written) return Status::success();
+    return Failure{fileErrorMessage(written.error(), nameForMessages(files[failed].path))};
+}
+
+FileStatus FileAccess::writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed) {
+    return writeFilesWhole(files, failed);
+}
+
 std::filesystem::path companionFile(const std::filesystem::path& file, std::string_view suffix) {
     return file.parent_path() / pathFromUtf8(utf8FromPath(file.stem()) + std::string(suffix));
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/file_error.h"
+#include "platform/native_files.h"
 #include "base/status.h"
 
 namespace zelm {
@@ -47,6 +48,11 @@ public:
     // in the same folder, renamed over the target only when every byte is on
     // disk. On failure an existing target is untouched.
     virtual FileStatus writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+    // Writes several files, each the safe way, with about one flush for all
+    // (see writeFilesWhole); on failure `failed` is the index of the file
+    // concerned, and a refusal or a failure before the renames leaves every
+    // file untouched.
+    virtual FileStatus writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed);
 };
 
 // The one helper that forms companion files (palettes, tables, events): the
@@ -58,6 +64,8 @@ std::filesystem::path companionFile(const std::filesystem::path& file, std::stri
 // Writes a whole file with writeFileAtomically; "%sに書き込めませんでした" with
 // the file's name when that fails.
 Status writeWholeFile(FileAccess& files, const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// The same for several files with writeFilesAtomically, naming the file that failed.
+Status writeWholeFiles(FileAccess& access, std::span<const WholeFile> files);
 
 // No file the program reads whole comes near this size (the message text
 // file of every text at its longest stays well below it); a larger one is

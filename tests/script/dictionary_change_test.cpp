@@ -62,7 +62,7 @@ TEST_F(DictionaryChange, APatchWhoseRepackingFailsChangesNothing) {
     const RomImage expected = state.rom;
     const Status status = run(";;IPSパッチ @@first.ips @@window.ips ;;終了");
     ASSERT_FALSE(status.ok());
-    EXPECT_TRUE(status.message().starts_with("メッセージ 0 ")) << status.message();
+    EXPECT_TRUE(status.message().starts_with("メッセージ 0（0）")) << status.message();
     EXPECT_TRUE(std::equal(expected.bytes().begin(), expected.bytes().end(), state.rom.bytes().begin()))
         << "nothing of either patch stays: the script is refused whole";
     EXPECT_EQ(state.catalogue, before) << "no record was re-packed";
