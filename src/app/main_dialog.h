@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/unsaved_changes.h"
+#include "front/unsaved_changes.h"
 #include "front/dispatch.h"
 #include "front/user_interface.h"
 #include "catalogue/editor_state.h"

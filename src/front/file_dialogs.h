@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "catalogue/rom_writer.h"
+#include "base/messages.h"
 #include "front/user_interface.h"
 #include "text/text_encoding.h"
 
@@ -37,8 +38,9 @@ FileDialogRequest changeScriptOpenRequest();
 
 // The save dialog of a text export offers the CP932 type, then UTF-8, then
 // UTF-8 with a byte-order mark, then all files (written as CP932).
-// `label` is the UTF-8 source text of the type's name ("名前リスト").
-std::string textExportFilterUtf8(std::string_view label);
+// `label` is the UTF-8 source text of the first type's name ("名前リスト");
+// the two UTF-8 types, which the export adds, read in the user's language.
+std::string textExportFilterUtf8(std::string_view label, MessageId utf8Type, MessageId utf8WithBomType);
 TextEncoding textEncodingForFilter(int filterIndex);
 int filterIndexOf(TextEncoding encoding);
 

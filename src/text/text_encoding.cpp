@@ -6,6 +6,7 @@
 
 #include "base/rom_block.h"
 #include "base/cp932.h"
+#include "base/messages.h"
 #include "text/name_list.h"
 #include "text/text_codec.h"
 #include "text/utf8_code_table.h"

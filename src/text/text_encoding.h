@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/char_tables.h"
+#include "base/message_id.h"
 
 namespace zelm {
 
