@@ -32,7 +32,7 @@
 #include "base/messages.h"
 #include "catalogue/rom_file.h"
 #include "catalogue/rom_writer.h"
-#include "commands/file_dialogs.h"
+#include "front/file_dialogs.h"
 #include "graphics/face_graphics.h"
 #include "graphics/png_graphics.h"
 #include "text/text_codec.h"

@@ -18,7 +18,7 @@
 #include "catalogue/rom_writer.h"
 #include "commands/catalogue_listing.h"
 #include "commands/text_edits.h"
-#include "platform/platform.h"
+#include "front/user_interface.h"
 
 class QComboBox;
 class QLabel;

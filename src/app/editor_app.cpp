@@ -17,7 +17,7 @@
 #include "app/program_icon.h"
 #include "app/program_translations.h"
 #include "app/qt_platform.h"
-#include "commands/unsaved_changes.h"
+#include "front/unsaved_changes.h"
 #include "catalogue/rom_file.h"
 
 namespace zelm {
