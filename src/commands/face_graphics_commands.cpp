@@ -85,14 +85,12 @@ Status exportFaceGraphics(EditorState& state, Platform& platform) {
     const auto& palettes = state.catalogue.paletteBlocks;
     const std::vector<PaletteFileImage> paletteFiles = facePaletteFileImages(state.rom, palettes);
 
-    if (Status written = writeWholeFile(platform, chosen->fullPath, faceGraphicsFileImage(faces)); !written) return written;
-    if (Status written = writeWholeFile(platform, companionFile(*chosen, ".dat"), kFixedTableFile); !written) return written;
+    const auto graphics = faceGraphicsFileImage(faces);
+    std::vector<WholeFile> files = {{chosen->fullPath, graphics}, {companionFile(*chosen, ".dat"), kFixedTableFile}};
     for (int i = 0; i < kFaceCount; ++i) {
-        const auto& bytes = paletteFiles[static_cast<std::size_t>(i)];
-        const auto path = companionFile(*chosen, facePaletteSuffix(i));
-        if (Status written = writeWholeFile(platform, path, bytes); !written) return written;
+        files.push_back({companionFile(*chosen, facePaletteSuffix(i)), paletteFiles[static_cast<std::size_t>(i)]});
     }
-    return Status::success();
+    return writeWholeFiles(platform, files);
 }
 
 Status importFaceGraphics(EditorState& state, Platform& platform) {

@@ -85,13 +85,16 @@ bool isPngChoice(const ChosenFile& chosen) {
 Status exportFacePngs(EditorState& state, Platform& platform, const ChosenFile& chosen) {
     if (Status available = pngFormAvailable(chosen); !available) return available;
     const auto faces = state.catalogue.faceBlocks();
+    std::vector<std::vector<std::uint8_t>> pictures;
+    pictures.reserve(kFaceCount);
     for (int i = 0; i < kFaceCount; ++i) {
-        const auto file = indexedPngFile(facePngImage(state.rom, faces, state.catalogue.paletteBlocks, i));
-        if (Status written = writeWholeFile(platform, companionFile(chosen, facePngSuffix(i)), file); !written) {
-            return written;
-        }
+        pictures.push_back(indexedPngFile(facePngImage(state.rom, faces, state.catalogue.paletteBlocks, i)));
     }
-    return Status::success();
+    std::vector<WholeFile> files;
+    for (int i = 0; i < kFaceCount; ++i) {
+        files.push_back({companionFile(chosen, facePngSuffix(i)), pictures[static_cast<std::size_t>(i)]});
+    }
+    return writeWholeFiles(platform, files);
 }
 
 Status importFacePngs(EditorState& state, Platform& platform, const ChosenFile& chosen) {

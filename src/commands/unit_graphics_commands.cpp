@@ -27,9 +27,10 @@ Status exportUnitGraphics(EditorState& state, Platform& platform) {
     if (Status clash = refuseNameClash(*chosen, kCompanions); !clash) return clash;
     const PaletteFileImage palette = unitPaletteFileImage(state.rom);
     const auto image = unitGraphicsFileImage(state.rom, state.catalogue.unitBlocks());
-    if (Status written = writeWholeFile(platform, chosen->fullPath, image); !written) return written;
-    if (Status written = writeWholeFile(platform, companionFile(*chosen, ".dat"), kFixedTableFile); !written) return written;
-    return writeWholeFile(platform, companionFile(*chosen, ".pal"), palette);
+    const std::vector<WholeFile> files = {{chosen->fullPath, image},
+                                          {companionFile(*chosen, ".dat"), kFixedTableFile},
+                                          {companionFile(*chosen, ".pal"), palette}};
+    return writeWholeFiles(platform, files);
 }
 
 Status importUnitGraphics(EditorState& state, Platform& platform) {

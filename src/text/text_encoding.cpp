@@ -72,11 +72,18 @@ public:
     // The CP932 text of UTF-8 text, with the file offset of each byte's
     // character (counted from `base`) when `offsets` is given.
     std::vector<std::uint8_t> cp932OfText(std::span<const std::uint8_t> utf8, std::size_t base,
-                                          std::vector<std::size_t>* offsets) {
+                                          std::vector<std::uint32_t>* offsets) {
         std::vector<std::uint8_t> out;
         out.reserve(utf8.size());
+        if (offsets) offsets->reserve(offsets->size() + utf8.size());
         std::size_t at = 0;
         while (at < utf8.size()) {
+            if (utf8[at] < 0x80) {  // most of a file's bytes
+                out.push_back(utf8[at]);
+                if (offsets) offsets->push_back(static_cast<std::uint32_t>(base + at));
+                ++at;
+                continue;
+            }
             const std::size_t length = utf8SequenceLength(utf8, at);
             std::string_view bytes;
             if (length == 1) {
@@ -87,7 +94,7 @@ public:
                 bytes = table_.cp932Of(pointOf(utf8, at, length));
             }
             out.insert(out.end(), bytes.begin(), bytes.end());
-            if (offsets) offsets->insert(offsets->end(), bytes.size(), base + at);
+            if (offsets) offsets->insert(offsets->end(), bytes.size(), static_cast<std::uint32_t>(base + at));
             at += std::max<std::size_t>(length, 1);
         }
         return out;
@@ -191,6 +198,10 @@ bool readsAsUtf8(std::span<const std::uint8_t> bytes) {
     if (startsWithMark(bytes)) return true;
     bool multiByte = false;
     for (std::size_t at = 0; at < bytes.size();) {
+        if (bytes[at] < 0x80) {
+            ++at;
+            continue;
+        }
         const std::size_t length = utf8SequenceLength(bytes, at);
         if (length == 0) return false;
         multiByte = multiByte || length > 1;
@@ -209,7 +220,7 @@ ExchangeText exchangeTextOf(const CharTables& tables, std::span<const std::uint8
     const std::size_t start = startsWithMark(fileBytes) ? kByteOrderMark.size() : 0;
     CharacterMapper mapper(tables);
     text.cp932 = mapper.cp932OfText(fileBytes.subspan(start), start, &text.sourceOffsets);
-    text.sourceOffsets.push_back(fileBytes.size());
+    text.sourceOffsets.push_back(static_cast<std::uint32_t>(fileBytes.size()));
     return text;
 }
 

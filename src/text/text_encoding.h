@@ -33,7 +33,8 @@ struct ExchangeText {
     // For a UTF-8 file: the offset in the file of the character that gave
     // each byte of `cp932`, and one more entry, the file's size. Empty for a
     // CP932 file, whose offsets are its own.
-    std::vector<std::size_t> sourceOffsets;
+    // (Files the program reads are far below 4 GB.)
+    std::vector<std::uint32_t> sourceOffsets;
 
     // The offset in the file of `cp932` byte `at` (at == cp932.size() gives
     // the file's size).

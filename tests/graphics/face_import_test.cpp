@@ -158,7 +158,7 @@ TEST_F(FaceImport, FilesOfAnotherSizeAreRefusedAndChangeNothing) {
 
 TEST(RepackFailure, NamesTheItemAndTheCodecsReason) {
     const std::string message = test::rendered(repackFailureMessage(MessageId::WhatPalette, 77, CodecError::InputTooLarge));
-    EXPECT_EQ(message, "パレット 77 を圧縮できません（" + test::rendered(codecErrorMessage(CodecError::InputTooLarge)) + "）");
+    EXPECT_EQ(message, "パレット 4D（77）を圧縮できません（" + test::rendered(codecErrorMessage(CodecError::InputTooLarge)) + "）");
 }
 
 }  // namespace

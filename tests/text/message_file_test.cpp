@@ -215,8 +215,8 @@ TEST_F(MessageFile, AnEntryEndsOnlyAtItsEndMark) {
     };
     const Case cases[] = {
         {test::sjis("##No.00 00\nあ//\r\n\r##No.00 01\nＹｅｓ/Ｎｏ//\r\n\r") + whole.substr(whole.find("##No.00 02")), 1,
-         "テキスト1に半角の/が一つだけあります（文の終わりは//、文中の／は全角で書きます）"},
-        {whole.substr(0, whole.size() - 5), kTextCount - 1, "テキスト5606の終わりの//がありません"},
+         "テキスト1（1）に半角の/が一つだけあります（文の終わりは//、文中の／は全角で書きます）"},
+        {whole.substr(0, whole.size() - 5), kTextCount - 1, "テキスト15E6（5606）の終わりの//がありません"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -318,7 +318,7 @@ TEST_F(MessageFileCommands, AMessageWhoseOwnTextRunsOverTheLimitIsRefused) {
     const BlockCatalogue before = state.catalogue;
     const ImportOutcome refused = importFirstEntries(entry + "//\r\n\r");
     ASSERT_FALSE(refused.status.ok());
-    EXPECT_EQ(refused.status.message(), "テキスト0の文字列が4096バイトを超えています");
+    EXPECT_EQ(refused.status.message(), "テキスト0（0）の文字列が4096バイトを超えています");
     EXPECT_TRUE(state.catalogue == before);
     entry.resize(entry.size() - 3 * 6);  // six characters fewer: 4094 bytes of its own
     EXPECT_TRUE(importFirstEntries(entry + "//\r\n\r").status.ok());
