@@ -1,5 +1,7 @@
 #include "base/messages.h"
 
+#include "base/system_language.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -337,8 +339,13 @@ Language languageFromSettings(const char* zelmLang, const char* lcAll, const cha
 }
 
 Language chosenLanguage() {
-    return languageFromSettings(std::getenv("ZELM_LANG"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
-                                std::getenv("LANG"));
+    const char* zelmLang = std::getenv("ZELM_LANG");
+    // Windows sets no locale variables (those a process sees there come from
+    // elsewhere, a POSIX shell or Wine): its user's UI language stands in for them.
+    if (const std::optional<Language> system = systemUiLanguage()) {
+        return languageFromSettings(zelmLang, *system == Language::Japanese ? "ja" : "en", nullptr, nullptr);
+    }
+    return languageFromSettings(zelmLang, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 
 std::string messageFormat(MessageId id, Language language) {
