@@ -101,11 +101,12 @@ TEST_F(AddCharacters, MissingGlyphFileChangesNothing) {
     EXPECT_EQ(state.charTables, before.charTables);
 }
 
-TEST_F(AddCharacters, MissingListFileKeepsTheNewGlyphsButNotTheList) {
+TEST_F(AddCharacters, MissingListFileKeepsNeitherTheGlyphsNorTheList) {
     const CharTables before = state.charTables;
+    const auto glyphsBefore = state.glyphSheet;
     expectRefused(run(";;文字追加 @@glyphs.bin @@none.txt"), ("none.txtが読み込めません"));
-    EXPECT_EQ(state.glyphSheetLoaded, 1);
-    EXPECT_EQ(state.glyphSheet[1], glyphs[1]);
+    EXPECT_EQ(state.glyphSheetLoaded, 0);
+    EXPECT_EQ(state.glyphSheet, glyphsBefore);
     EXPECT_EQ(state.charTables, before);
 }
 
