@@ -6,6 +6,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,7 +46,9 @@ public:
     const Message* message() const;
 
 private:
-    std::variant<long long, std::string, DataText, std::vector<Message>> value_;  // the vector holds one
+    // A message of a message is held by a pointer: Message is not complete
+    // here, which a std::vector of it may not be (clang's library checks).
+    std::variant<long long, std::string, DataText, std::shared_ptr<const Message>> value_;
 };
 
 struct Message {
@@ -58,11 +61,11 @@ struct Message {
         : id(messageId), values{MessageValue(std::forward<Values>(messageValues))...} {}
 };
 
-inline MessageValue::MessageValue(Message message) : value_(std::vector<Message>{std::move(message)}) {}
+inline MessageValue::MessageValue(Message message) : value_(std::make_shared<const Message>(std::move(message))) {}
 inline MessageValue::MessageValue(MessageId id) : MessageValue(Message(id)) {}
 inline const Message* MessageValue::message() const {
-    const auto* held = std::get_if<std::vector<Message>>(&value_);
-    return held ? &held->front() : nullptr;
+    const auto* held = std::get_if<std::shared_ptr<const Message>>(&value_);
+    return held ? held->get() : nullptr;
 }
 
 // Where a fault in a user's file stands: the file (UTF-8) and the line and
