@@ -66,7 +66,8 @@ inline const Message* MessageValue::message() const {
 }
 
 // Where a fault in a user's file stands: the file (UTF-8) and the line and
-// column from 1, as the user's editor shows them.
+// column from 1, as the user's editor shows them; line 0 for the file as a
+// whole.
 struct FaultPlace {
     std::string file;
     int line = 1;

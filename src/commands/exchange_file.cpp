@@ -21,8 +21,12 @@ Status importTextFile(Platform& platform, const FileDialogRequest& request, cons
     if (!chosen) return Status::success();
     const auto data = readExchangeText(platform, *chosen, tables);
     if (!data) return data.status();
+    if (auto fault = encodingFault(*data)) return locatedFailure(chosen->name, data->cp932, *fault, data->fromUtf8);
     const ImportOutcome outcome = import(data->cp932);
-    if (!outcome.status) return locatedFailure(chosen->name, data->cp932, outcome.status.failure(), data->fromUtf8);
+    if (!outcome.status) {
+        return locatedFailure(chosen->name, data->cp932, explainedFailure(*data, outcome.status.failure()),
+                              data->fromUtf8);
+    }
     return Status::success();
 }
 
