@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <utility>
@@ -182,6 +183,11 @@ void MainDialog::relabel(int category) {
 void MainDialog::runCommand(CommandButton button) {
     const Operation operation = operationFor(categoryCombo_->currentIndex(), button);
     if (operation == Operation::None) return;
+    if (operation == Operation::ReloadRom && !settleUnsavedChanges(UnsavedMoment::BeforeReload)) return;
+    runOperationNow(operation);
+}
+
+void MainDialog::runOperationNow(Operation operation) {
     WaitCursor wait;
     noting_.startCommand();
     runner_(operation, state_, noting_);
@@ -201,8 +207,35 @@ void MainDialog::updateTitle() {
     setWindowModified(unsaved_.pending(state_));
 }
 
+bool MainDialog::settleUnsavedChanges(UnsavedMoment moment) {
+    if (!unsaved_.pending(state_)) return true;
+    switch (askAboutUnsaved(moment)) {
+        case UnsavedAnswer::Save:
+            // The save as its button runs it; a cancelled or refused save keeps everything.
+            runOperationNow(Operation::SaveRom);
+            return !unsaved_.pending(state_);
+        case UnsavedAnswer::Discard: return true;
+        case UnsavedAnswer::Cancel: return false;
+    }
+    return false;
+}
+
+UnsavedAnswer MainDialog::askAboutUnsaved(UnsavedMoment moment) {
+    if (unsavedQuestion_) return unsavedQuestion_(moment);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("ZELM"), uiText(unsavedChangesQuestion(moment)),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Save: return UnsavedAnswer::Save;
+        case QMessageBox::Discard: return UnsavedAnswer::Discard;
+        default: return UnsavedAnswer::Cancel;
+    }
+}
+
 void MainDialog::done(int result) {
-    if (unsaved_.pending(state_) && !platform_.askYesNo(discardChangesQuestion())) return;
+    if (!settleUnsavedChanges(UnsavedMoment::BeforeQuit)) return;
     QDialog::done(result);
 }
 

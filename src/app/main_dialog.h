@@ -26,6 +26,9 @@ class DataViewer;
 
 // Runs one operation to completion; runOperation in the program, a spy in tests.
 using OperationRunner = std::function<bool(Operation, EditorState&, Platform&)>;
+// Asks the user what to do with unsaved changes: a message box with Save,
+// Discard and Cancel in the program, a scripted answer in tests.
+using UnsavedQuestion = std::function<UnsavedAnswer(UnsavedMoment)>;
 
 // The command value of the About item in the system menu.
 inline constexpr unsigned kAboutCommand = 0x0010;
@@ -58,8 +61,10 @@ public:
     const QIcon& appIcon() const { return appIcon_; }
 
     // Every way of ending (Escape, the close box, Enter on the list, the
-    // menu) comes here: with changes not saved, the user is asked first.
+    // menu) comes here: with changes not saved, the user is asked first
+    // whether to save them, drop them or stay. A reload asks the same.
     void done(int result) override;
+    void setUnsavedQuestion(UnsavedQuestion question) { unsavedQuestion_ = std::move(question); }
 
 public Q_SLOTS:
     void showAbout();
@@ -81,6 +86,10 @@ private:
     void buildSystemMenu();
     void relabel(int category);
     void runCommand(CommandButton button);
+    void runOperationNow(Operation operation);
+    // Before changes would be dropped: true to go on (saved or discarded).
+    bool settleUnsavedChanges(UnsavedMoment moment);
+    UnsavedAnswer askAboutUnsaved(UnsavedMoment moment);
     // "ZELM - demo.smc", with a mark while edits are unsaved.
     void updateTitle();
 
@@ -89,7 +98,8 @@ private:
     OperationRunner runner_;
     NotingPlatform noting_;
     UnsavedChanges unsaved_;
-    QString imageName_;  // the file the image was loaded from, without its folder
+    QString imageName_;
+    UnsavedQuestion unsavedQuestion_;  // the file the image was loaded from, without its folder
     QPushButton* secondButton_ = nullptr;
     QPushButton* firstButton_ = nullptr;
     QComboBox* categoryCombo_ = nullptr;

@@ -45,6 +45,9 @@ FileStatus NotingPlatform::writeFileAtomically(const std::filesystem::path& path
     return written;
 }
 
-std::string discardChangesQuestion() { return messageText(MessageId::DiscardUnsavedChanges); }
+std::string unsavedChangesQuestion(UnsavedMoment moment) {
+    return messageText(moment == UnsavedMoment::BeforeQuit ? MessageId::UnsavedBeforeQuit
+                                                           : MessageId::UnsavedBeforeReload);
+}
 
 }  // namespace zelm

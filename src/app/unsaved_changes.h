@@ -72,7 +72,10 @@ private:
     std::filesystem::path chosenPath_;
 };
 
-// The question before unsaved changes are dropped (UTF-8).
-std::string discardChangesQuestion();
+// What to do with changes not yet saved before they would be dropped.
+enum class UnsavedAnswer { Save, Discard, Cancel };
+enum class UnsavedMoment { BeforeQuit, BeforeReload };
+// The question of that moment (UTF-8).
+std::string unsavedChangesQuestion(UnsavedMoment moment);
 
 }  // namespace zelm

@@ -140,7 +140,8 @@ enum class MessageId {
     ViewerUnitUnderPointer,   // unit graphic (hexadecimal, then decimal)
     ViewerRoomFigures,        // needed, room
     ViewerSharedTotal,        // needed, room, percent
-    DiscardUnsavedChanges,
+    UnsavedBeforeQuit,
+    UnsavedBeforeReload,
     // Starting the desktop dialog.
     NoDisplay,
     NoDesktopDialogBuilt,

@@ -184,8 +184,10 @@ constexpr MessageEntry kMessageTable[] = {
     {MessageId::ViewerUnitUnderPointer, "ユニットグラフィック %04X（%d）", "Unit graphic %04X (%d)"},
     {MessageId::ViewerRoomFigures, "%lld / %lld バイト", "%lld of %lld bytes"},
     {MessageId::ViewerSharedTotal, "合計 %lld / %lld バイト（%d%%）", "together %lld of %lld bytes (%d%%)"},
-    {MessageId::DiscardUnsavedChanges, "保存していない変更があります。保存せずに終了しますか？",
-     "Some changes have not been saved. Quit without saving them?"},
+    {MessageId::UnsavedBeforeQuit, "保存していない変更があります。終了する前に保存しますか？",
+     "Some changes have not been saved. Save them before quitting?"},
+    {MessageId::UnsavedBeforeReload, "保存していない変更があります。再読込の前に保存しますか？",
+     "Some changes have not been saved. Save them before reloading?"},
     {MessageId::NoDisplay,
      "zelm: 画面が使えないためダイアログを開けません。バッチコマンドを使ってください（一覧は zelm --help）。"
      "例: zelm run IMAGE --export names names.txt",

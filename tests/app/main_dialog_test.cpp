@@ -265,6 +265,41 @@ TEST(MainDialog, TheOtherMenuCommandsBehaveAsUsual) {
 
 // With changes that no save or reload has taken up, every way of ending asks
 // first (default No); with none, or after a save or a reload, it ends at once.
+// A dialog on an image in memory, and the import of a name list that changes name 0.
+struct UnsavedFixture {
+    const std::filesystem::path image = "/work/image.smc";
+    EditorState state;
+    ScriptedPlatform platform;
+    MainDialog dialog{state, platform};
+    std::vector<UnsavedMoment> asked;
+    UnsavedAnswer answer = UnsavedAnswer::Cancel;
+
+    UnsavedFixture() {
+        platform.setMemoryOnly(true);
+        const RomImage& demo = test::demoImage();
+        platform.putFile(image, std::vector<std::uint8_t>(demo.bytes().begin(), demo.bytes().end()));
+        dialog.setUnsavedQuestion([this](UnsavedMoment moment) {
+            asked.push_back(moment);
+            return answer;
+        });
+        EXPECT_EQ(dialog.startUp(image), MainDialog::StartUp::Ready);
+        dialog.show();
+    }
+
+    void importChangedName() {
+        auto names = nameListBytes(state.catalogue.nameBlocks);
+        const std::string changed = test::sjis("[F0 00] あいう");
+        names.erase(names.begin(), std::find(names.begin(), names.end(), '\r'));
+        names.insert(names.begin(), changed.begin(), changed.end());
+        platform.putFile("/work/names.txt", names);
+        pickCategory(*dialog.categoryCombo(), 4);
+        platform.answer("/work/names.txt");
+        QTest::mouseClick(dialog.secondButton(), Qt::LeftButton);
+        ASSERT_TRUE(platform.messages().empty());
+        pickCategory(*dialog.categoryCombo(), 0);
+    }
+};
+
 TEST(MainDialog, EndingWithUnsavedChangesAsksFirst) {
     enum class Way { Escape, EnterOnList, CloseBox };
     enum class Before { Nothing, Import, ImportThenSave, ImportThenReload, ImportThenCancelledSave };
@@ -277,59 +312,94 @@ TEST(MainDialog, EndingWithUnsavedChangesAsksFirst) {
         {Before::ImportThenSave, false},   {Before::ImportThenReload, false},
         {Before::ImportThenCancelledSave, true},
     };
-    const std::filesystem::path image = "/work/image.smc";
     for (const Case& c : cases) {
         for (Way way : {Way::Escape, Way::EnterOnList, Way::CloseBox}) {
-            for (bool yes : {false, true}) {
+            for (UnsavedAnswer answer : {UnsavedAnswer::Cancel, UnsavedAnswer::Discard}) {
                 SCOPED_TRACE(testing::Message() << static_cast<int>(c.before) << " way " << static_cast<int>(way)
-                                                << (yes ? " yes" : " no"));
-                EditorState state;
-                ScriptedPlatform platform;
-                platform.setMemoryOnly(true);
-                const RomImage& demo = test::demoImage();
-                platform.putFile(image, std::vector<std::uint8_t>(demo.bytes().begin(), demo.bytes().end()));
-                MainDialog dialog{state, platform};
-                ASSERT_EQ(dialog.startUp(image), MainDialog::StartUp::Ready);
-                dialog.show();
-                if (c.before != Before::Nothing) {
-                    // A name list with one name changed.
-                    auto names = nameListBytes(state.catalogue.nameBlocks);
-                    const std::string changed = test::sjis("[F0 00] あいう");
-                    names.erase(names.begin(), std::find(names.begin(), names.end(), '\r'));
-                    names.insert(names.begin(), changed.begin(), changed.end());
-                    platform.putFile("/work/names.txt", names);
-                    pickCategory(*dialog.categoryCombo(), 4);
-                    platform.answer("/work/names.txt");
-                    QTest::mouseClick(dialog.secondButton(), Qt::LeftButton);
-                    ASSERT_TRUE(platform.messages().empty());
-                    pickCategory(*dialog.categoryCombo(), 0);
-                }
-                if (c.before == Before::ImportThenSave) platform.answer("/work/saved.smc");
-                if (c.before == Before::ImportThenReload) platform.answer(image);
-                if (c.before == Before::ImportThenCancelledSave) platform.cancelNext();
+                                                << " answer " << static_cast<int>(answer));
+                UnsavedFixture f;
+                if (c.before != Before::Nothing) f.importChangedName();
+                if (c.before == Before::ImportThenSave) f.platform.answer("/work/saved.smc");
+                if (c.before == Before::ImportThenCancelledSave) f.platform.cancelNext();
                 if (c.before == Before::ImportThenSave || c.before == Before::ImportThenCancelledSave) {
-                    QTest::mouseClick(dialog.firstButton(), Qt::LeftButton);
+                    QTest::mouseClick(f.dialog.firstButton(), Qt::LeftButton);
                 }
-                if (c.before == Before::ImportThenReload) QTest::mouseClick(dialog.secondButton(), Qt::LeftButton);
-                ASSERT_TRUE(platform.messages().empty());
+                if (c.before == Before::ImportThenReload) {
+                    f.answer = UnsavedAnswer::Discard;  // the reload's own question
+                    f.platform.answer(f.image);
+                    QTest::mouseClick(f.dialog.secondButton(), Qt::LeftButton);
+                    f.asked.clear();
+                }
+                ASSERT_TRUE(f.platform.messages().empty());
 
-                platform.answerQuestion(yes);
-                dialog.categoryCombo()->setFocus();
+                f.answer = answer;
+                f.dialog.categoryCombo()->setFocus();
                 switch (way) {
-                    case Way::Escape: QTest::keyClick(dialog.categoryCombo(), Qt::Key_Escape); break;
-                    case Way::EnterOnList: QTest::keyClick(dialog.categoryCombo(), Qt::Key_Return); break;
-                    case Way::CloseBox: dialog.close(); break;
+                    case Way::Escape: QTest::keyClick(f.dialog.categoryCombo(), Qt::Key_Escape); break;
+                    case Way::EnterOnList: QTest::keyClick(f.dialog.categoryCombo(), Qt::Key_Return); break;
+                    case Way::CloseBox: f.dialog.close(); break;
                 }
                 if (!c.asked) {
-                    EXPECT_TRUE(platform.questions().empty());
-                    EXPECT_FALSE(dialog.isVisible());
+                    EXPECT_TRUE(f.asked.empty());
+                    EXPECT_FALSE(f.dialog.isVisible());
                     continue;
                 }
-                ASSERT_EQ(platform.questions().size(), 1u);
-                EXPECT_EQ(platform.questions()[0], "保存していない変更があります。保存せずに終了しますか？");
-                EXPECT_EQ(dialog.isVisible(), !yes) << "No keeps the program and its changes";
+                ASSERT_EQ(f.asked.size(), 1u);
+                EXPECT_EQ(f.asked[0], UnsavedMoment::BeforeQuit);
+                EXPECT_EQ(f.dialog.isVisible(), answer == UnsavedAnswer::Cancel)
+                    << "Cancel keeps the program and its changes";
             }
         }
+    }
+}
+
+TEST(MainDialog, SaveAtTheQuestionSavesFirstAndEndsOnlyWhenTheSaveWroteItsFile) {
+    for (const bool saveCancelled : {false, true}) {
+        SCOPED_TRACE(saveCancelled ? "save cancelled" : "saved");
+        UnsavedFixture f;
+        f.importChangedName();
+        f.answer = UnsavedAnswer::Save;
+        if (saveCancelled) {
+            f.platform.cancelNext();
+        } else {
+            f.platform.answer("/work/saved.smc");
+        }
+        f.dialog.close();
+        ASSERT_EQ(f.asked.size(), 1u);
+        ASSERT_EQ(f.platform.saveRequests().size(), 1u);  // the ROM save's own dialog
+        EXPECT_EQ(f.platform.file("/work/saved.smc") != nullptr, !saveCancelled);
+        EXPECT_EQ(f.dialog.isVisible(), saveCancelled);
+    }
+}
+
+TEST(MainDialog, AReloadAsksAboutUnsavedChangesFirst) {
+    struct Case {
+        UnsavedAnswer answer;
+        bool reloads;
+    };
+    for (const Case& c : {Case{UnsavedAnswer::Cancel, false}, Case{UnsavedAnswer::Discard, true},
+                          Case{UnsavedAnswer::Save, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        UnsavedFixture f;
+        f.importChangedName();
+        const std::vector<std::uint8_t> edited = f.state.catalogue.nameBlocks[0].unpacked;
+        f.answer = c.answer;
+        if (c.answer == UnsavedAnswer::Save) f.platform.answer("/work/saved.smc");
+        f.platform.answer(f.image);  // the reload's file
+        QTest::mouseClick(f.dialog.secondButton(), Qt::LeftButton);
+        ASSERT_EQ(f.asked.size(), 1u);
+        EXPECT_EQ(f.asked[0], UnsavedMoment::BeforeReload);
+        EXPECT_TRUE(f.platform.messages().empty());
+        EXPECT_EQ(f.platform.openRequests().size(), (c.reloads ? 2u : 1u));  // the name list's, then the reload's
+        EXPECT_EQ(f.state.catalogue.nameBlocks[0].unpacked != edited, c.reloads);
+        EXPECT_EQ(f.platform.file("/work/saved.smc") != nullptr, c.answer == UnsavedAnswer::Save);
+        EXPECT_EQ(f.dialog.isWindowModified(), !c.reloads);
+        if (!c.reloads) continue;
+        // Nothing is unsaved after it: the next reload asks nothing.
+        f.asked.clear();
+        f.platform.answer(f.image);
+        QTest::mouseClick(f.dialog.secondButton(), Qt::LeftButton);
+        EXPECT_TRUE(f.asked.empty());
     }
 }
 
