@@ -28,16 +28,22 @@ struct DataText {
 // One value of a message: a number, a text of the program (UTF-8: a file
 // name, a name as a script wrote it), data text, or another message rendered
 // in the same language.
+// Its members are defined below Message, which it may hold.
 class MessageValue {
 public:
     template <std::integral T>
-    MessageValue(T number) : value_(static_cast<long long>(number)) {}  // NOLINT: implicit on purpose
-    MessageValue(std::string text) : value_(std::move(text)) {}         // NOLINT
-    MessageValue(std::string_view text) : value_(std::string(text)) {}  // NOLINT
-    MessageValue(const char* text) : value_(std::string(text)) {}       // NOLINT
-    MessageValue(DataText text) : value_(std::move(text)) {}            // NOLINT
-    MessageValue(Message message);                                      // NOLINT
-    MessageValue(MessageId id);                                         // NOLINT: a message without values
+    MessageValue(T number);             // NOLINT: implicit on purpose
+    MessageValue(std::string text);     // NOLINT
+    MessageValue(std::string_view text);  // NOLINT
+    MessageValue(const char* text);     // NOLINT
+    MessageValue(DataText text);        // NOLINT
+    MessageValue(Message message);      // NOLINT
+    MessageValue(MessageId id);         // NOLINT: a message without values
+    MessageValue(const MessageValue&);
+    MessageValue(MessageValue&&) noexcept;
+    MessageValue& operator=(const MessageValue&);
+    MessageValue& operator=(MessageValue&&) noexcept;
+    ~MessageValue();
 
     const long long* number() const { return std::get_if<long long>(&value_); }
     const std::string* text() const { return std::get_if<std::string>(&value_); }
@@ -58,6 +64,17 @@ struct Message {
         : id(messageId), values{MessageValue(std::forward<Values>(messageValues))...} {}
 };
 
+template <std::integral T>
+inline MessageValue::MessageValue(T number) : value_(static_cast<long long>(number)) {}
+inline MessageValue::MessageValue(std::string text) : value_(std::move(text)) {}
+inline MessageValue::MessageValue(std::string_view text) : value_(std::string(text)) {}
+inline MessageValue::MessageValue(const char* text) : value_(std::string(text)) {}
+inline MessageValue::MessageValue(DataText text) : value_(std::move(text)) {}
+inline MessageValue::MessageValue(const MessageValue&) = default;
+inline MessageValue::MessageValue(MessageValue&&) noexcept = default;
+inline MessageValue& MessageValue::operator=(const MessageValue&) = default;
+inline MessageValue& MessageValue::operator=(MessageValue&&) noexcept = default;
+inline MessageValue::~MessageValue() = default;
 inline MessageValue::MessageValue(Message message) : value_(std::vector<Message>{std::move(message)}) {}
 inline MessageValue::MessageValue(MessageId id) : MessageValue(Message(id)) {}
 inline const Message* MessageValue::message() const {
