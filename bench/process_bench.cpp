@@ -1,7 +1,10 @@
-// Whole-process timing of the batch front end next to `cp` of the same image:
-// the floor that any program reading and writing a 4 MB file pays. Each round
-// runs `cp` and then every case once, so that load changes on a shared machine
-// reach both sides alike; the medians and their ratios are printed.
+// Whole-process timing of the batch front end, each case next to the floor it
+// is measured against: `cp` of the image for a load or save, a durable copy of
+// the same files (`cp` of them, then one `sync -f` of their folder) for an
+// export of many files, the Shift-JIS form for the UTF-8 one, the `.fig` form
+// for PNG, the saved image for its patch. Each round runs every floor and case
+// once, side by side, so that load changes on a shared machine reach both
+// alike; the medians and their ratios are printed.
 //
 // Before each timed run, and outside its time, the folder's file system is
 // synced: every run starts with nothing of an earlier one waiting to be
@@ -34,9 +37,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using Command = std::vector<std::string>;
+
+// A case and its floor, each one or more commands whose times add up.
 struct Case {
     const char* title;
-    std::vector<std::string> arguments;  // after the executable
+    std::vector<Command> commands;
+    const char* floorTitle;
+    std::vector<Command> floor;
 };
 
 // Runs the command with its output thrown away; returns the wall time in
@@ -66,6 +74,19 @@ double median(std::vector<double> values) {
     const std::size_t n = values.size();
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
+
+// Adds five characters at the start of each of the first 300 messages of a
+// message file: every message after them moves in a save.
+constexpr const char* kAddToMessages = R"(
+import re, sys
+data = open(sys.argv[1], 'rb').read()
+added = 'かきくけこ'.encode('cp932')
+count = [0]
+def add(m):
+    count[0] += 1
+    return m.group(0) + added if count[0] <= 300 else m.group(0)
+open(sys.argv[2], 'wb').write(re.sub(rb'##No\.[0-9A-F]{2} [0-9A-F]{2}\n', add, data))
+)";
 
 bool runOrComplain(const std::vector<std::string>& command) {
     if (timedRun(command) >= 0) return true;
@@ -114,45 +135,91 @@ int main(int argc, char** argv) {
     };
 
     const std::string image = in("demo.smc");
+    const std::string out = in("out"), copies = in("copies"), faces = in("faces"), events = in("events");
+    for (const std::string& made : {out, copies, faces, events}) fs::create_directory(made);
     bool ready = runOrComplain({zelm, "sample", image}) &&
                  runOrComplain({zelm, "run", image, "--export", "names", in("names.txt"), "--export", "texts",
                                 in("texts.txt"), "--export", "faces", in("faces.fig"), "--export", "units",
-                                in("units.fig")});
-    const std::vector<std::string> floor = {"cp", image, in("copy.smc")};
+                                in("units.fig"), "--encoding", "utf-8", "--export", "names", in("names8.txt"),
+                                "--export", "texts", in("texts8.txt")}) &&
+                 runOrComplain({zelm, "run", image, "--export", "faces", faces + "/faces.fig", "--export", "events",
+                                events + "/event.bin"}) &&
+                 runOrComplain({"python3", "-c", kAddToMessages, in("texts.txt"), in("edited.txt")});
+    // A durable copy of every file of `folder` into copies/.
+    const auto durableCopy = [&](const std::string& from) {
+        Command copy = {"cp"};
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(from)) names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        copy.insert(copy.end(), names.begin(), names.end());
+        copy.push_back(copies);
+        return std::vector<Command>{copy, {"sync", "-f", copies}};
+    };
+    const auto zelmRun = [&](std::vector<std::string> steps) {
+        Command command = {zelm, "run", image};
+        command.insert(command.end(), steps.begin(), steps.end());
+        return std::vector<Command>{command};
+    };
+    const std::vector<Command> copyImage = {{"cp", image, in("copy.smc")}};
     const std::vector<Case> cases = {
-        {"load", {"run", image}},
-        {"load + save", {"run", image, "--save", in("saved.smc")}},
+        {"load", zelmRun({}), "cp of the image", copyImage},
+        {"load + save", zelmRun({"--save", in("saved.smc")}), "cp of the image", copyImage},
         {"re-import all + save",
-         {"run", image, "--import", "names", in("names.txt"), "--import", "texts", in("texts.txt"), "--import",
-          "faces", in("faces.fig"), "--import", "units", in("units.fig"), "--save", in("saved.smc")}},
+         zelmRun({"--import", "names", in("names.txt"), "--import", "texts", in("texts.txt"), "--import", "faces",
+                  in("faces.fig"), "--import", "units", in("units.fig"), "--save", in("saved.smc")}),
+         "cp of the image", copyImage},
+        {"export faces (159 files)", zelmRun({"--export", "faces", out + "/faces.fig"}), "durable cp of them",
+         durableCopy(faces)},
+        {"export events (426 files)", zelmRun({"--export", "events", out + "/event.bin"}), "durable cp of them",
+         durableCopy(events)},
+        {"export names+texts UTF-8",
+         zelmRun({"--encoding", "utf-8", "--export", "names", in("n8.txt"), "--export", "texts", in("t8.txt")}),
+         "the same in Shift-JIS", zelmRun({"--export", "names", in("n.txt"), "--export", "texts", in("t.txt")})},
+        {"import names+texts UTF-8", zelmRun({"--import", "names", in("names8.txt"), "--import", "texts", in("texts8.txt")}),
+         "the same in Shift-JIS", zelmRun({"--import", "names", in("names.txt"), "--import", "texts", in("texts.txt")})},
+        {"export faces as PNG", zelmRun({"--export", "faces", out + "/faces.png"}), "the same as .fig",
+         zelmRun({"--export", "faces", out + "/faces.fig"})},
+        {"export units as PNG", zelmRun({"--export", "units", out + "/units.png"}), "the same as .fig",
+         zelmRun({"--export", "units", out + "/units.fig"})},
+        {"300 texts + patch", zelmRun({"--import", "texts", in("edited.txt"), "--save-patch", in("edited.bps")}),
+         "the same + save", zelmRun({"--import", "texts", in("edited.txt"), "--save", in("edited.smc")})},
     };
 
-    std::vector<double> floorTimes;
-    std::vector<std::vector<double>> caseTimes(cases.size());
-    for (int round = 0; ready && round < runs; ++round) {
+    // Runs the commands one after the other; their total time, negative on a failure.
+    const auto timeAll = [&](const std::vector<Command>& commands) {
         settle();
-        const double copied = timedRun(floor);
-        if (copied < 0) ready = runOrComplain(floor);
-        floorTimes.push_back(copied);
-        for (std::size_t c = 0; ready && c < cases.size(); ++c) {
-            std::vector<std::string> command = {zelm};
-            command.insert(command.end(), cases[c].arguments.begin(), cases[c].arguments.end());
-            settle();
+        double total = 0;
+        for (const Command& command : commands) {
             const double took = timedRun(command);
-            if (took < 0) ready = runOrComplain(command);
-            caseTimes[c].push_back(took);
+            if (took < 0) {
+                runOrComplain(command);
+                return -1.0;
+            }
+            total += took;
+        }
+        return total;
+    };
+    std::vector<std::vector<double>> floorTimes(cases.size()), caseTimes(cases.size());
+    for (int round = 0; ready && round < runs; ++round) {
+        for (std::size_t c = 0; ready && c < cases.size(); ++c) {
+            const double floorTime = timeAll(cases[c].floor);
+            const double caseTime = floorTime < 0 ? -1 : timeAll(cases[c].commands);
+            ready = floorTime >= 0 && caseTime >= 0;
+            floorTimes[c].push_back(floorTime);
+            caseTimes[c].push_back(caseTime);
         }
     }
     close(folderDescriptor);
     fs::remove_all(folder);
     if (!ready) return 1;
 
-    const double floorMedian = median(floorTimes);
     std::printf("whole process, medians of %d runs (ms)%s\n", runs, settles ? "" : ", unsettled");
-    std::printf("  %-22s %9.2f\n", "cp of the image", floorMedian);
+    std::printf("  %-27s %8s   %-22s %8s  %6s\n", "case", "ms", "measured against", "ms", "ratio");
     for (std::size_t c = 0; c < cases.size(); ++c) {
         const double caseMedian = median(caseTimes[c]);
-        std::printf("  %-22s %9.2f  %6.2fx cp\n", cases[c].title, caseMedian, caseMedian / floorMedian);
+        const double floorMedian = median(floorTimes[c]);
+        std::printf("  %-27s %8.2f   %-22s %8.2f  %5.2fx\n", cases[c].title, caseMedian, cases[c].floorTitle,
+                    floorMedian, caseMedian / floorMedian);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
+#include "base/messages.h"
 #include "fuzz_support.h"
 #include "text/text_codec.h"
 #include "text_checks.h"
@@ -45,17 +46,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Exported and imported again, the message shows the same text.
     const Result<std::string> shown = decodeMessageText(fixture.tables, records, kItem, fixture.names);
-    if (!shown) {
-        // Escapes and name references can show longer than they are typed, so
-        // a message under the limit may show over it; the export then refuses.
-        require(!shown.message().empty(), "a refusal without a message");
-        return 0;
-    }
+    require(shown.ok(), "a stored message does not show");
     const std::string entry = "##No.00 02\r\n" + *shown + "//\r\n";
     auto again = fuzz::sentinelRecords();
     const Result<int> reimported =
         encodeMessageText(fixture.rom, fixture.tables, again, kItem, fuzz::bytesOf(entry), &cache);
-    require(reimported.ok(), "an exported message does not import");
+    if (!reimported) {
+        // Escapes can show longer than they are typed, so a message under the
+        // limit may show its own text over it: the import refuses that by name.
+        require(reimported.failure().message.id == MessageId::MessageTextOverLimit,
+                "an exported message is refused for another reason than its own length");
+        return 0;
+    }
     const Result<std::string> shownAgain = decodeMessageText(fixture.tables, again, kItem, fixture.names);
     require(shownAgain.ok() && *shownAgain == *shown, "an exported message imports as another");
     return 0;

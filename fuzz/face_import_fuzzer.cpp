@@ -1,6 +1,7 @@
 // The face graphics import on the demo's exported tile and palette files
 // with arbitrary patches, lengths and a missing file. It reports at most one
-// message, leaves every face and palette consistent, and what it imported
+// message, refuses a missing file or one of another size changing nothing,
+// leaves every face and palette consistent, and what it imported
 // saves and loads back whole, or the save is refused.
 
 #include "commands/category_commands.h"
@@ -71,8 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reportStatus(platform, importFaceGraphics(state, platform));
     }
     require(platform.messages().size() <= 1, "an import reported more than once");
-    const bool allThere = std::all_of(present.begin(), present.end(), [](bool p) { return p; });
-    require(allThere == platform.messages().empty(), "an import failed without a missing file, or the reverse");
+    // Files of their exported sizes, all there, import; anything else is refused.
+    bool whole = true;
+    for (std::size_t i = 0; i < paths.size(); ++i) whole &= present[i] && files[i]->size() == exportedFiles()[i].size();
+    require(whole == platform.messages().empty(), "an import failed without a missing or resized file, or the reverse");
+    if (!whole) require(run.changedNothing(), "a refused import changed something");
     run.imageChangedOnlyIn({});
     if (input.unchanged()) require(run.changedNothing(), "an import of the files as exported changed something");
     fuzz::checkChangedRecords(run);

@@ -5,6 +5,7 @@
 
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
+#include "base/messages.h"
 #include "fuzz_support.h"
 #include "text/message_file.h"
 #include "text/text_codec.h"
@@ -45,13 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "an imported message's stream does not decode to its codes");
     }
 
-    // The file an export writes now imports to messages that show the same.
+    // Every message exports; the file imports to messages that show the
+    // same, unless a message's own text (its escapes) shows over the limit,
+    // which the import refuses by name.
     const auto exported = messageFileBytes(fixture.tables, texts, fixture.names);
-    if (!exported) return 0;  // a message that shows over the limit: the export refuses
+    require(exported.ok(), "a stored message does not export");
     std::vector<RomBlock> again = before;
     const ImportOutcome reimported = importMessageFileBytes(fixture.rom, fixture.tables, again, *exported, &cache);
-    require(reimported.status.ok() && reimported.itemsImported == static_cast<int>(kMessages),
-            "an exported message file does not import whole");
+    if (!reimported.status.ok()) {
+        require(reimported.status.failure().message.id == MessageId::MessageTextOverLimit,
+                "an exported message file is refused for another reason than a message's own length");
+        return 0;
+    }
+    require(reimported.itemsImported == static_cast<int>(kMessages), "an exported message file does not import whole");
     for (std::size_t n = 0; n < kMessages; ++n) {
         const auto shown = decodeMessageText(fixture.tables, texts, static_cast<int>(n), fixture.names);
         const auto shownAgain = decodeMessageText(fixture.tables, again, static_cast<int>(n), fixture.names);

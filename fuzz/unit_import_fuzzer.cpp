@@ -52,9 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reportStatus(platform, importUnitGraphics(state, platform));
         require(guard.keptOutsideOpen(), "the unit import changed the image outside its region");
     }
-    require(platform.messages().size() == (present[0] ? 0u : 1u), "a missing file not reported, or another message");
+    // A file of its exported size imports; a missing one or one of another size is refused.
+    const bool whole = present[0] && files[0]->size() == exportedFiles()[0].size();
+    require(platform.messages().size() == (whole ? 0u : 1u), "a missing or resized file not reported, or another message");
     run.imageChangedOnlyIn(region);
-    if (!present[0]) require(run.changedNothing(), "a failed import changed something");
+    if (!whole) require(run.changedNothing(), "a failed import changed something");
     require(state.catalogue.faceBlocks().size() == base.catalogue.faceBlocks().size(), "records lost");
     if (input.unchanged()) require(run.changedNothing(), "an import of the files as exported changed something");
     fuzz::checkChangedRecords(run);

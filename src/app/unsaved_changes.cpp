@@ -45,6 +45,12 @@ FileStatus NotingPlatform::writeFileAtomically(const std::filesystem::path& path
     return written;
 }
 
+FileStatus NotingPlatform::writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed) {
+    FileStatus written = inner_.writeFilesAtomically(files, failed);
+    fileWritten_ = fileWritten_ || written.ok();
+    return written;
+}
+
 std::string unsavedChangesQuestion(UnsavedMoment moment) {
     return messageText(moment == UnsavedMoment::BeforeQuit ? MessageId::UnsavedBeforeQuit
                                                            : MessageId::UnsavedBeforeReload);

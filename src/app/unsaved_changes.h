@@ -63,6 +63,7 @@ public:
         return inner_.filesIn(folder);
     }
     FileStatus writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) override;
+    FileStatus writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed) override;
 
 private:
     Platform& inner_;

@@ -1,6 +1,8 @@
 #include "base/cp932.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cstdint>
 #include <optional>
 
@@ -14,6 +16,25 @@ std::optional<std::uint32_t> lookUp(std::span<const Cp932Pair> table, std::uint3
                                         [](const Cp932Pair& pair, std::uint32_t key) { return pair.from < key; });
     if (found == table.end() || found->from != from) return std::nullopt;
     return found->to;
+}
+
+// The code point of every CP932 code (a byte as itself, a pair as lead * 256 +
+// trail), or kNoPoint: the decoding table indexed by code, built on first use.
+constexpr std::uint32_t kNoPoint = 0xFFFFFFFF;
+const std::array<std::uint32_t, 0x10000>& pointsByCode() {
+    static const std::unique_ptr<const std::array<std::uint32_t, 0x10000>> points = [] {
+        auto table = std::make_unique<std::array<std::uint32_t, 0x10000>>();
+        table->fill(kNoPoint);
+        for (const Cp932Pair& pair : cp932Decoding()) (*table)[pair.from & 0xFFFF] = pair.to;
+        return table;
+    }();
+    return *points;
+}
+
+std::optional<std::uint32_t> pointOf(std::uint32_t code) {
+    const std::uint32_t point = pointsByCode()[code & 0xFFFF];
+    if (point == kNoPoint) return std::nullopt;
+    return point;
 }
 
 void appendUtf8(std::string& out, std::uint32_t point) {
@@ -100,13 +121,13 @@ bool toUtf8(std::string_view in, std::string& out, bool strict) {
         const auto lead = static_cast<unsigned char>(in[at]);
         if (at + 1 < in.size() && lead != 0) {  // a zero byte and the next would read as the next alone
             const auto pair = static_cast<std::uint32_t>(lead) << 8 | static_cast<unsigned char>(in[at + 1]);
-            if (const auto point = lookUp(cp932Decoding(), pair)) {
+            if (const auto point = pointOf(pair)) {
                 appendUtf8(out, *point);
                 at += 2;
                 continue;
             }
         }
-        if (const auto point = lookUp(cp932Decoding(), lead)) {
+        if (const auto point = pointOf(lead)) {
             appendUtf8(out, *point);
             ++at;
             continue;

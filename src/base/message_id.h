@@ -17,6 +17,8 @@ enum class MessageId {
     NotAFile,            // a folder, device or FIFO: a file name
     FileTooLarge,        // a file name, its size
     ImageWrongSize,      // a file name, its size
+    FileSizeWrong,       // a file name, its size, the size its kind has
+    ExportNameClash,     // the chosen file's name, the companion's name
     RoomOverDetail,      // area, needed, room, over
     RoomItemDetail,      // area, needed, room, what, number, bytes
     RoomItemsDetail,     // area, needed, room, what, number, bytes, count
@@ -73,6 +75,10 @@ enum class MessageId {
     PngPixelRefused,          // file, x, y, why
     PngNumberAbove15,         // colour number
     PngColourNotInPalette,    // red, green, blue
+    PngColourNotInReordered,  // red, green, blue
+    PngColourAmbiguous,       // red, green, blue, colour number, colour number
+    PngPaletteEntryChanged,   // file, entry, red, green, blue, exported red, green, blue
+    PngUnusedCellDrawn,       // cell
     PngPartlyTransparent,     // alpha
     PngNotBuilt,              // file
     // What a message is about.

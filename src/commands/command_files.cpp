@@ -1,25 +1,32 @@
 #include "commands/command_files.h"
 
-#include <utility>
+#include <string>
 
 #include "base/messages.h"
+#include "platform/file_error.h"
+#include "platform/file_path.h"
 
 namespace zelm {
 
-Result<std::unique_ptr<BinaryFile>> openFileToRead(Platform& platform, const std::filesystem::path& path,
-                                                   std::string_view name) {
-    auto file = platform.openForReading(path);
-    if (!file) return Failure{fileErrorMessage(file.error(), name)};
-    return std::move(*file);
+Result<std::vector<std::uint8_t>> readFileOfSize(Platform& platform, const std::filesystem::path& path,
+                                                 std::string_view name, std::size_t size) {
+    auto bytes = readWholeFile(platform, path);
+    if (!bytes) return Failure{fileErrorMessage(bytes.error(), name)};
+    if (bytes->size() != size) {
+        return Failure{Message(MessageId::FileSizeWrong, fileNameText(name), bytes->size(), size)};
+    }
+    return std::move(*bytes);
 }
 
-Result<std::size_t> readFileInto(Platform& platform, const std::filesystem::path& path, std::string_view name,
-                                 std::span<std::uint8_t> buffer) {
-    auto file = openFileToRead(platform, path, name);
-    if (!file) return file.failure();
-    const std::size_t read = (*file)->read(buffer);
-    (*file)->close();
-    return read;
+Status refuseNameClash(const ChosenFile& chosen, std::span<const std::string_view> suffixes) {
+    for (const std::string_view suffix : suffixes) {
+        const std::filesystem::path companion = companionFile(chosen, suffix);
+        if (sameFileName(companion, chosen.fullPath)) {
+            return Failure{Message(MessageId::ExportNameClash, fileNameText(chosen.name),
+                                   fileNameText(utf8FromPath(companion.filename())))};
+        }
+    }
+    return Status::success();
 }
 
 }  // namespace zelm

@@ -1,28 +1,28 @@
 #pragma once
-// How the import commands read a file of a fixed size.
+// How the graphics commands read and name their files of a fixed size.
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "base/status.h"
 #include "platform/platform.h"
 
 namespace zelm {
 
-// Opens the file at `path` for reading; "%sが読み込めません" with `name`
-// when it cannot be opened.
-Result<std::unique_ptr<BinaryFile>> openFileToRead(Platform& platform, const std::filesystem::path& path,
-                                                   std::string_view name);
+// The file at `path`, read once and whole before anything of it is used, so
+// that a file rewritten meanwhile cannot give part old and part new bytes.
+// Refused unless it is exactly `size` bytes long, naming `name`, the size
+// found and `size`; "%sが読み込めません" with `name` when it cannot be opened.
+Result<std::vector<std::uint8_t>> readFileOfSize(Platform& platform, const std::filesystem::path& path,
+                                                 std::string_view name, std::size_t size);
 
-// Reads the file at `path` into `buffer` and tells how many bytes it gave:
-// the bytes the file lacks at its end keep what `buffer` held, so that a
-// caller can fill in only what the file lacks, and bytes past the buffer's
-// size are not read. "%sが読み込めません" with `name` when the file cannot
-// be opened.
-Result<std::size_t> readFileInto(Platform& platform, const std::filesystem::path& path, std::string_view name,
-                                 std::span<std::uint8_t> buffer);
+// Refused, before anything is written, when the chosen file and the
+// companions of `suffixes` (see companionFile) are not all different files
+// as the file system compares names: exporting faces to "x.dat" would write
+// the fixed table file over the face graphics file.
+Status refuseNameClash(const ChosenFile& chosen, std::span<const std::string_view> suffixes);
 
 }  // namespace zelm

@@ -1,7 +1,8 @@
 #include "commands/category_commands.h"
 
 #include <algorithm>
-#include <optional>
+#include <string>
+#include <string_view>
 #include <span>
 #include <utility>
 #include <vector>
@@ -21,48 +22,53 @@
 namespace zelm {
 namespace {
 
-struct Refusal {
-    int item;
-    CodecError error;
+// The packed forms of `contents`, packed side by side against the unchanging
+// dictionary, or the first item the codec refuses. Nothing changes here: the
+// caller replaces the records once every item of the command has packed.
+struct PackedItems {
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::size_t> starts;
+    std::vector<std::int32_t> lengths;
 };
 
-// Gives records[i] the unpacked bytes contents[i] and their packed form, all
-// packed side by side against the unchanging dictionary and taken in order up
-// to the first that the codec refuses; that one and the rest stay untouched,
-// so a record's two forms always agree. The contents are views of the files
-// read; each record keeps its own memory for both forms where they fit.
-std::optional<Refusal> replaceAndPack(EditorState& state, std::span<RomBlock> records,
-                                      const std::vector<std::span<const std::uint8_t>>& contents,
-                                      std::int32_t dictionaryBase) {
+Result<PackedItems> packAll(EditorState& state, const std::vector<std::span<const std::uint8_t>>& contents,
+                            std::int32_t dictionaryBase, MessageId what) {
     const MatchIndex* index = runRefIndex(&state.matchIndex, state.rom, dictionaryBase);
-    // Each item is packed into its own part of one buffer; the records keep
-    // their buffers where the bytes fit.
-    std::vector<std::size_t> starts(contents.size() + 1, 0);
+    PackedItems packed;
+    packed.starts.assign(contents.size() + 1, 0);
     for (std::size_t i = 0; i < contents.size(); ++i) {
         const auto size = static_cast<std::int32_t>(std::min<std::size_t>(contents[i].size(), kWorkingLimit));
-        starts[i + 1] = starts[i] + static_cast<std::size_t>(runRefPackedBound(size));
+        packed.starts[i + 1] = packed.starts[i] + static_cast<std::size_t>(runRefPackedBound(size));
     }
-    std::vector<std::uint8_t> packed(starts.back());
-    std::vector<std::int32_t> lengths(contents.size(), 0);
+    packed.bytes.resize(packed.starts.back());
+    packed.lengths.assign(contents.size(), 0);
     std::vector<CodecError> errors(contents.size(), CodecError::None);
     forEachSideBySide(contents.size(), [&](std::size_t i) {
-        const std::span<std::uint8_t> room(packed.data() + starts[i], starts[i + 1] - starts[i]);
-        errors[i] = packRunRefBytes(state.rom, contents[i], dictionaryBase, index, room, lengths[i]);
+        const std::span<std::uint8_t> room(packed.bytes.data() + packed.starts[i], packed.starts[i + 1] - packed.starts[i]);
+        errors[i] = packRunRefBytes(state.rom, contents[i], dictionaryBase, index, room, packed.lengths[i]);
     });
     for (std::size_t i = 0; i < contents.size(); ++i) {
-        if (errors[i] != CodecError::None) return Refusal{static_cast<int>(i), errors[i]};
-        records[i].unpacked.assign(contents[i].begin(), contents[i].end());
-        records[i].packed.assign(packed.begin() + static_cast<std::ptrdiff_t>(starts[i]),
-                                 packed.begin() + static_cast<std::ptrdiff_t>(starts[i] + lengths[i]));
+        if (errors[i] != CodecError::None) return Failure{repackFailureMessage(what, static_cast<int>(i), errors[i])};
     }
-    return std::nullopt;
+    return packed;
 }
 
-// The bytes of `file` from `from` on, which a short file did not give, as
-// the export would write them now.
-void keepPresentBytes(std::span<std::uint8_t> file, std::span<const std::uint8_t> exported, std::size_t from) {
-    std::copy(exported.begin() + static_cast<std::ptrdiff_t>(from), exported.end(),
-              file.begin() + static_cast<std::ptrdiff_t>(from));
+// Gives records[i] the unpacked bytes contents[i] and their packed form; each
+// record keeps its own memory for both forms where they fit.
+void replaceRecords(std::span<RomBlock> records, const std::vector<std::span<const std::uint8_t>>& contents,
+                    const PackedItems& packed) {
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        records[i].unpacked.assign(contents[i].begin(), contents[i].end());
+        records[i].packed.assign(packed.bytes.begin() + static_cast<std::ptrdiff_t>(packed.starts[i]),
+                                 packed.bytes.begin() + static_cast<std::ptrdiff_t>(packed.starts[i] + packed.lengths[i]));
+    }
+}
+
+// The companion files of the face graphics file, after its title.
+std::vector<std::string> faceCompanionSuffixes() {
+    std::vector<std::string> suffixes{".dat"};
+    for (int i = 0; i < kFaceCount; ++i) suffixes.push_back(facePaletteSuffix(i));
+    return suffixes;
 }
 
 }  // namespace
@@ -72,67 +78,59 @@ Status exportFaceGraphics(EditorState& state, Platform& platform) {
     if (!chosen) return Status::success();
     if (isPngChoice(*chosen)) return exportFacePngs(state, platform, *chosen);
 
+    const std::vector<std::string> companions = faceCompanionSuffixes();
+    const std::vector<std::string_view> suffixes(companions.begin(), companions.end());
+    if (Status clash = refuseNameClash(*chosen, suffixes); !clash) return clash;
     const auto faces = state.catalogue.faceBlocks();
     const auto& palettes = state.catalogue.paletteBlocks;
     const std::vector<PaletteFileImage> paletteFiles = facePaletteFileImages(state.rom, palettes);
 
-    if (Status written = writeWholeFile(platform, chosen->fullPath, faceGraphicsFileImage(faces)); !written) return written;
-    if (Status written = writeWholeFile(platform, companionFile(*chosen, ".dat"), kFixedTableFile); !written) return written;
+    const auto graphics = faceGraphicsFileImage(faces);
+    std::vector<WholeFile> files = {{chosen->fullPath, graphics}, {companionFile(*chosen, ".dat"), kFixedTableFile}};
     for (int i = 0; i < kFaceCount; ++i) {
-        const auto& bytes = paletteFiles[static_cast<std::size_t>(i)];
-        const auto path = companionFile(*chosen, facePaletteSuffix(i));
-        if (Status written = writeWholeFile(platform, path, bytes); !written) return written;
+        files.push_back({companionFile(*chosen, facePaletteSuffix(i)), paletteFiles[static_cast<std::size_t>(i)]});
     }
-    return Status::success();
+    return writeWholeFiles(platform, files);
 }
 
 Status importFaceGraphics(EditorState& state, Platform& platform) {
     const auto chosen = platform.openFileDialog(faceGraphicsOpenRequest());
     if (!chosen) return Status::success();
     if (isPngChoice(*chosen)) return importFacePngs(state, platform, *chosen);
-    // What the file lacks at its end keeps the faces' present bytes; only a
-    // short file needs them.
-    const auto faces = state.catalogue.faceBlocks();
-    std::vector<std::uint8_t> tiles(kFaceGraphicsFileBytes);
-    const Result<std::size_t> tilesRead = readFileInto(platform, chosen->fullPath, chosen->name, tiles);
-    if (!tilesRead) return tilesRead.status();
-    if (*tilesRead < tiles.size()) keepPresentBytes(tiles, faceGraphicsFileImage(faces), *tilesRead);
+    // Every file is read and checked, and every face and palette packed,
+    // before any record changes: a missing or damaged file changes nothing.
+    const auto tiles = readFileOfSize(platform, chosen->fullPath, chosen->name, kFaceGraphicsFileBytes);
+    if (!tiles) return tiles.status();
     std::vector<std::span<const std::uint8_t>> pictures;
     pictures.reserve(kFaceCount);
     for (int i = 0; i < kFaceCount; ++i) {
-        pictures.push_back(std::span<const std::uint8_t>(tiles).subspan(static_cast<std::size_t>(faceFileOffset(i)), kFaceBytes));
-    }
-    if (const auto refusal = replaceAndPack(state, faces.first(kFaceCount), pictures, kFaceDictionaryBase)) {
-        return Failure{repackFailureMessage(MessageId::WhatFaceGraphic, refusal->item, refusal->error)};
+        pictures.push_back(std::span<const std::uint8_t>(*tiles).subspan(static_cast<std::size_t>(faceFileOffset(i)), kFaceBytes));
     }
 
-    // Every palette file is read before any palette changes: a missing one
-    // leaves all palettes as they were.
-    auto& palettes = state.catalogue.paletteBlocks;
-    // A short file leaves the entries it lacks at the palettes' present colours.
-    std::vector<PaletteFileImage> paletteFiles(kFaceCount);
-    for (int i = 0; i < kFaceCount; ++i) {
-        const auto path = companionFile(*chosen, facePaletteSuffix(i));
-        PaletteFileImage& image = paletteFiles[static_cast<std::size_t>(i)];
-        const Result<std::size_t> read = readFileInto(platform, path, utf8FromPath(path.filename()), image);
-        if (!read) return read.status();
-        if (*read < image.size()) keepPresentBytes(image, facePaletteFileImage(state.rom, palettes, i), *read);
-    }
     constexpr std::size_t kFileColourBytes = static_cast<std::size_t>(kPalettesPerFace * kPaletteBytes);
     std::vector<std::uint8_t> colourBytes(kFaceCount * kFileColourBytes);
     std::vector<std::span<const std::uint8_t>> colours;
     colours.reserve(static_cast<std::size_t>(kPalettesPerFace * kFaceCount));
-    for (std::size_t i = 0; i < static_cast<std::size_t>(kFaceCount); ++i) {
-        const std::span<std::uint8_t> ofFile = std::span(colourBytes).subspan(i * kFileColourBytes, kFileColourBytes);
-        palettesFromFile(paletteFiles[i], ofFile);
+    for (int i = 0; i < kFaceCount; ++i) {
+        const auto path = companionFile(*chosen, facePaletteSuffix(i));
+        const auto file = readFileOfSize(platform, path, utf8FromPath(path.filename()), kPaletteFileBytes);
+        if (!file) return file.status();
+        PaletteFileImage image{};
+        std::copy(file->begin(), file->end(), image.begin());
+        const std::span<std::uint8_t> ofFile =
+            std::span(colourBytes).subspan(static_cast<std::size_t>(i) * kFileColourBytes, kFileColourBytes);
+        palettesFromFile(image, ofFile);
         for (std::size_t r = 0; r < static_cast<std::size_t>(kPalettesPerFace); ++r) {
             colours.push_back(ofFile.subspan(r * kPaletteBytes, kPaletteBytes));
         }
     }
-    const auto facePalettes = std::span(palettes).first(colours.size());
-    if (const auto refusal = replaceAndPack(state, facePalettes, colours, kPaletteDictionaryBase)) {
-        return Failure{repackFailureMessage(MessageId::WhatPalette, refusal->item, refusal->error)};
-    }
+
+    const auto packedFaces = packAll(state, pictures, kFaceDictionaryBase, MessageId::WhatFaceGraphic);
+    if (!packedFaces) return packedFaces.status();
+    const auto packedPalettes = packAll(state, colours, kPaletteDictionaryBase, MessageId::WhatPalette);
+    if (!packedPalettes) return packedPalettes.status();
+    replaceRecords(state.catalogue.faceBlocks().first(kFaceCount), pictures, *packedFaces);
+    replaceRecords(std::span(state.catalogue.paletteBlocks).first(colours.size()), colours, *packedPalettes);
     return Status::success();
 }
 

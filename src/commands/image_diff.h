@@ -33,8 +33,8 @@ struct ItemDifference {
     // differ, and both codes from there to where they agree again, as
     // hexadecimal bytes ("08 41"). Empty otherwise.
     int codesFrom = 0;
-    std::string codesBefore;
-    std::string codesAfter;
+    std::string codesBefore{};
+    std::string codesAfter{};
 
     bool operator==(const ItemDifference&) const = default;
 };

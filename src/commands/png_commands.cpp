@@ -85,13 +85,16 @@ bool isPngChoice(const ChosenFile& chosen) {
 Status exportFacePngs(EditorState& state, Platform& platform, const ChosenFile& chosen) {
     if (Status available = pngFormAvailable(chosen); !available) return available;
     const auto faces = state.catalogue.faceBlocks();
+    std::vector<std::vector<std::uint8_t>> pictures;
+    pictures.reserve(kFaceCount);
     for (int i = 0; i < kFaceCount; ++i) {
-        const auto file = indexedPngFile(facePngImage(state.rom, faces, state.catalogue.paletteBlocks, i));
-        if (Status written = writeWholeFile(platform, companionFile(chosen, facePngSuffix(i)), file); !written) {
-            return written;
-        }
+        pictures.push_back(indexedPngFile(facePngImage(state.rom, faces, state.catalogue.paletteBlocks, i)));
     }
-    return Status::success();
+    std::vector<WholeFile> files;
+    for (int i = 0; i < kFaceCount; ++i) {
+        files.push_back({companionFile(chosen, facePngSuffix(i)), pictures[static_cast<std::size_t>(i)]});
+    }
+    return writeWholeFiles(platform, files);
 }
 
 Status importFacePngs(EditorState& state, Platform& platform, const ChosenFile& chosen) {
@@ -104,7 +107,8 @@ Status importFacePngs(EditorState& state, Platform& platform, const ChosenFile& 
         const auto path = companionFile(set, facePngSuffix(i));
         auto picture = readPicture(platform, path, kFaceWidth, kFaceHeight);
         if (!picture) return picture.status();
-        auto face = faceFromPicture(state.rom, palettes, *picture, i, utf8FromPath(path.filename()));
+        auto face = faceFromPicture(state.rom, state.catalogue.faceBlocks(), palettes, *picture, i,
+                                    utf8FromPath(path.filename()));
         if (!face) return face.status();
         read.push_back(std::move(*face));
     }
@@ -147,7 +151,7 @@ Status importUnitSheet(EditorState& state, Platform& platform, const ChosenFile&
     if (Status available = pngFormAvailable(chosen); !available) return available;
     auto picture = readPicture(platform, chosen.fullPath, kUnitSheetWidth, kUnitSheetHeight);
     if (!picture) return picture.status();
-    auto graphics = unitGraphicsFromSheet(state.rom, *picture, chosen.name);
+    auto graphics = unitGraphicsFromSheet(state.rom, state.catalogue.unitBlocks(), *picture, chosen.name);
     if (!graphics) return graphics.status();
 
     const auto units = state.catalogue.unitBlocks();

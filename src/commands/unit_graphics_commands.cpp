@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <string_view>
 #include <span>
 #include <vector>
 
@@ -23,57 +23,60 @@ Status exportUnitGraphics(EditorState& state, Platform& platform) {
     const auto chosen = platform.saveFileDialog(unitGraphicsSaveRequest());
     if (!chosen) return Status::success();
     if (isPngChoice(*chosen)) return exportUnitSheet(state, platform, *chosen);
+    constexpr std::string_view kCompanions[] = {".dat", ".pal"};
+    if (Status clash = refuseNameClash(*chosen, kCompanions); !clash) return clash;
     const PaletteFileImage palette = unitPaletteFileImage(state.rom);
     const auto image = unitGraphicsFileImage(state.rom, state.catalogue.unitBlocks());
-    if (Status written = writeWholeFile(platform, chosen->fullPath, image); !written) return written;
-    if (Status written = writeWholeFile(platform, companionFile(*chosen, ".dat"), kFixedTableFile); !written) return written;
-    return writeWholeFile(platform, companionFile(*chosen, ".pal"), palette);
+    const std::vector<WholeFile> files = {{chosen->fullPath, image},
+                                          {companionFile(*chosen, ".dat"), kFixedTableFile},
+                                          {companionFile(*chosen, ".pal"), palette}};
+    return writeWholeFiles(platform, files);
 }
 
 Status importUnitGraphics(EditorState& state, Platform& platform) {
     const auto chosen = platform.openFileDialog(unitGraphicsOpenRequest());
     if (!chosen) return Status::success();
     if (isPngChoice(*chosen)) return importUnitSheet(state, platform, *chosen);
-    auto opened = openFileToRead(platform, chosen->fullPath, chosen->name);
-    if (!opened) return opened.status();
-    BinaryFile& file = **opened;
-    // The file's bytes go straight where they belong: the region into the
-    // image, each slot into the record of its block, as 128 bytes. What a
-    // short file lacks keeps the present bytes (and zeros where a record
-    // held fewer).
-    const auto units = state.catalogue.unitBlocks();
-    bool whole = file.read(state.rom.bytes().subspan(kUncompressedRegionOffset, kUncompressedRegionBytes)) ==
-                 static_cast<std::size_t>(kUncompressedRegionBytes);
-    constexpr int kSlotsPerRead = 64;
-    std::array<std::uint8_t, kSlotsPerRead * kUnitBytes> slots;
-    for (int first = 0; first < kUnitCount; first += kSlotsPerRead) {
-        const int count = std::min(kSlotsPerRead, kUnitCount - first);
-        const std::size_t got = whole ? file.read(std::span(slots).first(static_cast<std::size_t>(count) * kUnitBytes)) : 0;
-        whole = got == static_cast<std::size_t>(count) * kUnitBytes;
-        for (int k = 0; k < count; ++k) {
-            RomBlock& record = units[static_cast<std::size_t>(unitBlockForSlot(first + k))];
-            record.unpacked.resize(kUnitBytes);
-            const std::size_t at = static_cast<std::size_t>(k) * kUnitBytes;
-            if (at < got) std::memcpy(record.unpacked.data(), slots.data() + at, std::min<std::size_t>(kUnitBytes, got - at));
-        }
-    }
-    file.close();
+    const auto file = readFileOfSize(platform, chosen->fullPath, chosen->name, kUnitGraphicsFileBytes);
+    if (!file) return file.status();
 
-    // Every block is packed side by side against the unchanging dictionary,
-    // straight into its own record: 128 bytes always pack (to at most 144),
-    // so none can be refused; should one be refused even so, the first in
-    // block order is reported.
-    static_assert(flagGroupPackedBound(kUnitBytes, false) <= kWorkingLimit);
+    // Every block is packed side by side against the unchanging dictionary
+    // (which lies outside the region the file replaces) into one buffer
+    // before the image or any record changes: 128 bytes always pack (to at
+    // most 144), so none can be refused; should one be refused even so, the
+    // first in block order is reported and nothing changes.
+    constexpr std::size_t kBound = static_cast<std::size_t>(flagGroupPackedBound(kUnitBytes, false));
+    static_assert(kBound <= kWorkingLimit);
+    static_assert(kUnitDictionaryBase >= kUncompressedRegionOffset + kUncompressedRegionBytes ||
+                  kUnitDictionaryBase + kWorkingLimit <= kUncompressedRegionOffset);
     const MatchIndex* index = flagGroupIndex(&state.matchIndex, state.rom, kUnitDictionaryBase, kUnitLengthBits);
+    // The slot rule is its own inverse: block b lies in slot unitBlockForSlot(b).
+    const auto slotBytes = [&](int block) {
+        const auto at = static_cast<std::size_t>(unitSlotOffset(unitBlockForSlot(block)));
+        return std::span<const std::uint8_t>(*file).subspan(at, kUnitBytes);
+    };
+    std::vector<std::uint8_t> packed(kUnitCount * kBound);
+    std::vector<std::int32_t> lengths(kUnitCount, 0);
     std::vector<CodecError> errors(kUnitCount, CodecError::None);
     forEachSideBySide(kUnitCount, [&](std::size_t block) {
-        errors[block] = packFlagGroupWithIndex(state.rom, units[block], kUnitDictionaryBase, kUnitBytes,
-                                               kUnitLengthBits, false, index);
+        errors[block] = packFlagGroupBytes(state.rom, slotBytes(static_cast<int>(block)), kUnitDictionaryBase,
+                                           kUnitLengthBits, false, index, std::span(packed).subspan(block * kBound, kBound),
+                                           lengths[block]);
     });
     for (int block = 0; block < kUnitCount; ++block) {
         if (const CodecError error = errors[static_cast<std::size_t>(block)]; error != CodecError::None) {
             return Failure{repackFailureMessage(MessageId::WhatUnitGraphic, block, error)};
         }
+    }
+
+    std::copy_n(file->begin(), kUncompressedRegionBytes, state.rom.bytes().begin() + kUncompressedRegionOffset);
+    const auto units = state.catalogue.unitBlocks();
+    for (int block = 0; block < kUnitCount; ++block) {
+        RomBlock& record = units[static_cast<std::size_t>(block)];
+        const auto bytes = slotBytes(block);
+        record.unpacked.assign(bytes.begin(), bytes.end());
+        const auto start = packed.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(block) * kBound);
+        record.packed.assign(start, start + lengths[static_cast<std::size_t>(block)]);
     }
     return Status::success();
 }

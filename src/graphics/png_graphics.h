@@ -31,22 +31,41 @@ std::string facePngSuffix(int face);
 IndexedImage facePngImage(const RomImage& rom, std::span<const RomBlock> faces, std::span<const RomBlock> palettes,
                           int face);
 
-// The colour numbers (0 to 15) of a picture read from `fileName`. An indexed
-// picture gives its palette numbers, which must not exceed 15. In a colour
-// picture each pixel must be transparent (colour number 0) or opaque and,
-// after the 5-bit conversion, equal to one of `colours` (colour numbers 1 to
-// 15; the lowest where two are equal). Refusals name the pixel and why.
-Result<std::vector<std::uint8_t>> colourNumbersOf(const PngPicture& picture, std::span<const std::uint16_t, 15> colours,
+// How a picture's pixels become colour numbers (0 to 15). An indexed picture
+// with all 256 entries must keep the exported palette's layout: every entry
+// the import does not take as it was exported (colours of the entries it
+// takes may change); its pixels are read by index. A picture with a shorter
+// palette, or in truecolour or grey, is read by colour, as image editors
+// that re-save a picture reorder and shorten its palette: a transparent pixel
+// is colour number 0, an opaque one the number whose colour in `colours` it
+// has after the 5-bit conversion, where two numbers share that colour the one
+// the pixel has now (`present`). Another colour, a colour of two numbers
+// neither of which the pixel has now, partial transparency, or a 256-entry
+// palette of another layout is refused, naming the pixel or the entry and
+// what to do. Kept-layout pixels above 15 are read by colour the same way,
+// against the colours the picture gives numbers 1 to 15.
+struct PictureColours {
+    std::span<const std::uint16_t, 15> colours;  // of colour numbers 1 to 15
+    std::span<const std::uint8_t> present;       // the colour number of every pixel now
+    const PaletteFileImage& exported;            // the palette the export writes
+    bool (*takesEntry)(int entry);               // entries whose colour the import takes
+};
+Result<std::vector<std::uint8_t>> colourNumbersOf(const PngPicture& picture, const PictureColours& colours,
                                                   std::string_view fileName);
 
+// Whether `image` is read by index: it keeps the exported palette's layout
+// (see above).
+bool keepsExportedLayout(const IndexedImage& image, const PaletteFileImage& exported, bool (*takesEntry)(int entry));
+
 // What one face picture gives: the face's bytes, and its eight palettes when
-// the picture carries a palette (entries it lacks keep the present colours).
+// the picture is indexed and keeps the exported layout.
 struct FaceFromPicture {
     std::vector<std::uint8_t> tiles;
     std::optional<std::array<std::vector<std::uint8_t>, kPalettesPerFace>> palettes;
 };
-Result<FaceFromPicture> faceFromPicture(const RomImage& rom, std::span<const RomBlock> palettes,
-                                        const PngPicture& picture, int face, std::string_view fileName);
+Result<FaceFromPicture> faceFromPicture(const RomImage& rom, std::span<const RomBlock> faces,
+                                        std::span<const RomBlock> palettes, const PngPicture& picture, int face,
+                                        std::string_view fileName);
 
 // The unit sheet: every unit graphic, a picture of 2 x 2 tiles (top left, top
 // right, bottom left, bottom right), in cells of 16 x 16 pixels, 32 a row in
@@ -61,8 +80,11 @@ inline constexpr int kUnitSheetHeight = kUnitCellSide * kUnitSheetRows;         
 IndexedImage unitSheetImage(const RomImage& rom, std::span<const RomBlock> units);
 
 // The 5900 unit graphics (128 bytes each) that a sheet read from `fileName`
-// holds; a colour sheet is matched against colours 1 to 15 of the unit palette.
-Result<std::vector<std::vector<std::uint8_t>>> unitGraphicsFromSheet(const RomImage& rom, const PngPicture& picture,
+// holds, read against colours 1 to 15 of the unit palette (whose colours the
+// import never takes). The cells after the last graphic must stay colour 0.
+Result<std::vector<std::vector<std::uint8_t>>> unitGraphicsFromSheet(const RomImage& rom,
+                                                                     std::span<const RomBlock> units,
+                                                                     const PngPicture& picture,
                                                                      std::string_view fileName);
 
 }  // namespace zelm

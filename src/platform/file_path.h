@@ -18,6 +18,13 @@ std::filesystem::path pathFromUtf8(std::string_view utf8);
 // A path's name as UTF-8, for messages and for forming further names.
 std::string utf8FromPath(const std::filesystem::path& path);
 
+// Whether two paths name the same file as the file system compares names:
+// letter case counts, except on Windows, whose file systems take a letter and
+// its capital as one. Only A to Z are folded: the names compared here differ
+// in what follows a common title, which the program writes in ASCII. Defined
+// with each system's file code, as openFile is.
+bool sameFileName(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // std::fopen for a path in the system's own form: the wide call on Windows.
 // This and flushToDisk are defined with each system's file code
 // (native_files_windows.cpp, native_files_posix.cpp).

@@ -47,4 +47,19 @@ struct SimulatedDisk {
 FileStatus writeFileWhole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                           const SimulatedDisk& disk = {});
 
+// One file of a write of several.
+struct WholeFile {
+    std::filesystem::path path;
+    std::span<const std::uint8_t> bytes;
+};
+
+// Writes several files, each whole or not at all, as writeFileWhole does, at
+// the cost of about one flush: every target is checked first, every file is
+// written to its temporary file, the file systems are flushed once, and only
+// then is each renamed over its target; the folders are flushed last. A
+// refusal or a failure before the renames changes no file; `failed` is then
+// the index of the file it concerns. (Where a system limits the files open
+// at once, the files go in groups of what it allows.)
+FileStatus writeFilesWhole(std::span<const WholeFile> files, std::size_t& failed, const SimulatedDisk& disk = {});
+
 }  // namespace zelm

@@ -2,6 +2,7 @@
 #include "platform/native_files.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +10,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/file_path.h"
 #include "platform/platform.h"
@@ -215,28 +218,118 @@ FileResult<std::unique_ptr<BinaryFile>> createFileForWriting(const fs::path& pat
     return std::unique_ptr<BinaryFile>(std::make_unique<StdioFile>(file));
 }
 
-FileStatus writeFileWhole(const fs::path& path, std::span<const std::uint8_t> bytes, const SimulatedDisk& disk) {
-    if (auto problem = pathProblem(path)) return *problem;
-    const fs::path target = throughLinks(path);
-    if (auto problem = pathProblem(target)) return *problem;
-    struct stat replaced {};
-    const bool replacing = ::stat(target.c_str(), &replaced) == 0;
-    if (replacing && !S_ISREG(replaced.st_mode)) return FileErrorKind::NotAFile;
-    // A file the user may not write is not replaced behind their back.
-    if (replacing && ::access(target.c_str(), W_OK) != 0) return FileErrorKind::CannotWrite;
+namespace {
 
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    TemporaryFile temporary(folder, target.filename().string());
+// A target as the checks before a write found it.
+struct CheckedTarget {
+    fs::path path;    // through its links
+    fs::path folder;  // where its temporary file goes
+    bool replacing = false;
+    struct stat replaced {};
+};
+
+FileResult<CheckedTarget> checkTarget(const fs::path& path) {
+    if (auto problem = pathProblem(path)) return *problem;
+    CheckedTarget target;
+    target.path = throughLinks(path);
+    if (auto problem = pathProblem(target.path)) return *problem;
+    target.replacing = ::stat(target.path.c_str(), &target.replaced) == 0;
+    if (target.replacing && !S_ISREG(target.replaced.st_mode)) return FileErrorKind::NotAFile;
+    // A file the user may not write is not replaced behind their back.
+    if (target.replacing && ::access(target.path.c_str(), W_OK) != 0) return FileErrorKind::CannotWrite;
+    target.folder = target.path.parent_path().empty() ? fs::path(".") : target.path.parent_path();
+    return target;
+}
+
+// Puts what is written to the temporary files on the disk: one flush of
+// each file system they are on where the system can flush a whole file
+// system, else a flush of each file.
+bool flushAll(const std::vector<std::unique_ptr<TemporaryFile>>& temporaries) {
+#ifdef __linux__
+    std::vector<dev_t> flushed;
+    for (const auto& temporary : temporaries) {
+        struct stat info {};
+        if (::fstat(temporary->descriptor(), &info) != 0) return false;
+        if (std::find(flushed.begin(), flushed.end(), info.st_dev) != flushed.end()) continue;
+        if (::syncfs(temporary->descriptor()) != 0) return false;
+        flushed.push_back(info.st_dev);
+    }
+    return true;
+#else
+    return std::all_of(temporaries.begin(), temporaries.end(),
+                       [](const auto& temporary) { return ::fsync(temporary->descriptor()) == 0; });
+#endif
+}
+
+// How many temporary files may be open at once: half of what the process may
+// open, leaving the rest to whatever else it has open.
+std::size_t openAtOnce() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 512;
+    return std::clamp<std::size_t>(static_cast<std::size_t>(limit.rlim_cur) / 2, 8, 4096);
+}
+
+}  // namespace
+
+FileStatus writeFileWhole(const fs::path& path, std::span<const std::uint8_t> bytes, const SimulatedDisk& disk) {
+    auto checked = checkTarget(path);
+    if (!checked) return checked.error();
+    const CheckedTarget& target = *checked;
+    TemporaryFile temporary(target.folder, target.path.filename().string());
     if (!temporary.open()) return FileErrorKind::CannotWrite;
     if (!writeAll(temporary.descriptor(), bytes, disk)) return FileErrorKind::CannotWrite;
-    if (replacing) keepOwnerAndMode(temporary.descriptor(), replaced);
+    if (target.replacing) keepOwnerAndMode(temporary.descriptor(), target.replaced);
     if (::fsync(temporary.descriptor()) != 0) return FileErrorKind::CannotWrite;
-    if (!temporary.replace(target)) return FileErrorKind::CannotWrite;
-    syncFolder(folder);
+    if (!temporary.replace(target.path)) return FileErrorKind::CannotWrite;
+    syncFolder(target.folder);
+    return fileWritten();
+}
+
+FileStatus writeFilesWhole(std::span<const WholeFile> files, std::size_t& failed, const SimulatedDisk& disk) {
+    std::vector<CheckedTarget> targets;
+    targets.reserve(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto checked = checkTarget(files[i].path);
+        if (!checked) {
+            failed = i;
+            return checked.error();
+        }
+        targets.push_back(std::move(*checked));
+    }
+    std::optional<std::uint64_t> room = disk.bytesUntilFull;  // the simulated disk fills across the files
+    const std::size_t group = openAtOnce();
+    for (std::size_t start = 0; start < files.size(); start += group) {
+        const std::size_t end = std::min(files.size(), start + group);
+        std::vector<std::unique_ptr<TemporaryFile>> temporaries;
+        temporaries.reserve(end - start);
+        for (std::size_t i = start; i < end; ++i) {
+            failed = i;
+            const CheckedTarget& target = targets[i];
+            auto& temporary = temporaries.emplace_back(
+                std::make_unique<TemporaryFile>(target.folder, target.path.filename().string()));
+            if (!temporary->open()) return FileErrorKind::CannotWrite;
+            if (!writeAll(temporary->descriptor(), files[i].bytes, SimulatedDisk{room})) return FileErrorKind::CannotWrite;
+            if (room) *room -= files[i].bytes.size();
+            if (target.replacing) keepOwnerAndMode(temporary->descriptor(), target.replaced);
+        }
+        failed = start;
+        if (!flushAll(temporaries)) return FileErrorKind::CannotWrite;
+        std::vector<fs::path> folders;
+        for (std::size_t i = start; i < end; ++i) {
+            failed = i;
+            if (!temporaries[i - start]->replace(targets[i].path)) return FileErrorKind::CannotWrite;
+            if (std::find(folders.begin(), folders.end(), targets[i].folder) == folders.end()) {
+                folders.push_back(targets[i].folder);
+            }
+        }
+        for (const fs::path& folder : folders) syncFolder(folder);
+    }
     return fileWritten();
 }
 
 std::FILE* openFile(const fs::path& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+
+bool sameFileName(const fs::path& a, const fs::path& b) { return a.native() == b.native(); }
 
 bool flushToDisk(std::FILE* file) {
     if (std::fflush(file) != 0) return false;

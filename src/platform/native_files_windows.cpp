@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_path.h"
 #include "platform/platform.h"
@@ -126,11 +128,19 @@ public:
 
     // Flushes the bytes to the disk, closes the file and puts it in the
     // target's place in one step.
-    bool replace(const fs::path& target) {
+    bool replace(const fs::path& target) { return finish() && moveOver(target); }
+
+    // Flushes the bytes to the disk and closes the file. (Windows flushes a
+    // whole volume only for an administrator: each file is flushed itself.)
+    bool finish() {
         if (!::FlushFileBuffers(handle_)) return false;
         const bool closed = ::CloseHandle(handle_) != 0;
         handle_ = INVALID_HANDLE_VALUE;
-        if (!closed) return false;
+        return closed;
+    }
+
+    // Puts the finished file in the target's place in one step.
+    bool moveOver(const fs::path& target) {
         if (!::MoveFileExW(named_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             return false;
         }
@@ -167,21 +177,70 @@ FileResult<std::unique_ptr<BinaryFile>> createFileForWriting(const fs::path& pat
     return streamOver(handle, _O_WRONLY, "wb", FileErrorKind::CannotWrite);
 }
 
-FileStatus writeFileWhole(const fs::path& path, std::span<const std::uint8_t> bytes, const SimulatedDisk& disk) {
+namespace {
+
+// A target as the checks before a write found it: through its links, and
+// the folder its temporary file goes to.
+struct CheckedTarget {
+    fs::path path;
+    fs::path folder;
+};
+
+FileResult<CheckedTarget> checkTarget(const fs::path& path) {
     if (auto problem = pathProblem(path)) return *problem;
-    const fs::path target = throughLinks(path);
-    if (auto problem = pathProblem(target)) return *problem;
+    CheckedTarget target;
+    target.path = throughLinks(path);
+    if (auto problem = pathProblem(target.path)) return *problem;
     DWORD attributes = 0;
-    const Kind kind = kindOf(target, &attributes);
+    const Kind kind = kindOf(target.path, &attributes);
     if (kind == Kind::Other) return FileErrorKind::NotAFile;
     // A read-only file is not replaced behind the user's back.
     if (kind == Kind::Regular && (attributes & FILE_ATTRIBUTE_READONLY)) return FileErrorKind::CannotWrite;
+    target.folder = target.path.parent_path().empty() ? fs::path(".") : target.path.parent_path();
+    return target;
+}
 
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    TemporaryFile temporary(folder);
-    if (!temporary.open(target.filename().wstring())) return FileErrorKind::CannotWrite;
+}  // namespace
+
+FileStatus writeFileWhole(const fs::path& path, std::span<const std::uint8_t> bytes, const SimulatedDisk& disk) {
+    auto checked = checkTarget(path);
+    if (!checked) return checked.error();
+    TemporaryFile temporary(checked->folder);
+    if (!temporary.open(checked->path.filename().wstring())) return FileErrorKind::CannotWrite;
     if (!temporary.write(bytes, disk)) return FileErrorKind::CannotWrite;
-    if (!temporary.replace(target)) return FileErrorKind::CannotWrite;
+    if (!temporary.replace(checked->path)) return FileErrorKind::CannotWrite;
+    return fileWritten();
+}
+
+FileStatus writeFilesWhole(std::span<const WholeFile> files, std::size_t& failed, const SimulatedDisk& disk) {
+    std::vector<CheckedTarget> targets;
+    targets.reserve(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto checked = checkTarget(files[i].path);
+        if (!checked) {
+            failed = i;
+            return checked.error();
+        }
+        targets.push_back(std::move(*checked));
+    }
+    std::optional<std::uint64_t> room = disk.bytesUntilFull;  // the simulated disk fills across the files
+    std::vector<std::unique_ptr<TemporaryFile>> temporaries;
+    temporaries.reserve(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        failed = i;
+        auto& temporary = temporaries.emplace_back(std::make_unique<TemporaryFile>(targets[i].folder));
+        if (!temporary->open(targets[i].path.filename().wstring())) return FileErrorKind::CannotWrite;
+        if (!temporary->write(files[i].bytes, SimulatedDisk{room})) return FileErrorKind::CannotWrite;
+        if (room) *room -= files[i].bytes.size();
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        failed = i;
+        if (!temporaries[i]->finish()) return FileErrorKind::CannotWrite;
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        failed = i;
+        if (!temporaries[i]->moveOver(targets[i].path)) return FileErrorKind::CannotWrite;
+    }
     return fileWritten();
 }
 
@@ -194,6 +253,17 @@ std::FILE* openFile(const fs::path& path, const char* mode) {
 bool flushToDisk(std::FILE* file) {
     if (std::fflush(file) != 0) return false;
     return ::_commit(::_fileno(file)) == 0;
+}
+
+bool sameFileName(const fs::path& a, const fs::path& b) {
+    const auto folded = [](wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; };
+    const std::wstring& first = a.native();
+    const std::wstring& second = b.native();
+    if (first.size() != second.size()) return false;
+    for (std::size_t k = 0; k < first.size(); ++k) {
+        if (folded(first[k]) != folded(second[k])) return false;
+    }
+    return true;
 }
 
 }  // namespace zelm

@@ -39,6 +39,13 @@ Status writeWholeFile(Platform& platform, const std::filesystem::path& path, std
     return Failure{fileErrorMessage(written.error(), nameForMessages(path))};
 }
 
+Status writeWholeFiles(Platform& platform, std::span<const WholeFile> files) {
+    std::size_t failed = 0;
+    const FileStatus written = platform.writeFilesAtomically(files, failed);
+    if (written) return Status::success();
+    return Failure{fileErrorMessage(written.error(), nameForMessages(files[failed].path))};
+}
+
 void reportStatus(Platform& platform, const Status& status) {
     if (!status) platform.messageBox(status.message());
 }
@@ -63,6 +70,10 @@ OpenedFile Platform::openForReading(const std::filesystem::path& path) { return 
 
 FileStatus Platform::writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     return writeFileWhole(path, bytes);
+}
+
+FileStatus Platform::writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed) {
+    return writeFilesWhole(files, failed);
 }
 
 std::vector<std::filesystem::path> Platform::filesIn(const std::filesystem::path& folder) {

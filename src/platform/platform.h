@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/file_error.h"
+#include "platform/native_files.h"
 #include "base/status.h"
 
 namespace zelm {
@@ -91,11 +92,18 @@ public:
     // in the same folder, renamed over the target only when every byte is on
     // disk. On failure an existing target is untouched.
     virtual FileStatus writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+    // Writes several files, each the safe way, with about one flush for all
+    // (see writeFilesWhole); on failure `failed` is the index of the file
+    // concerned, and a refusal or a failure before the renames leaves every
+    // file untouched.
+    virtual FileStatus writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed);
 };
 
 // Writes a whole file with writeFileAtomically; "%sに書き込めませんでした" with
 // the file's name when that fails.
 Status writeWholeFile(Platform& platform, const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// The same for several files with writeFilesAtomically, naming the file that failed.
+Status writeWholeFiles(Platform& platform, std::span<const WholeFile> files);
 
 // What a front end does with a command's outcome: a failure is shown once
 // through the message box; success is silent.

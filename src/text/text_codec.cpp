@@ -173,7 +173,9 @@ std::optional<std::string> displayText(const CharTables& tables, std::span<const
             }
             pos += 2;
         }
-        if (out.size() >= static_cast<std::size_t>(kWorkingLimit)) return std::nullopt;  // no room for the NUL
+        // A name's text is bounded; a message's text shows its codes, which
+        // are, and the names it references in full, whatever their length.
+        if (!inMessage && out.size() >= static_cast<std::size_t>(kWorkingLimit)) return std::nullopt;  // no room for the NUL
     }
     return out;
 }
@@ -386,10 +388,9 @@ Result<std::string> nameDisplayText(const CharTables& tables, std::span<const st
 }
 
 Result<std::string> messageDisplayText(const CharTables& tables, std::span<const std::uint8_t> codes,
-                                       std::span<const RomBlock> names, int item) {
-    auto text = displayText(tables, codes, true, names);
-    if (!text) return messageTooLong(item);
-    return std::move(*text);
+                                       std::span<const RomBlock> names, int /*item*/) {
+    // Only a name's text is bounded: a message's always shows.
+    return std::move(*displayText(tables, codes, true, names));
 }
 
 namespace {
@@ -461,11 +462,15 @@ Result<EncodedText> encodeMessage(const CharCodeIndex& characters, int item, std
     std::size_t p = lineEnd(text, 0);
     if (p < size) p += lineEndLength(text, p);
     const std::size_t start = p;
+    // The names shown inside references are not read, so they do not count
+    // towards the message's limit: an exported message reads back whatever
+    // the length of the names it references.
+    std::size_t shownNames = 0;
 
     for (;;) {
         // A message ends only at its "//": data that ends first was cut short.
         if (p >= size) return Failure{missingEndMarkMessage(item), p};
-        if (p - start >= static_cast<std::size_t>(kWorkingLimit)) return messageTooLong(item, p);
+        if (p - start - shownNames >= static_cast<std::size_t>(kWorkingLimit)) return messageTooLong(item, p);
         const std::uint8_t c = text[p];
         const bool hasSecond = p + 1 < size;
         const std::uint8_t d = hasSecond ? text[p + 1] : 0;
@@ -492,6 +497,7 @@ Result<EncodedText> encodeMessage(const CharCodeIndex& characters, int item, std
         } else if (c == '[') {
             auto next = readNameReference(text, p, findByte(text, p, size, '/'), item, codes);
             if (!next) return next.failure();
+            shownNames += *next - p - kNameReferenceStart.size() - 2;  // between "(" and ")]"
             p = *next;
         } else if (c == '?' || c == '!') {
             const auto next = readEscape(text, p, codes, size);
@@ -510,7 +516,7 @@ Result<EncodedText> encodeMessage(const CharCodeIndex& characters, int item, std
         }
     }
     // As for names, the text's limit also bounds the codes.
-    if (result.textLength + 1 > kWorkingLimit) return messageTooLong(item);
+    if (result.textLength - static_cast<int>(shownNames) + 1 > kWorkingLimit) return messageTooLong(item);
     return result;
 }
 

@@ -39,8 +39,8 @@ std::optional<std::string> namedCodeWord(std::uint8_t first, std::uint8_t second
 Result<std::string> nameDisplayText(const CharTables& tables, std::span<const std::uint8_t> codes);
 
 // Display text (CP932, no NUL) of message `item`'s codes, with name
-// references filled in from `names`. Failure when it would not fit the
-// working limit.
+// references filled in from `names`. It has no limit of its own: the codes
+// and the names it shows have theirs, so every message that is stored shows.
 Result<std::string> messageDisplayText(const CharTables& tables, std::span<const std::uint8_t> codes,
                                        std::span<const RomBlock> names, int item);
 
@@ -79,8 +79,8 @@ Status decodeNameString(const RomImage& rom, const CharTables& tables, RomBlock&
 Result<int> encodeNameString(const CharTables& tables, std::span<RomBlock> records, int item,
                              std::span<const std::uint8_t> text, const CharCodeIndex* index = nullptr);
 
-// Display text (CP932) of message `item`; Failure only over the 4096-byte
-// limit.
+// Display text (CP932) of message `item`; Failure only for an item that does
+// not exist.
 Result<std::string> decodeMessageText(const CharTables& tables, std::span<const RomBlock> records, int item,
                                       std::span<const RomBlock> names);
 

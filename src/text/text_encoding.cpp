@@ -143,13 +143,20 @@ public:
     // character (counted from `base`) when `offsets` is given, and where the
     // first bytes that are not UTF-8 stand (in the result) and what they are.
     std::vector<std::uint8_t> cp932OfText(std::span<const std::uint8_t> utf8, std::size_t base,
-                                          std::vector<std::size_t>* offsets,
+                                          std::vector<std::uint32_t>* offsets,
                                           std::optional<std::size_t>* firstBad = nullptr,
                                           std::string* badBytes = nullptr) {
         std::vector<std::uint8_t> out;
         out.reserve(utf8.size());
+        if (offsets) offsets->reserve(offsets->size() + utf8.size());
         std::size_t at = 0;
         while (at < utf8.size()) {
+            if (utf8[at] < 0x80) {  // most of a file's bytes
+                out.push_back(utf8[at]);
+                if (offsets) offsets->push_back(static_cast<std::uint32_t>(base + at));
+                ++at;
+                continue;
+            }
             const std::size_t length = utf8SequenceLength(utf8, at);
             std::string_view bytes;
             if (length == 1) {
@@ -166,7 +173,7 @@ public:
                 bytes = table_.cp932Of(pointOf(utf8, at, length));
             }
             out.insert(out.end(), bytes.begin(), bytes.end());
-            if (offsets) offsets->insert(offsets->end(), bytes.size(), base + at);
+            if (offsets) offsets->insert(offsets->end(), bytes.size(), static_cast<std::uint32_t>(base + at));
             at += std::max<std::size_t>(length, 1);
         }
         return out;
@@ -275,6 +282,10 @@ bool readsAsUtf8(std::span<const std::uint8_t> bytes) {
     std::size_t multiByte = 0;
     std::size_t bad = 0;
     for (std::size_t at = 0; at < bytes.size();) {
+        if (bytes[at] < 0x80) {
+            ++at;
+            continue;
+        }
         const std::size_t length = utf8SequenceLength(bytes, at);
         if (length == 0) {
             ++bad;

@@ -41,7 +41,7 @@ struct ExchangeText {
     // offset in it of the character that gave each byte of `cp932`, and one
     // more entry, its size. Empty for a CP932 file, whose offsets are its own.
     std::vector<std::uint8_t> utf8;
-    std::vector<std::size_t> sourceOffsets;
+    std::vector<std::uint32_t> sourceOffsets;  // files the program reads are far below 4 GB
     // Where in `cp932` the first sequence that is not Unicode stands, and
     // its bytes as the file holds them.
     std::optional<std::size_t> firstBadSequence;

@@ -63,7 +63,7 @@ Utf8CodeTable::Cp932Form Utf8CodeTable::workOutCp932(std::uint32_t point) const 
     return {1, {static_cast<char>(*code), 0}};
 }
 
-std::string_view Utf8CodeTable::cp932Of(std::uint32_t point) {
+std::string_view Utf8CodeTable::workedOutCp932(std::uint32_t point) {
     if (point >= kPlaneSize) return "\xFF\xFF";  // CP932 has nothing past the first plane
     Cp932Form& form = byPoint_[point];
     if (form.length == 0) form = workOutCp932(point);

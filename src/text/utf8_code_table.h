@@ -26,7 +26,12 @@ public:
     explicit Utf8CodeTable(const CharCodeIndex& index);
 
     // The CP932 bytes of Unicode point `point` (one or two bytes).
-    std::string_view cp932Of(std::uint32_t point);
+    std::string_view cp932Of(std::uint32_t point) {
+        if (point < byPoint_.size() && byPoint_[point].length != 0) {
+            return {byPoint_[point].bytes.data(), byPoint_[point].length};
+        }
+        return workedOutCp932(point);
+    }
 
     // The UTF-8 of one CP932 character (one byte from 0x80 on, or a lead byte
     // and the next), when reading that UTF-8 back gives the same bytes.
@@ -44,6 +49,7 @@ private:
     static constexpr std::uint8_t kNoForm = 0xFF;
 
     Cp932Form workOutCp932(std::uint32_t point) const;
+    std::string_view workedOutCp932(std::uint32_t point);
     Utf8Form workOutUtf8(std::uint32_t code);
 
     const CharCodeIndex& index_;

@@ -87,7 +87,7 @@ TEST_F(InputFiles, InputsThatAreNoRegularFilesAreRefusedAtOnce) {
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     // A face file whose palette files are FIFOs: the import reaches them too.
     {
-        std::ofstream(dir / "faces.fig", std::ios::binary) << "x";
+        writeSparseFile(dir / "faces.fig", 163840);
         ASSERT_EQ(::mkfifo((dir / "faces00.pal").c_str(), 0600), 0);
     }
     // A change script that names a FIFO for its IPS patch.
@@ -99,7 +99,7 @@ TEST_F(InputFiles, InputsThatAreNoRegularFilesAreRefusedAtOnce) {
 #else
     // A face file whose first palette file is a folder.
     {
-        std::ofstream(dir / "faces.fig", std::ios::binary) << "x";
+        writeSparseFile(dir / "faces.fig", 163840);
         fs::create_directory(dir / "faces00.pal");
     }
     {

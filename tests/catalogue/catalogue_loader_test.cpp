@@ -229,20 +229,20 @@ void nameOverTheLimit(RomImage& rom) {
 
 const Refusal kRefusals[] = {
     {"a unit graphic pointer before the image", unitPointerBeforeTheImage,
-     "ユニットグラフィック 12 のポインタ 00 80 00 はROMの外を指しています"},
+     "ユニットグラフィック C（12）のポインタ 00 80 00 はROMの外を指しています"},
     {"a face pointer before the image", facePointerBeforeTheImage,
-     "顔グラフィック 0 のポインタ 34 12 80 はROMの外を指しています"},
+     "顔グラフィック 0（0）のポインタ 34 12 80 はROMの外を指しています"},
     {"the last message's pointer before the image", messagePointerBeforeTheImage,
-     "メッセージ 5606 のポインタ FF FF 7F はROMの外を指しています"},
+     "メッセージ 15E6（5606）のポインタ FF FF 7F はROMの外を指しています"},
     {"a message running off the image", messageRunningOffTheImage,
-     "メッセージ 7 のデータが壊れています（圧縮データがROMの範囲外にあります）"},
+     "メッセージ 7（7）のデータが壊れています（圧縮データがROMの範囲外にあります）"},
     {"a face running off the image", faceRunningOffTheImage,
-     "顔グラフィック 0 のデータが壊れています（圧縮データがROMの範囲外にあります）"},
+     "顔グラフィック 0（0）のデータが壊れています（圧縮データがROMの範囲外にあります）"},
     {"a unit graphic running off the image", unitRunningOffTheImage,
-     "ユニットグラフィック 4 のデータが壊れています（圧縮データがROMの範囲外にあります）"},
+     "ユニットグラフィック 4（4）のデータが壊れています（圧縮データがROMの範囲外にあります）"},
     {"a message header over the limit", messageHeaderOverTheLimit,
-     "メッセージ 9 のデータが壊れています（展開後のデータが4096バイトを超えています）"},
-    {"a name over the limit", nameOverTheLimit, "名前 5 のデータが壊れています（", true},
+     "メッセージ 9（9）のデータが壊れています（展開後のデータが4096バイトを超えています）"},
+    {"a name over the limit", nameOverTheLimit, "名前 5（5）のデータが壊れています（", true},
 };
 
 TEST(CatalogueLoader, RefusesDamagedImagesNamingTheItem) {
@@ -316,7 +316,7 @@ protected:
         messageHeaderOverTheLimit(bad);
         platform.putFile("bad.smc", fileBytes(bad));
     }
-    const std::string refusal = ("メッセージ 9 のデータが壊れています（展開後のデータが4096バイトを超えています）");
+    const std::string refusal = ("メッセージ 9（9）のデータが壊れています（展開後のデータが4096バイトを超えています）");
     ScriptedPlatform platform;
 };
 

@@ -792,7 +792,7 @@ TEST(MeasureFill, TellsWhichAreaWouldRefuseTheSave) {
               ("容量が足りません（名前: 必要 " + std::to_string(names) + " バイト、空き 27699 バイト、" +
                          std::to_string(names - 27699) +
                          " バイト超過）（顔グラフィック・ユニットグラフィック・テキストの空き領域: 必要 " +
-                         std::to_string(shared) + " バイト、空き 842707 バイト、テキスト 7 の 36864 "
+                         std::to_string(shared) + " バイト、空き 842707 バイト、テキスト 7（7）の 36864 "
                          "バイトなど 2 件が入る場所がありません）"));
 }
 
@@ -834,22 +834,22 @@ TEST(RomWriter, ARefusalForLackOfRoomTellsTheAreaItsFiguresAndTheItemThatFitsNow
              resizeAll(s.catalogue.nameBlocks, 0);
              s.catalogue.nameBlocks[0].packed.assign(17000, 0x22);
          },
-         "容量が足りません（名前: 必要 {needed} バイト、空き 27699 バイト、名前 0 の 17001 バイトが入る場所がありません）",
-         "not enough room (names: {needed} bytes needed, room for 27699; name 0 of 17001 bytes fits nowhere)"},
+         "容量が足りません（名前: 必要 {needed} バイト、空き 27699 バイト、名前 0（0）の 17001 バイトが入る場所がありません）",
+         "not enough room (names: {needed} bytes needed, room for 27699; name 0 (0) of 17001 bytes fits nowhere)"},
         {"palettes",
          [](EditorState& s) { s.catalogue.paletteBlocks[1255].packed.resize(s.catalogue.paletteBlocks[1255].packed.size() + 30254); },
          "容量が足りません（パレット: 必要 {needed} バイト、空き 30254 バイト、{over} バイト超過）",
          "not enough room (palettes: {needed} bytes needed, room for 30254, {over} bytes over)"},
         {"shared", [](EditorState& s) { s.catalogue.textBlocks()[5].packed.assign(0x8001, 0x01); },
          "容量が足りません（顔グラフィック・ユニットグラフィック・テキストの空き領域: 必要 {needed} バイト、空き 842707 "
-         "バイト、テキスト 5 の 32769 バイトが入る場所がありません）",
+         "バイト、テキスト 5（5）の 32769 バイトが入る場所がありません）",
          "not enough room (free regions of faces, unit graphics and messages: {needed} bytes needed, room for "
-         "842707; message 5 of 32769 bytes fits nowhere)"},
+         "842707; message 5 (5) of 32769 bytes fits nowhere)"},
         {"shared", [](EditorState& s) { s.catalogue.faceBlocks()[3].packed.assign(0x8001, 0x01); },
          "容量が足りません（顔グラフィック・ユニットグラフィック・テキストの空き領域: 必要 {needed} バイト、空き 842707 "
-         "バイト、顔グラフィック 3 の 32769 バイトが入る場所がありません）",
+         "バイト、顔グラフィック 3（3）の 32769 バイトが入る場所がありません）",
          "not enough room (free regions of faces, unit graphics and messages: {needed} bytes needed, room for "
-         "842707; face graphic 3 of 32769 bytes fits nowhere)"},
+         "842707; face graphic 3 (3) of 32769 bytes fits nowhere)"},
         {"shared", [](EditorState& s) { resizeAll(s.catalogue.unitBlocks(), 150); },
          "容量が足りません（顔グラフィック・ユニットグラフィック・テキストの空き領域: 必要 {needed} バイト、空き 842707 "
          "バイト、{over} バイト超過）",

@@ -115,8 +115,7 @@ struct UncreatableCase {
     Operation operation;
     std::string answer;
     std::string failing;
-    std::vector<std::string> written;     // by then, before the failing one
-    std::vector<std::string> notWritten;  // the failing one and those after it
+    std::vector<std::string> notWritten;  // every file of the export: it writes all or none
 };
 
 std::vector<std::string> numberedFiles(const char* format, int from, int to) {
@@ -126,32 +125,32 @@ std::vector<std::string> numberedFiles(const char* format, int from, int to) {
 }
 
 std::vector<UncreatableCase> uncreatableCases() {
+    std::vector<std::string> faceFiles = numberedFiles("faces%02X.pal", 0, kFaceCount);
+    faceFiles.insert(faceFiles.begin(), {"faces.fig", "faces.dat"});
+    const std::vector<std::string> unitFiles = {"units.fig", "units.dat", "units.pal"};
     return {
-        {"faceTiles", Operation::ExportFaceGraphics, "faces.fig", "faces.fig", {}, {"faces.fig", "faces.dat", "faces00.pal"}},
-        {"faceTable", Operation::ExportFaceGraphics, "faces.fig", "faces.dat", {"faces.fig"}, {"faces.dat", "faces00.pal"}},
-        {"facePalette", Operation::ExportFaceGraphics, "faces.fig", "faces28.pal", numberedFiles("faces%02X.pal", 0, 40),
-         numberedFiles("faces%02X.pal", 40, kFaceCount)},
-        {"unitTiles", Operation::ExportUnitGraphics, "units.fig", "units.fig", {}, {"units.fig", "units.dat", "units.pal"}},
-        {"unitTable", Operation::ExportUnitGraphics, "units.fig", "units.dat", {"units.fig"}, {"units.dat", "units.pal"}},
-        {"unitPalette", Operation::ExportUnitGraphics, "units.fig", "units.pal", {"units.fig", "units.dat"}, {"units.pal"}},
-        {"faceBitmap", Operation::ExportFaceBitmap, "locked.bmp", "locked.bmp", {}, {"locked.bmp"}},
-        {"event", Operation::ExportEvents, "ev.vev", "ev7.vev", numberedFiles("ev%d.vev", 0, 7),
-         numberedFiles("ev%d.vev", 7, kEventCount)},
-        {"nameList", Operation::ExportNameList, "locked.txt", "locked.txt", {}, {"locked.txt"}},
-        {"messageFile", Operation::ExportMessageTexts, "locked.txt", "locked.txt", {}, {"locked.txt"}},
-        {"charTable", Operation::ExportCharTable, "locked.tbl", "locked.tbl", {}, {"locked.tbl"}},
+        {"faceTiles", Operation::ExportFaceGraphics, "faces.fig", "faces.fig", faceFiles},
+        {"faceTable", Operation::ExportFaceGraphics, "faces.fig", "faces.dat", faceFiles},
+        {"facePalette", Operation::ExportFaceGraphics, "faces.fig", "faces28.pal", faceFiles},
+        {"unitTiles", Operation::ExportUnitGraphics, "units.fig", "units.fig", unitFiles},
+        {"unitTable", Operation::ExportUnitGraphics, "units.fig", "units.dat", unitFiles},
+        {"unitPalette", Operation::ExportUnitGraphics, "units.fig", "units.pal", unitFiles},
+        {"faceBitmap", Operation::ExportFaceBitmap, "locked.bmp", "locked.bmp", {"locked.bmp"}},
+        {"event", Operation::ExportEvents, "ev.vev", "ev7.vev", numberedFiles("ev%d.vev", 0, kEventCount)},
+        {"nameList", Operation::ExportNameList, "locked.txt", "locked.txt", {"locked.txt"}},
+        {"messageFile", Operation::ExportMessageTexts, "locked.txt", "locked.txt", {"locked.txt"}},
+        {"charTable", Operation::ExportCharTable, "locked.tbl", "locked.tbl", {"locked.tbl"}},
     };
 }
 
 class UncreatableOutput : public CommandCase<UncreatableCase> {};
 
-TEST_P(UncreatableOutput, IsReportedOnceByNameAndEndsTheExport) {
+TEST_P(UncreatableOutput, IsReportedOnceByNameAndNoFileOfTheExportIsWritten) {
     const UncreatableCase& c = GetParam();
     platform.failCreating(kFolder / c.failing);
     platform.answer(kFolder / c.answer);
     ASSERT_TRUE(runOperation(c.operation, state, platform));
     EXPECT_EQ(platform.messages(), std::vector<std::string>{c.failing + ("に書き込めませんでした")});
-    for (const std::string& name : c.written) EXPECT_TRUE(written(name)) << name;
     for (const std::string& name : c.notWritten) EXPECT_FALSE(written(name)) << name;
     EXPECT_TRUE(unchanged());
 }

@@ -108,7 +108,7 @@ TEST_F(EventExport, ExistingEventFilesAreOverwrittenWithoutAQuestion) {
     EXPECT_EQ(platform.saveRequests().size(), 1u);
 }
 
-TEST_F(EventExport, ABrokenEventIsReportedAndStopsTheExport) {
+TEST_F(EventExport, ABrokenEventIsReportedAndNoEventIsWritten) {
     struct Case {
         int event;
         LoromPointer pointer;
@@ -131,8 +131,8 @@ TEST_F(EventExport, ABrokenEventIsReportedAndStopsTheExport) {
         ASSERT_EQ(local.messages().size(), 1u) << c.event;
         const std::string expectedStart = formatText(("イベント %d のデータが壊れています（"), c.event);
         EXPECT_EQ(local.messages()[0].rfind(expectedStart, 0), 0u) << local.messages()[0];
-        for (int k = 0; k < c.event; ++k) EXPECT_NE(local.file(folder / formatText("ev%d.vev", k)), nullptr);
-        EXPECT_EQ(local.file(folder / formatText("ev%d.vev", c.event)), nullptr);
+        // The export writes every file or none.
+        for (int k = 0; k < kEventCount; ++k) EXPECT_EQ(local.file(folder / formatText("ev%d.vev", k)), nullptr) << k;
     }
 }
 

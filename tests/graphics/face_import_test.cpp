@@ -106,7 +106,7 @@ TEST_F(FaceImport, EditedTilesAndColoursArrive) {
     expectEveryRecordPacked();
 }
 
-TEST_F(FaceImport, AMissingPaletteFileKeepsEveryPaletteAndNamesTheFile) {
+TEST_F(FaceImport, AMissingPaletteFileChangesNothingAndNamesTheFile) {
     // A memory-only platform holding every exported file but faces57.pal.
     file("faces.fig")[0] ^= 0xFF;
     test::MemoryPlatform without;
@@ -116,45 +116,49 @@ TEST_F(FaceImport, AMissingPaletteFileKeepsEveryPaletteAndNamesTheFile) {
         without.platform.putFile(without / name.c_str(), *files.file(name.c_str()));
     }
     without.platform.putFile(without / "faces.fig", *files.file("faces.fig"));
-    const std::vector<RomBlock> palettesBefore = state->catalogue.paletteBlocks;
-    const std::uint8_t firstByte = face(0).unpacked[0];
+    const BlockCatalogue before = state->catalogue;
 
     without.platform.answer(without / "faces.fig");
     reportStatus(without.platform, importFaceGraphics(*state, without.platform));
     ASSERT_EQ(without.platform.messages().size(), 1u);
-    EXPECT_EQ(without.platform.messages()[0], ("faces57.palが読み込めません"));
-    EXPECT_EQ(face(0).unpacked[0], firstByte ^ 0xFF) << "the faces are replaced";
-    EXPECT_EQ(face(0).packed, referencePacking(state->rom, face(0), kFaceDictionaryBase));
-    EXPECT_TRUE(state->catalogue.paletteBlocks == palettesBefore) << "every palette is unchanged";
+    EXPECT_EQ(without.platform.messages()[0], "faces57.palが読み込めません");
+    EXPECT_TRUE(state->catalogue == before) << "neither the faces nor the palettes change";
 }
 
-TEST_F(FaceImport, ShortFilesKeepWhatTheyLack) {
-    auto& tiles = file("faces.fig");
-    tiles.resize(1000);
-    std::fill(tiles.begin(), tiles.end(), 0xEE);
-    auto& colours = file("faces00.pal");
-    colours.resize(3 * 5 + 1);  // entries 0 to 4 and the red of entry 5
-    std::fill(colours.begin(), colours.end(), 0xFF);
+TEST_F(FaceImport, FilesOfAnotherSizeAreRefusedAndChangeNothing) {
+    struct Case {
+        const char* file;
+        std::size_t size;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"faces.fig", 0, "faces.figは0バイトです（163840バイトでなければなりません）"},
+        {"faces.fig", 81920, "faces.figは81920バイトです（163840バイトでなければなりません）"},
+        {"faces.fig", 163841, "faces.figは163841バイトです（163840バイトでなければなりません）"},
+        {"faces9C.pal", 767, "faces9C.palは767バイトです（768バイトでなければなりません）"},
+        {"faces00.pal", 0, "faces00.palは0バイトです（768バイトでなければなりません）"},
+    };
     const BlockCatalogue before = state->catalogue;
-
-    importFrom("faces.fig");
-    EXPECT_TRUE(files.platform.messages().empty());
-    for (int b = 0; b < 768; ++b) ASSERT_EQ(face(0).unpacked[static_cast<std::size_t>(b)], 0xEE);
-    for (int b = 0; b < 768; ++b) {
-        ASSERT_EQ(face(1).unpacked[static_cast<std::size_t>(b)], b < 232 ? 0xEE : test::faceByte(1, b)) << b;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::uint8_t>& bytes = file(c.file);
+        const std::vector<std::uint8_t> good = bytes;
+        bytes.resize(c.size, 0x5A);
+        // An edit elsewhere must not land either.
+        file("faces.fig")[5] ^= 0x11;
+        const std::size_t shown = files.platform.messages().size();
+        importFrom("faces.fig");
+        ASSERT_EQ(files.platform.messages().size(), shown + 1);
+        EXPECT_EQ(files.platform.messages().back(), c.says);
+        EXPECT_TRUE(state->catalogue == before);
+        file("faces.fig")[5] ^= 0x11;
+        bytes = good;
     }
-    EXPECT_EQ(face(2).unpacked, before.catalogueRun2[2].unpacked);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(colourOf(palette(0), k), 0x7FFF) << k;
-    // Entry 5 gets its red from the file and keeps its green and blue.
-    const std::uint16_t old = test::paletteColour(0, 4);
-    EXPECT_EQ(colourOf(palette(0), 4), (old & 0x7FE0) | 0x1F);
-    for (int k = 5; k < 15; ++k) EXPECT_EQ(colourOf(palette(0), k), test::paletteColour(0, k)) << k;
-    expectEveryRecordPacked();
 }
 
 TEST(RepackFailure, NamesTheItemAndTheCodecsReason) {
     const std::string message = test::rendered(repackFailureMessage(MessageId::WhatPalette, 77, CodecError::InputTooLarge));
-    EXPECT_EQ(message, "パレット 77 を圧縮できません（" + test::rendered(codecErrorMessage(CodecError::InputTooLarge)) + "）");
+    EXPECT_EQ(message, "パレット 4D（77）を圧縮できません（" + test::rendered(codecErrorMessage(CodecError::InputTooLarge)) + "）");
 }
 
 }  // namespace

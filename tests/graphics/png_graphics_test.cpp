@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
@@ -188,8 +191,6 @@ TEST_F(PngGraphics, APaletteEditChangesThatColourOnly) {
     const EditorState before = state;
     auto image = indexed(faceFileName(7));
     image.palette[16 * 2 + 3] = Rgb{0xF8, 0x08, 0x00};  // colour 3 of sub-palette 2
-    image.palette[16 * 5] = Rgb{1, 2, 3};               // no stored colour: ignored
-    image.palette[200] = Rgb{9, 9, 9};                  // the shared colours: ignored
     file(faceFileName(7)) = indexedPngFile(image);
     importFaces();
     expectNoMessage();
@@ -207,26 +208,6 @@ TEST_F(PngGraphics, APaletteEditChangesThatColourOnly) {
         }
     }
     EXPECT_TRUE(state.rom == before.rom);
-}
-
-TEST_F(PngGraphics, AShortPaletteKeepsTheColoursItLacks) {
-    exportAll();
-    const EditorState before = state;
-    auto image = indexed(faceFileName(9));
-    for (auto& n : image.pixels) n %= 3;
-    image.palette.resize(3);
-    image.palette[2] = Rgb{0, 0, 0xF8};
-    image.alpha.clear();
-    file(faceFileName(9)) = indexedPngFile(image);
-    importFaces();
-    expectNoMessage();
-    EXPECT_EQ(snesColourAt(palette(72).unpacked, 1), 0x7C00);
-    for (int k = 0; k < 15; ++k) {
-        if (k != 1) {
-            EXPECT_EQ(snesColourAt(palette(72).unpacked, k), snesColourAt(before.catalogue.paletteBlocks[72].unpacked, k));
-        }
-    }
-    for (int j = 73; j < 80; ++j) EXPECT_EQ(palette(j), before.catalogue.paletteBlocks[static_cast<std::size_t>(j)]);
 }
 
 // Face `i` drawn in its first palette as an RGB file, every pixel opaque.
@@ -290,13 +271,20 @@ TEST_F(PngGraphics, TruecolourAndGreyFilesOfAnIndependentWriterRead) {
             for (int x = 0; x < kFaceWidth; ++x) ASSERT_EQ(facePixel(face(5), x, y), (3 * x + 5 * y) % 16) << x << "," << y;
         }
     }
-    // An indexed file of another depth and a short palette.
+    // An indexed file of another depth and a short palette is read by
+    // colour: the writer's entries 0 to 3, (8k, 248 - 8k, 40k), are colour
+    // numbers 12 to 15 here, and the palettes stay.
+    for (int k = 0; k < 4; ++k) putSnesColour(palette(40).unpacked, 11u + k, static_cast<std::uint16_t>(k | (31 - k) << 5 | (5 * k) << 10));
+    palette(40).packed.clear();
+    ASSERT_EQ(packRunRef(state.rom, palette(40), kPaletteDictionaryBase, kPaletteBytes), CodecError::None);
+    const std::vector<RomBlock> palettesBefore = state.catalogue.paletteBlocks;
     file(faceFileName(5)) = fixture("indexed2.png");
     importFaces();
     expectNoMessage();
-    EXPECT_EQ(facePixel(face(5), 1, 0), 3);
-    // Entry 1 of the writer's palette, (8, 240, 40).
-    EXPECT_EQ(snesColourAt(palette(40).unpacked, 0), 1 | 30 << 5 | 5 << 10);
+    for (int y = 0; y < kFaceHeight; ++y) {
+        for (int x = 0; x < kFaceWidth; ++x) ASSERT_EQ(facePixel(face(5), x, y), 12 + (3 * x + 5 * y) % 16 % 4) << x << "," << y;
+    }
+    EXPECT_TRUE(state.catalogue.paletteBlocks == palettesBefore);
 }
 
 struct FaceRefusal {
@@ -340,13 +328,29 @@ INSTANTIATE_TEST_SUITE_P(
                         f = indexedPngFile(image);
                     },
                     "16×48"},
-        FaceRefusal{"IndexAbove15",
+        FaceRefusal{"EntryAbove15InNoColourOfTheFace",
                     [](std::vector<std::uint8_t>& f) {
                         IndexedImage image = readIndexed(f);
-                        image.pixels[4 * kFaceWidth + 3] = 16;
+                        // An entry of another sub-palette whose colour the first lacks.
+                        const auto inFirst = [&](Rgb rgb) {
+                            for (int n = 1; n < 16; ++n) {
+                                if (snesColourFromRgb(image.palette[static_cast<std::size_t>(n)]) == snesColourFromRgb(rgb)) return true;
+                            }
+                            return false;
+                        };
+                        int entry = 17;
+                        while (inFirst(image.palette[static_cast<std::size_t>(entry)])) ++entry;
+                        image.pixels[4 * kFaceWidth + 3] = static_cast<std::uint8_t>(entry);
                         f = indexedPngFile(image);
                     },
                     "(3, 4)"},
+        FaceRefusal{"EntryTheImportDoesNotTakeChanged",
+                    [](std::vector<std::uint8_t>& f) {
+                        IndexedImage image = readIndexed(f);
+                        image.palette[200] = Rgb{9, 9, 9};
+                        f = indexedPngFile(image);
+                    },
+                    "パレットの200番は(9, 9, 9)"},
         FaceRefusal{"ColourNotInPalette",
                     [](std::vector<std::uint8_t>& f) {
                         IndexedImage image = readIndexed(f);
@@ -407,8 +411,6 @@ TEST_F(PngGraphics, AUnitPixelEditChangesThatGraphicAndKeepsTheRegion) {
     auto& pixel = sheet.pixels[static_cast<std::size_t>((16 * 3 + 2) * kUnitSheetWidth + 16 * 4 + 9)];
     pixel = static_cast<std::uint8_t>(pixel == 7 ? 8 : 7);
     const int edited = pixel;
-    // The cells after the last graphic are not taken.
-    sheet.pixels.back() = 15;
     file("units.png") = indexedPngFile(sheet);
     importUnits();
     expectNoMessage();
@@ -437,7 +439,10 @@ TEST_F(PngGraphics, UnitSheetRefusalsChangeNothing) {
         std::vector<std::uint8_t> file;
         const char* says;
     };
+    IndexedImage unusedCell = indexed("units.png", kUnitSheetWidth, kUnitSheetHeight);
+    unusedCell.pixels[static_cast<std::size_t>(2950 * kUnitSheetWidth + 16 * 13 + 4)] = 3;  // cell 5901 (4, 6)
     const std::vector<Case> cases = {{indexedPngFile(sheet), "(11, 2959)"},
+                                     {indexedPngFile(unusedCell), "(212, 2950)：最後のユニットグラフィックの後の空きマス5901"},
                                      {indexedPngFile(small), "512×16"},
                                      {fixture("rgb8.png"), "512×2960"},
                                      {std::vector<std::uint8_t>(good.begin(), good.end() - 20), "読めません"}};
@@ -467,6 +472,261 @@ TEST_F(PngGraphics, TheFaceSheetIsTheBitmapsPicture) {
             const Rgb fromBitmap{bitmap[at + 2], bitmap[at + 1], bitmap[at]};
             ASSERT_EQ(image.pixels[static_cast<std::size_t>(y * kFaceBitmapWidth + x)], (Rgba{fromBitmap, 255})) << x << "," << y;
         }
+    }
+}
+
+// ---- Edits as everyday tools make them -------------------------------------
+
+// `image` as an editor that re-saves it writes it: a palette of the colours
+// its pixels use, in another order (last used first), entries of one colour
+// and alpha merged, transparency only where a pixel is transparent.
+IndexedImage reorderedLikeAnEditor(const IndexedImage& image) {
+    std::vector<Rgba> used;
+    std::vector<std::uint8_t> pixels;
+    for (const std::uint8_t entry : image.pixels) {
+        const std::uint8_t alpha = entry < image.alpha.size() ? image.alpha[entry] : std::uint8_t{255};
+        const Rgba colour{image.palette[entry], alpha};
+        if (std::find(used.begin(), used.end(), colour) == used.end()) used.push_back(colour);
+    }
+    std::reverse(used.begin(), used.end());
+    IndexedImage resaved{image.width, image.height, {}, {}, {}};
+    for (const Rgba& colour : used) resaved.palette.push_back(colour.rgb);
+    for (const std::uint8_t entry : image.pixels) {
+        const std::uint8_t alpha = entry < image.alpha.size() ? image.alpha[entry] : std::uint8_t{255};
+        const auto at = std::find(used.begin(), used.end(), Rgba{image.palette[entry], alpha}) - used.begin();
+        resaved.pixels.push_back(static_cast<std::uint8_t>(at));
+    }
+    for (std::size_t k = 0; k < used.size(); ++k) {
+        if (used[k].alpha != 255) {
+            resaved.alpha.resize(k + 1, 255);
+            resaved.alpha[k] = used[k].alpha;
+        }
+    }
+    return resaved;
+}
+
+// `image` drawn as a truecolour file with alpha.
+ColourImage inTruecolour(const IndexedImage& image) {
+    ColourImage colour{image.width, image.height, {}};
+    for (const std::uint8_t entry : image.pixels) {
+        const std::uint8_t alpha = entry < image.alpha.size() ? image.alpha[entry] : std::uint8_t{255};
+        colour.pixels.push_back(Rgba{image.palette[entry], alpha});
+    }
+    return colour;
+}
+
+// An 8-bit RGBA file of `image`, as a truecolour writer with alpha makes it.
+std::vector<std::uint8_t> rgbaFile(const ColourImage& image) {
+    std::vector<std::uint8_t> file = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    const auto chunk = [&](const char* kind, const std::vector<std::uint8_t>& body) {
+        const auto put32 = [&](std::uint32_t v) {
+            for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<std::uint8_t>(v >> shift));
+        };
+        put32(static_cast<std::uint32_t>(body.size()));
+        const std::size_t start = file.size();
+        file.insert(file.end(), kind, kind + 4);
+        file.insert(file.end(), body.begin(), body.end());
+        put32(static_cast<std::uint32_t>(::crc32(0, file.data() + start, static_cast<uInt>(file.size() - start))));
+    };
+    std::vector<std::uint8_t> header;
+    for (const int v : {image.width, image.height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<std::uint8_t>(v >> shift));
+    }
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    chunk("IHDR", header);
+    std::vector<std::uint8_t> rows;
+    for (int y = 0; y < image.height; ++y) {
+        rows.push_back(0);
+        for (int x = 0; x < image.width; ++x) {
+            const Rgba p = image.pixels[static_cast<std::size_t>(y * image.width + x)];
+            rows.insert(rows.end(), {p.rgb.red, p.rgb.green, p.rgb.blue, p.alpha});
+        }
+    }
+    uLongf size = ::compressBound(static_cast<uLong>(rows.size()));
+    std::vector<std::uint8_t> packed(size);
+    EXPECT_EQ(::compress(packed.data(), &size, rows.data(), static_cast<uLong>(rows.size())), Z_OK);
+    packed.resize(size);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return file;
+}
+
+// Face 3's number 6 takes the colour of its number 2, and some of its pixels
+// use each: one colour held twice by the sub-palette.
+constexpr int kEditedFace = 3;
+void holdOneColourTwice(EditorState& state) {
+    RomBlock& first = state.catalogue.paletteBlocks[8 * kEditedFace];
+    putSnesColour(first.unpacked, 5, snesColourAt(first.unpacked, 1));
+    RomBlock& face = state.catalogue.faceBlocks()[kEditedFace];
+    auto pixels = picturePixels(face.unpacked, kFaceTilesWide, kFaceTilesHigh);
+    for (int x = 0; x < 8; ++x) {
+        pixels[static_cast<std::size_t>(x)] = 2;
+        pixels[static_cast<std::size_t>(kFaceWidth + x)] = 6;
+    }
+    face.unpacked = pictureTiles(pixels, kFaceTilesWide, kFaceTilesHigh);
+    for (RomBlock* block : {&first, &face}) {
+        block->packed.clear();
+        const std::int32_t base = block == &face ? kFaceDictionaryBase : kPaletteDictionaryBase;
+        ASSERT_EQ(packRunRef(state.rom, *block, base, block->unpackedSize()), CodecError::None);
+    }
+}
+
+struct HostileEdit {
+    const char* label;
+    void (*prepare)(EditorState& state);                      // before the export; may be null
+    void (*edit)(PngGraphics& test, EditorState& expected);   // the files, and what the import must give
+    const char* refusal;  // UTF-8; null: the import gives `expected` exactly
+};
+
+void PrintTo(const HostileEdit& c, std::ostream* out) { *out << c.label; }
+
+class HostileEdits : public PngGraphics, public ::testing::WithParamInterface<HostileEdit> {
+public:
+    using PngGraphics::file;
+    using PngGraphics::indexed;
+};
+
+// Face 3's pixels (x, y) in [left, right] x [top, bottom] given colour number `number` in `expected`, repacked.
+void drawRectangle(EditorState& expected, int number) {
+    RomBlock& face = expected.catalogue.faceBlocks()[kEditedFace];
+    auto pixels = picturePixels(face.unpacked, kFaceTilesWide, kFaceTilesHigh);
+    for (int y = 6; y <= 30; ++y) {
+        for (int x = 4; x <= 19; ++x) pixels[static_cast<std::size_t>(y * kFaceWidth + x)] = static_cast<std::uint8_t>(number);
+    }
+    face.unpacked = pictureTiles(pixels, kFaceTilesWide, kFaceTilesHigh);
+    face.packed.clear();
+    ASSERT_EQ(packRunRef(expected.rom, face, kFaceDictionaryBase, kFaceBytes), CodecError::None);
+}
+
+TEST_P(HostileEdits, GiveExactlyTheirPixelsOrAreRefusedChangingNothing) {
+    if (GetParam().prepare) GetParam().prepare(state);
+    exportAll();
+    EditorState expected = state;
+    const EditorState before = state;
+    GetParam().edit(*this, expected);
+    importFaces();
+    importUnits();
+    if (GetParam().refusal) {
+        ASSERT_EQ(platform.messages().size(), 1u);
+        const std::string message = platform.messages()[0];
+        EXPECT_NE(message.find(GetParam().refusal), std::string::npos) << message;
+        expected = before;
+    } else {
+        expectNoMessage();
+    }
+    EXPECT_TRUE(state.catalogue == expected.catalogue);
+    EXPECT_TRUE(state.rom == expected.rom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileEdits,
+    ::testing::Values(
+        HostileEdit{"EveryPictureResavedWithAReorderedPalette", nullptr,
+                    [](PngGraphics& fixture, EditorState&) {
+                        auto& test = static_cast<HostileEdits&>(fixture);
+                        for (int i = 0; i < kFaceCount; ++i) {
+                            test.file(faceFileName(i)) = indexedPngFile(reorderedLikeAnEditor(test.indexed(faceFileName(i))));
+                        }
+                        test.file("units.png") = indexedPngFile(
+                            reorderedLikeAnEditor(test.indexed("units.png", kUnitSheetWidth, kUnitSheetHeight)));
+                    },
+                    nullptr},
+        HostileEdit{"ARectangleInTheFacesOwnColourOnAReorderedPalette", nullptr,
+                    [](PngGraphics& fixture, EditorState& expected) {
+                        auto& test = static_cast<HostileEdits&>(fixture);
+                        IndexedImage image = reorderedLikeAnEditor(test.indexed(faceFileName(kEditedFace)));
+                        // Colour number 13's colour, which no other number of the demo's face 3 shares.
+                        const Rgb colour = test.indexed(faceFileName(kEditedFace)).palette[13];
+                        image.palette.push_back(colour);
+                        for (int y = 6; y <= 30; ++y) {
+                            for (int x = 4; x <= 19; ++x) {
+                                image.pixels[static_cast<std::size_t>(y * kFaceWidth + x)] =
+                                    static_cast<std::uint8_t>(image.palette.size() - 1);
+                            }
+                        }
+                        test.file(faceFileName(kEditedFace)) = indexedPngFile(image);
+                        drawRectangle(expected, 13);
+                    },
+                    nullptr},
+        HostileEdit{"TruecolourWhereTheSubPaletteHoldsAColourTwice", holdOneColourTwice,
+                    [](PngGraphics& fixture, EditorState&) {
+                        auto& test = static_cast<HostileEdits&>(fixture);
+                        test.file(faceFileName(kEditedFace)) = rgbaFile(inTruecolour(test.indexed(faceFileName(kEditedFace))));
+                    },
+                    nullptr},
+        HostileEdit{"ReorderedWhereTheSubPaletteHoldsAColourTwice", holdOneColourTwice,
+                    [](PngGraphics& fixture, EditorState&) {
+                        auto& test = static_cast<HostileEdits&>(fixture);
+                        test.file(faceFileName(kEditedFace)) =
+                            indexedPngFile(reorderedLikeAnEditor(test.indexed(faceFileName(kEditedFace))));
+                    },
+                    nullptr},
+        HostileEdit{"APixelDrawnAnewInAColourHeldTwice", holdOneColourTwice,
+                    [](PngGraphics& fixture, EditorState&) {
+                        auto& test = static_cast<HostileEdits&>(fixture);
+                        ColourImage image = inTruecolour(test.indexed(faceFileName(kEditedFace)));
+                        image.pixels[static_cast<std::size_t>(40 * kFaceWidth + 9)] = image.pixels[0];
+                        test.file(faceFileName(kEditedFace)) = rgbaFile(image);
+                    },
+                    "faces03.pngの画素(9, 40)：色"},
+        HostileEdit{"AColourTheSubPaletteLacksOnAReorderedPalette", nullptr,
+                    [](PngGraphics& fixture, EditorState&) {
+                        auto& test = static_cast<HostileEdits&>(fixture);
+                        IndexedImage image = reorderedLikeAnEditor(test.indexed(faceFileName(kEditedFace)));
+                        image.palette.push_back(Rgb{1, 250, 3});
+                        image.pixels[static_cast<std::size_t>(2 * kFaceWidth + 1)] = static_cast<std::uint8_t>(image.palette.size() - 1);
+                        test.file(faceFileName(kEditedFace)) = indexedPngFile(image);
+                    },
+                    "faces03.pngの画素(1, 2)：色(1, 250, 3)がパレットになく、画像のパレットの順が書き出したときと違います"},
+        HostileEdit{"AWholePaletteReordered", nullptr,
+                    [](PngGraphics& fixture, EditorState&) {
+                        auto& test = static_cast<HostileEdits&>(fixture);
+                        IndexedImage image = test.indexed(faceFileName(kEditedFace));
+                        std::reverse(image.palette.begin(), image.palette.end());
+                        for (auto& entry : image.pixels) entry = static_cast<std::uint8_t>(255 - entry);
+                        test.file(faceFileName(kEditedFace)) = indexedPngFile(image);
+                    },
+                    "faces03.pngのパレットの"},
+        HostileEdit{"AUnitSheetInTruecolour", nullptr,
+                    [](PngGraphics& fixture, EditorState&) {
+                        auto& test = static_cast<HostileEdits&>(fixture);
+                        test.file("units.png") = rgbaFile(inTruecolour(test.indexed("units.png", kUnitSheetWidth, kUnitSheetHeight)));
+                    },
+                    nullptr}),
+    [](const auto& param) { return std::string(param.param.label); });
+
+TEST_F(PngGraphics, AnExportNeverWritesOneOfItsFilesOverAnother) {
+    struct Case {
+        const char* chosen;
+        bool faces;
+        const char* companion;  // null: the export goes ahead
+    };
+#ifdef _WIN32
+    constexpr bool kFoldsCase = true;
+#else
+    constexpr bool kFoldsCase = false;
+#endif
+    const Case cases[] = {
+        {"x.dat", true, "x.dat"},
+        {"u.pal", false, "u.pal"},
+        {"u.dat", false, "u.dat"},
+        {"F.DAT", true, kFoldsCase ? "F.dat" : nullptr},
+        {"x00.pal", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        platform.answer(kFolder / c.chosen);
+        const Status status = c.faces ? exportFaceGraphics(state, platform) : exportUnitGraphics(state, platform);
+        if (!c.companion) {
+            EXPECT_TRUE(status.ok());
+            EXPECT_EQ(platform.file(kFolder / c.chosen)->size(), c.faces ? 163840u : 941056u);
+            continue;
+        }
+        ASSERT_FALSE(status.ok());
+        EXPECT_EQ(status.message(), std::string(c.chosen) + "を選ぶと、書き出す" + c.companion +
+                                                        "がそのファイルに上書きされます（別の拡張子、たとえば.figを選んでください）");
+        EXPECT_EQ(platform.file(kFolder / c.chosen), nullptr) << "nothing is written";
+        EXPECT_EQ(platform.file(kFolder / c.companion), nullptr);
     }
 }
 

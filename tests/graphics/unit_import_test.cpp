@@ -6,6 +6,8 @@
 #include "graphics/unit_graphics.h"
 #include "graphics_fixture.h"
 #include "support/test_support.h"
+#include "base/cp932.h"
+#include "base/messages.h"
 
 namespace zelm {
 namespace {
@@ -71,29 +73,28 @@ TEST_F(UnitImport, SlotsMapBackToTheirBlocksAndTheRegionGoesIntoTheImage) {
     expectEveryUnitPacked();
 }
 
-TEST_F(UnitImport, AShortFileKeepsWhatItLacks) {
-    auto& bytes = file();
-    bytes.assign(185856 + 128 + 10, 0xCC);  // the region, slot 0 and ten bytes of slot 1
-    importIt();
-    EXPECT_TRUE(files.platform.messages().empty());
-    for (int at = 0; at < 0x2D600; ++at) ASSERT_EQ(state->rom[0x1B8000 + at], 0xCC);
-    EXPECT_EQ(unit(0).unpacked, std::vector<std::uint8_t>(128, 0xCC));
-    for (int b = 0; b < 128; ++b) {
-        ASSERT_EQ(unit(2).unpacked[static_cast<std::size_t>(b)], b < 10 ? 0xCC : test::unitByte(2, b)) << b;
-    }
-    for (int b = 0; b < 128; ++b) ASSERT_EQ(unit(1).unpacked[static_cast<std::size_t>(b)], test::unitByte(1, b));
-    expectEveryUnitPacked();
-}
-
-TEST_F(UnitImport, AFileThatEndsInsideTheRegionKeepsTheRestOfItAndEveryRecord) {
-    const RomImage before = state->rom;
-    const std::vector<RomBlock> unitsBefore(state->catalogue.unitBlocks().begin(), state->catalogue.unitBlocks().end());
-    file().assign(1000, 0xCC);
-    importIt();
-    EXPECT_TRUE(files.platform.messages().empty());
-    for (int at = 0; at < 0x2D600; ++at) ASSERT_EQ(state->rom[0x1B8000 + at], at < 1000 ? 0xCC : before[0x1B8000 + at]) << at;
-    for (std::size_t k = 0; k < unitsBefore.size(); ++k) {
-        ASSERT_EQ(state->catalogue.unitBlocks()[k].unpacked, unitsBefore[k].unpacked) << k;
+TEST_F(UnitImport, AFileOfAnotherSizeIsRefusedAndChangesNothing) {
+    const RomImage romBefore = state->rom;
+    const BlockCatalogue before = state->catalogue;
+    const std::vector<std::uint8_t> good = file();
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        long long size;
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {std::vector<std::uint8_t>(good.begin() + 185856, good.end()), 941056 - 185856},  // without the region
+        {std::vector<std::uint8_t>(good.begin(), good.end() - 1), 941055},
+        {std::vector<std::uint8_t>(941057, 0xCC), 941057},
+    };
+    for (const Case& c : cases) {
+        file() = c.bytes;
+        importIt();
+        ASSERT_FALSE(files.platform.messages().empty());
+        EXPECT_EQ(files.platform.messages().back(),
+                  formatText("units.figは%lldバイトです（941056バイトでなければなりません）", c.size));
+        EXPECT_TRUE(state->rom == romBefore) << c.size;
+        EXPECT_TRUE(state->catalogue == before) << c.size;
     }
 }
 

@@ -54,7 +54,7 @@ TEST(SampleCommand, ARefusedImageEndsABatchRunWithStatusOne) {
     }
     const test::BatchRun run = test::runZelm({"run", (dir / "bad.smc").string(), "--save", (dir / "saved.smc").string()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "ユニットグラフィック 12 のポインタ 00 80 00 はROMの外を指しています\n");
+    EXPECT_EQ(run.errors, "ユニットグラフィック C（12）のポインタ 00 80 00 はROMの外を指しています\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "saved.smc"));
 }
 

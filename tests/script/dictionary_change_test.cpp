@@ -65,7 +65,7 @@ TEST_F(DictionaryChange, APatchWhoseRepackingFailsChangesNothing) {
     expected[0x202] = 3;
     const Status status = run(";;IPSパッチ @@first.ips @@window.ips ;;終了");
     ASSERT_FALSE(status.ok());
-    EXPECT_TRUE(status.message().starts_with("メッセージ 0 ")) << status.message();
+    EXPECT_TRUE(status.message().starts_with("メッセージ 0（0）")) << status.message();
     EXPECT_TRUE(std::equal(expected.bytes().begin(), expected.bytes().end(), state.rom.bytes().begin()))
         << "the first patch stays, nothing of the second";
     EXPECT_EQ(state.catalogue, before) << "no record was re-packed";

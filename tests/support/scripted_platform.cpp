@@ -148,4 +148,25 @@ FileStatus ScriptedPlatform::writeFileAtomically(const std::filesystem::path& pa
     return written;
 }
 
+FileStatus ScriptedPlatform::writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed) {
+    bool inMemory = memoryOnly_;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        failed = i;
+        if (isUnwritable(files[i].path)) return FileErrorKind::CannotWrite;
+        inMemory = inMemory || memoryFiles_.count(keyOf(files[i].path)) > 0;
+    }
+    if (inMemory) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            failed = i;
+            if (FileStatus written = writeFileAtomically(files[i].path, files[i].bytes); !written) return written;
+        }
+        return fileWritten();
+    }
+    FileStatus written = writeFilesWhole(files, failed, disk_);
+    if (written && disk_.bytesUntilFull) {
+        for (const WholeFile& file : files) *disk_.bytesUntilFull -= file.bytes.size();
+    }
+    return written;
+}
+
 }  // namespace zelm

@@ -197,7 +197,7 @@ TEST_F(MessageFile, AnEncoderFailureEndsTheImportAtThatEntry) {
     const auto before = texts()[1];
     const ImportOutcome outcome = importFirstEntries("##No.00 00\nあ//\r\n\r##No.00 01\n鬱//\r\n\r##No.00 02\nい//\r\n\r");
     ASSERT_FALSE(outcome.status);
-    EXPECT_EQ(outcome.status.message(), ("鬱は使用できません（バイト 9F 54、テキスト 1、位置 11）"));
+    EXPECT_EQ(outcome.status.message(), ("鬱は使用できません（バイト 9F 54、テキスト1（1）、位置 11）"));
     EXPECT_EQ(outcome.itemsImported, 1);
     EXPECT_EQ(codes(0), Codes{0x22});
     EXPECT_EQ(texts()[1], before);
@@ -215,8 +215,8 @@ TEST_F(MessageFile, AnEntryEndsOnlyAtItsEndMark) {
     };
     const Case cases[] = {
         {test::sjis("##No.00 00\nあ//\r\n\r##No.00 01\nＹｅｓ/Ｎｏ//\r\n\r") + whole.substr(whole.find("##No.00 02")), 1,
-         "テキスト1に半角の/が一つだけあります（文の終わりは//、文中の／は全角で書きます）"},
-        {whole.substr(0, whole.size() - 5), kTextCount - 1, "テキスト5606の終わりの//がありません"},
+         "テキスト1（1）に半角の/が一つだけあります（文の終わりは//、文中の／は全角で書きます）"},
+        {whole.substr(0, whole.size() - 5), kTextCount - 1, "テキスト15E6（5606）の終わりの//がありません"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -286,15 +286,42 @@ TEST_F(MessageFileCommands, ExportWritesTheFileAndImportReadsItBack) {
     EXPECT_EQ(codes(5), (Codes{0x2B, 0x2D}));
 }
 
-TEST_F(MessageFileCommands, AMessageTooLongToShowIsReportedAndNoFileIsWritten) {
-    texts()[2].unpacked.assign(2100, 0x22);  // 4200 bytes of display text
+TEST_F(MessageFileCommands, EveryStoredMessageExportsAndReadsBackWhateverItsNamesShow) {
+    // Name 1 grows to 100 characters; message 2 references it 20 times and
+    // so shows as 4,200 bytes and more. Messages 3 and 4 show control codes
+    // and names past the last one as escapes.
+    std::string longName;
+    for (int k = 0; k < 100; ++k) longName += "ほ";
+    ASSERT_TRUE(encodeNameString(state.charTables, state.catalogue.nameBlocks, 1, bytesOf(longName + "\r\n")));
+    texts()[2].unpacked.clear();
+    for (int k = 0; k < 20; ++k) texts()[2].unpacked.insert(texts()[2].unpacked.end(), {0xF0, 0x01, 0x22});
     const auto shown = decodeMessageText(state.charTables, texts(), 2, state.catalogue.nameBlocks);
-    ASSERT_FALSE(shown);
-    platform.putFile("/texts/old.txt", {'o', 'l', 'd'});
-    platform.answer("/texts/old.txt");
+    ASSERT_TRUE(shown);
+    EXPECT_GT(shown->size(), 4200u);
+    const BlockCatalogue before = state.catalogue;
+
+    platform.answer("/texts/all.txt");
     reportStatus(platform, exportMessageTexts(state, platform));
-    EXPECT_EQ(platform.messages(), std::vector<std::string>{shown.message()});
-    EXPECT_EQ(*platform.file("/texts/old.txt"), (Codes{'o', 'l', 'd'})) << "an existing file is left as it was";
+    ASSERT_TRUE(platform.messages().empty()) << platform.messages().front();
+    platform.answer("/texts/all.txt");
+    reportStatus(platform, importMessageTexts(state, platform));
+    EXPECT_TRUE(platform.messages().empty());
+    for (int i = 0; i < kTextCount; ++i) ASSERT_EQ(codes(i), before.textBlocks()[static_cast<std::size_t>(i)].unpacked) << i;
+}
+
+TEST_F(MessageFileCommands, AMessageWhoseOwnTextRunsOverTheLimitIsRefused) {
+    // 4106 bytes of its own text (the reference counts 10) besides the name it shows.
+    std::string entry = "##No.00 00\n[F0 01:(";
+    for (int k = 0; k < 3000; ++k) entry += "ほ";
+    entry += ")]";
+    for (int k = 0; k < 2048; ++k) entry += "ん";
+    const BlockCatalogue before = state.catalogue;
+    const ImportOutcome refused = importFirstEntries(entry + "//\r\n\r");
+    ASSERT_FALSE(refused.status.ok());
+    EXPECT_EQ(refused.status.message(), "テキスト0（0）の文字列が4096バイトを超えています");
+    EXPECT_TRUE(state.catalogue == before);
+    entry.resize(entry.size() - 3 * 6);  // six characters fewer: 4094 bytes of its own
+    EXPECT_TRUE(importFirstEntries(entry + "//\r\n\r").status.ok());
 }
 
 // The dialogs, a cancel, a file that cannot be created or read: in

@@ -207,7 +207,7 @@ TEST_F(NameList, ANameHoldingALineBreakKeepsItsLine) {
 TEST_F(NameList, AnEncoderFailureEndsTheImportAtThatName) {
     const ImportOutcome outcome = importFirstLines("[F0 00] あ\r\n[F0 01] い\r\n[F0 02] 鬱\r\n[F0 03] う\r\n");
     ASSERT_FALSE(outcome.status);
-    EXPECT_EQ(outcome.status.message(), ("鬱は使用できません（名前 2、バイト 9F 54）"));
+    EXPECT_EQ(outcome.status.message(), ("鬱は使用できません（名前2（2）、バイト 9F 54）"));
     EXPECT_EQ(outcome.itemsImported, 2);
     EXPECT_EQ(text(1), test::sjis("い"));
     EXPECT_EQ(text(2), test::sjis("まえ")) << "the failing name keeps its text";

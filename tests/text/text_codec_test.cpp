@@ -229,34 +229,34 @@ TEST_F(NameCodec, FailuresNameTheTextAndKeepTheRecord) {
         std::string message;  // UTF-8
     };
     const Case cases[] = {
-        {"鬱\r\n", 12, "鬱は使用できません（名前 12、バイト 9F 54）"},
-        {"あ鬱い\r\n", 3, "鬱は使用できません（名前 3、バイト 9F 54）"},
+        {"鬱\r\n", 12, "鬱は使用できません（名前C（12）、バイト 9F 54）"},
+        {"あ鬱い\r\n", 3, "鬱は使用できません（名前3（3）、バイト 9F 54）"},
         {"(王)\r\n", 0, "(王)は使用できません"},
         {"(主人公\r\n)\r\n", 0, "(主人公)は使用できません"},  // no ")" on its line
         {"(旗", 0, "(旗)は使用できません"},
         // A refusal names the failing character alone, never with the byte
         // after it; a byte that is no whole character shows as <HH>.
-        {"[F0 00]\r\n", 2, "[は使用できません（名前 2、バイト 5B）"},   // "[" has no meaning in names
-        {"/\r\n", 2, "/は使用できません（名前 2、バイト 2F）。／と書きます"},
-        {"ｱ\n", 4, "ｱは使用できません（名前 4、バイト B1）。アと書きます"},           // half-width katakana
-        {"A", 5, "Aは使用できません（名前 5、バイト 41）。Ａと書きます"},                  // a single byte at the end of the data
+        {"[F0 00]\r\n", 2, "[は使用できません（名前2（2）、バイト 5B）"},   // "[" has no meaning in names
+        {"/\r\n", 2, "/は使用できません（名前2（2）、バイト 2F）。／と書きます"},
+        {"ｱ\n", 4, "ｱは使用できません（名前4（4）、バイト B1）。アと書きます"},           // half-width katakana
+        {"A", 5, "Aは使用できません（名前5（5）、バイト 41）。Ａと書きます"},                  // a single byte at the end of the data
         // Codes that the stored zero after a name would cut or extend.
-        {"あ!00!い\r\n", 7, "名前7の符号00は名前の終わりと重なるため使用できません"},
-        {"?00 41?\r\n", 8, "名前8の符号00は名前の終わりと重なるため使用できません"},
-        {"あ!01!\r\n", 9, "名前9の符号01は名前の終わりと重なるため使用できません"},
-        {"!18!\n", 9, "名前9の符号18は名前の終わりと重なるため使用できません"},
+        {"あ!00!い\r\n", 7, "名前7（7）の符号00は名前の終わりと重なるため使用できません"},
+        {"?00 41?\r\n", 8, "名前8（8）の符号00は名前の終わりと重なるため使用できません"},
+        {"あ!01!\r\n", 9, "名前9（9）の符号01は名前の終わりと重なるため使用できません"},
+        {"!18!\n", 9, "名前9（9）の符号18は名前の終わりと重なるため使用できません"},
         // Escapes that are not exactly !HH! or ?HH HH?.
-        {"?zz 05?\n", 1, "名前1の「?zz 05?」は!HH!、?HH HH?の形ではありません"},
-        {"!xy!\n", 1, "名前1の「!xy!」は!HH!、?HH HH?の形ではありません"},
-        {"!1G!\n", 1, "名前1の「!1G!」は!HH!、?HH HH?の形ではありません"},
-        {"?1 5?\n", 1, "名前1の「?1 5?」は!HH!、?HH HH?の形ではありません"},
-        {"? 1A 5?\n", 1, "名前1の「? 1A 5?」は!HH!、?HH HH?の形ではありません"},
-        {"?114 5?\n", 1, "名前1の「?114 5?」は!HH!、?HH HH?の形ではありません"},
-        {"ほんと?ええ\r\n", 1, "名前1の「?ええ」は!HH!、?HH HH?の形ではありません"},
-        {"!11", 1, "名前1の「!11」は!HH!、?HH HH?の形ではありません"},
-        {"!5D\r\n", 1, "名前1の「!5D」は!HH!、?HH HH?の形ではありません"},
-        {"?14 05\r\n", 1, "名前1の「?14 05」は!HH!、?HH HH?の形ではありません"},
-        {"?14\n[F0 01] ", 1, "名前1の「?14」は!HH!、?HH HH?の形ではありません"},
+        {"?zz 05?\n", 1, "名前1（1）の「?zz 05?」は!HH!、?HH HH?の形ではありません"},
+        {"!xy!\n", 1, "名前1（1）の「!xy!」は!HH!、?HH HH?の形ではありません"},
+        {"!1G!\n", 1, "名前1（1）の「!1G!」は!HH!、?HH HH?の形ではありません"},
+        {"?1 5?\n", 1, "名前1（1）の「?1 5?」は!HH!、?HH HH?の形ではありません"},
+        {"? 1A 5?\n", 1, "名前1（1）の「? 1A 5?」は!HH!、?HH HH?の形ではありません"},
+        {"?114 5?\n", 1, "名前1（1）の「?114 5?」は!HH!、?HH HH?の形ではありません"},
+        {"ほんと?ええ\r\n", 1, "名前1（1）の「?ええ」は!HH!、?HH HH?の形ではありません"},
+        {"!11", 1, "名前1（1）の「!11」は!HH!、?HH HH?の形ではありません"},
+        {"!5D\r\n", 1, "名前1（1）の「!5D」は!HH!、?HH HH?の形ではありません"},
+        {"?14 05\r\n", 1, "名前1（1）の「?14 05」は!HH!、?HH HH?の形ではありません"},
+        {"?14\n[F0 01] ", 1, "名前1（1）の「?14」は!HH!、?HH HH?の形ではありません"},
     };
     for (const Case& c : cases) {
         std::vector<RomBlock> names(20);
@@ -286,7 +286,7 @@ TEST_F(NameCodec, TextOverTheWorkingLimitIsRefused) {
     const std::string over = kana + sjis("ああ") + "!11!\r\n";  // 4096 bytes of text
     auto tooLong = encodeNameString(tables, names, 1, spanOf(over));
     ASSERT_FALSE(tooLong.ok());
-    EXPECT_EQ(tooLong.message(), "名前1の文字列が4096バイトを超えています");
+    EXPECT_EQ(tooLong.message(), "名前1（1）の文字列が4096バイトを超えています");
     EXPECT_EQ(names[1], before);
 }
 
@@ -308,7 +308,7 @@ TEST_F(NameCodec, CodesThatWouldShowOverTheWorkingLimitAreRefused) {
     text += "!1D!" + sjis("あ");
     auto refused = encodeNameString(tables, names, 1, spanOf(text + "\r\n"));
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.message(), "名前1の文字列が4096バイトを超えています");
+    EXPECT_EQ(refused.message(), "名前1（1）の文字列が4096バイトを超えています");
     EXPECT_EQ(names[1], before);
 }
 
@@ -319,7 +319,7 @@ TEST_F(NameCodec, AZeroByteInsideAnEscapeIsRefused) {
     const std::string line = std::string("?1[]") + '\0' + sjis("あ") + "\r\n";
     auto refused = encodeNameString(tables, names, 1, spanOf(line));
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.message(), "名前1の「?1[]<00>あ」は!HH!、?HH HH?の形ではありません");
+    EXPECT_EQ(refused.message(), "名前1（1）の「?1[]<00>あ」は!HH!、?HH HH?の形ではありません");
     EXPECT_EQ(names[1], before);
 }
 
@@ -333,12 +333,12 @@ TEST_F(NameCodec, RefusalsShowBytesThatAreNoCharacterAsHex) {
     };
     const std::string header = kHeader;
     const Case cases[] = {
-        {"\x82\r\n", false, "<82>は使用できません（名前 6、バイト 82）"},
-        {"\x1B\r\n", false, "<1B>は使用できません（名前 6、バイト 1B）"},
+        {"\x82\r\n", false, "<82>は使用できません（名前6（6）、バイト 82）"},
+        {"\x1B\r\n", false, "<1B>は使用できません（名前6（6）、バイト 1B）"},
         {"(\x97\xE2\x82)\n", false, "(冷<82>)は使用できません"},
-        {"!1\x82\r\n", false, "名前6の「!1<82>」は!HH!、?HH HH?の形ではありません"},
-        {header + "\x82\x41\x82//", true, "<82>は使用できません（バイト 82、テキスト 6、位置 11）"},
-        {header + "\x81\x40\x7F//", true, "<7F>は使用できません（バイト 7F、テキスト 6、位置 13）"},
+        {"!1\x82\r\n", false, "名前6（6）の「!1<82>」は!HH!、?HH HH?の形ではありません"},
+        {header + "\x82\x41\x82//", true, "<82>は使用できません（バイト 82、テキスト6（6）、位置 11）"},
+        {header + "\x81\x40\x7F//", true, "<7F>は使用できません（バイト 7F、テキスト6（6）、位置 13）"},
     };
     for (const Case& c : cases) {
         std::vector<RomBlock> records(7);
@@ -460,16 +460,14 @@ TEST_F(MessageCodec, ReferencesToNamesReadNothingOutsideTheNames) {
     EXPECT_EQ(shown(*text), "[F0 02:(あ)][F0 03:()]");
 }
 
-TEST_F(MessageCodec, DecodingOverTheWorkingLimitIsAFailure) {
-    Bytes codes(1023, 0x11);
+TEST_F(MessageCodec, DecodingHasNoLimitOfItsOwn) {
+    // 1026 codes that show as 4102 bytes: the codes are within their limit,
+    // so the message shows whole.
+    Bytes codes(1025, 0x11);
     codes.insert(codes.end(), {0x00, 0x41});
-    auto fits = decode(codes);  // 4092 + 2 bytes
-    ASSERT_TRUE(fits.ok());
-    EXPECT_EQ(fits->size(), 4094u);
-    codes.push_back(0x11);
-    auto tooLong = decode(codes);
-    ASSERT_FALSE(tooLong.ok());
-    EXPECT_EQ(tooLong.message(), "テキスト1の文字列が4096バイトを超えています");
+    auto shownWhole = decode(codes);
+    ASSERT_TRUE(shownWhole.ok());
+    EXPECT_EQ(shownWhole->size(), 4102u);
 
     std::vector<RomBlock> texts(1);
     EXPECT_FALSE(decodeMessageText(tables, texts, 1, names).ok()) << "no such item";
@@ -513,27 +511,27 @@ TEST_F(MessageCodec, EncodingFailuresNameTheText) {
         std::string message;  // UTF-8
     };
     const Case cases[] = {
-        {"##No.00 05\n鬱//", 5, "鬱は使用できません（バイト 9F 54、テキスト 5、位置 11）"},
-        {"##No.00 05\r\nあい鬱//", 5, "鬱は使用できません（バイト 9F 54、テキスト 5、位置 16）"},
+        {"##No.00 05\n鬱//", 5, "鬱は使用できません（バイト 9F 54、テキスト5（5）、位置 11）"},
+        {"##No.00 05\r\nあい鬱//", 5, "鬱は使用できません（バイト 9F 54、テキスト5（5）、位置 16）"},
         {"##No.00 00\n(王)//", 0, "(王)は使用できません"},
         {"##No.00 00\n(主人公//", 0, "(主人公)は使用できません"},   // no ")" before the end mark
         {"##No.00 00\n(冷や汗\r\n)//", 0, "(冷や汗<0D><0A>)は使用できません"},
-        {"##No.00 00\nAB//", 7, "Aは使用できません（バイト 41、テキスト 7、位置 11）。Ａと書きます"},  // the character alone
+        {"##No.00 00\nAB//", 7, "Aは使用できません（バイト 41、テキスト7（7）、位置 11）。Ａと書きます"},  // the character alone
         {"##No.00 00\n[F1 0A:(アルス//", 0, "[F1 0A:(アルスの「)]」がありません"},
         // A message ends only at "//": a lone "/" or the end of the data is refused.
-        {"##No.00 03\nＹｅｓ/Ｎｏ//", 3, "テキスト3に半角の/が一つだけあります（文の終わりは//、文中の／は全角で書きます）"},
-        {"##No.00 03\nあ/", 3, "テキスト3に半角の/が一つだけあります（文の終わりは//、文中の／は全角で書きます）"},
-        {"##No.00 03\nあ", 3, "テキスト3の終わりの//がありません"},
-        {"##No.00 03", 3, "テキスト3の終わりの//がありません"},
-        {"##No.00 03\n\r", 3, "テキスト3の終わりの//がありません"},
+        {"##No.00 03\nＹｅｓ/Ｎｏ//", 3, "テキスト3（3）に半角の/が一つだけあります（文の終わりは//、文中の／は全角で書きます）"},
+        {"##No.00 03\nあ/", 3, "テキスト3（3）に半角の/が一つだけあります（文の終わりは//、文中の／は全角で書きます）"},
+        {"##No.00 03\nあ", 3, "テキスト3（3）の終わりの//がありません"},
+        {"##No.00 03", 3, "テキスト3（3）の終わりの//がありません"},
+        {"##No.00 03\n\r", 3, "テキスト3（3）の終わりの//がありません"},
         // Escapes that are not exactly !HH!, ?HH HH? or [FH HH:(...)].
-        {"##No.00 04\n?zz 05?//", 4, "テキスト4の「?zz 05?」は!HH!、?HH HH?、[FH HH:(名前)]の形ではありません"},
-        {"##No.00 04\n本当?はい//", 4, "テキスト4の「?はい//」は!HH!、?HH HH?、[FH HH:(名前)]の形ではありません"},
-        {"##No.00 04\n!1G!あ//", 4, "テキスト4の「!1G!」は!HH!、?HH HH?、[FH HH:(名前)]の形ではありません"},
-        {"##No.00 04\n?1 5?//", 4, "テキスト4の「?1 5?//」は!HH!、?HH HH?、[FH HH:(名前)]の形ではありません"},
-        {"##No.00 04\n[F1 0A(アルス)]//", 4, "テキスト4の「[F1 0A(ア」は!HH!、?HH HH?、[FH HH:(名前)]の形ではありません"},
-        {"##No.00 04\n[F10A:(アルス)]//", 4, "テキスト4の「[F10A:(ア」は!HH!、?HH HH?、[FH HH:(名前)]の形ではありません"},
-        {"##No.00 04\n[G1 0A:()]//", 4, "テキスト4の「[G1 0A:(」は!HH!、?HH HH?、[FH HH:(名前)]の形ではありません"},
+        {"##No.00 04\n?zz 05?//", 4, "テキスト4（4）の「?zz 05?」は!HH!、?HH HH?、[FH HH:(名前)]の形ではありません"},
+        {"##No.00 04\n本当?はい//", 4, "テキスト4（4）の「?はい//」は!HH!、?HH HH?、[FH HH:(名前)]の形ではありません"},
+        {"##No.00 04\n!1G!あ//", 4, "テキスト4（4）の「!1G!」は!HH!、?HH HH?、[FH HH:(名前)]の形ではありません"},
+        {"##No.00 04\n?1 5?//", 4, "テキスト4（4）の「?1 5?//」は!HH!、?HH HH?、[FH HH:(名前)]の形ではありません"},
+        {"##No.00 04\n[F1 0A(アルス)]//", 4, "テキスト4（4）の「[F1 0A(ア」は!HH!、?HH HH?、[FH HH:(名前)]の形ではありません"},
+        {"##No.00 04\n[F10A:(アルス)]//", 4, "テキスト4（4）の「[F10A:(ア」は!HH!、?HH HH?、[FH HH:(名前)]の形ではありません"},
+        {"##No.00 04\n[G1 0A:()]//", 4, "テキスト4（4）の「[G1 0A:(」は!HH!、?HH HH?、[FH HH:(名前)]の形ではありません"},
     };
     for (const Case& c : cases) {
         const std::string text = sjis(c.text);
@@ -550,7 +548,7 @@ TEST_F(MessageCodec, TextOverTheWorkingLimitIsRefused) {
     text += "!11!//";  // 4098 bytes of text
     auto tooLong = encodeMessageCodes(tables, 9, spanOf(text));
     ASSERT_FALSE(tooLong.ok());
-    EXPECT_EQ(tooLong.message(), "テキスト9の文字列が4096バイトを超えています");
+    EXPECT_EQ(tooLong.message(), "テキスト9（9）の文字列が4096バイトを超えています");
 
     text = kHeader + text.substr(kHeader.size(), 4094) + "\n//";  // 4095 bytes
     auto fits = encodeMessageCodes(tables, 9, spanOf(text));
