@@ -1,7 +1,10 @@
 # What `cmake --install` puts where, and the packages CPack makes of it:
 #   Linux:   zelm (and zelm-dialog beside it, which zelm starts), a desktop
 #            entry and the icon; `cpack -G DEB` makes a .deb for Debian.
-#   Windows: zelm.exe alone (statically linked); `cpack -G ZIP` makes a .zip.
+#   Windows: zelm.exe (the desktop, and batch runs), its console twin
+#            zelm.com, a read-me for Windows users and the licence where the
+#            project has one (all statically linked: no DLL); `cpack -G ZIP`
+#            makes a .zip.
 include(GNUInstallDirs)
 
 # On Windows the program lies at the top of its folder (and of the .zip).
@@ -13,6 +16,18 @@ endif()
 install(TARGETS zelm RUNTIME DESTINATION ${ZELM_PROGRAM_DIR})
 if(TARGET zelm-dialog)
   install(TARGETS zelm-dialog RUNTIME DESTINATION ${ZELM_PROGRAM_DIR})
+endif()
+if(TARGET zelm_console)
+  install(TARGETS zelm_console RUNTIME DESTINATION ${ZELM_PROGRAM_DIR})
+endif()
+if(WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt DESTINATION ${ZELM_PROGRAM_DIR})
+  foreach(licence LICENSE LICENSE.txt COPYING)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${licence})
+      install(FILES ${PROJECT_SOURCE_DIR}/${licence} DESTINATION ${ZELM_PROGRAM_DIR} RENAME LICENSE.txt)
+      break()
+    endif()
+  endforeach()
 endif()
 if(UNIX AND NOT APPLE)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/zelm.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Draws the program's icon (a cartridge with a "Z" label) at 32 x 32 and
-16 x 16 pixels as 16-colour indexed PNG files.
+16 x 16 pixels as 16-colour indexed PNG files, and as the Windows icon file
+that holds both pictures (16 colours each, the clear background masked).
 
-    tools/make_icons.py [OUTPUT_FOLDER]     (default: src/app/resources)
+    tools/make_icons.py [PNG_FOLDER [ICO_FOLDER]]
+        (default: src/app/resources and src/win32/resources)
 
 The pictures are drawn here from rectangles and lines, so the files can be
 made again at any time; the build uses the committed PNG files.
@@ -102,12 +104,45 @@ def png_bytes(picture):
             + chunk(b"IEND", b""))
 
 
+def ico_bytes(pictures):
+    """An .ico of 4-bit pictures: each a bottom-up DIB of twice its height
+    (the colours, then the 1-bit mask that leaves the background clear)."""
+    images = []
+    for picture in pictures:
+        size = picture.size
+        info = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 4, 0, 0, 0, 0, 16, 0)
+        palette = b"".join(bytes((b, g, r, 0)) for r, g, b in PALETTE)
+        colours = bytearray()
+        mask = bytearray()
+        mask_row = ((size + 31) // 32) * 4
+        for row in reversed(picture.pixels):
+            line = bytearray((row[x] << 4) | row[x + 1] for x in range(0, size, 2))
+            colours += line + bytes((-len(line)) % 4)
+            bits = bytearray(mask_row)
+            for x, colour in enumerate(row):
+                if colour == CLEAR:
+                    bits[x // 8] |= 0x80 >> (x % 8)
+            mask += bits
+        images.append((size, info + palette + bytes(colours) + bytes(mask)))
+    out = bytearray(struct.pack("<HHH", 0, 1, len(images)))
+    offset = 6 + 16 * len(images)
+    for size, data in images:
+        out += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(data), offset)
+        offset += len(data)
+    for _, data in images:
+        out += data
+    return bytes(out)
+
+
 def main():
     root = pathlib.Path(__file__).resolve().parent.parent
     folder = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else root / "src/app/resources"
     folder.mkdir(parents=True, exist_ok=True)
     for size in (32, 16):
         (folder / f"icon-{size}.png").write_bytes(png_bytes(cartridge(size)))
+    ico_folder = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else root / "src/win32/resources"
+    ico_folder.mkdir(parents=True, exist_ok=True)
+    (ico_folder / "zelm.ico").write_bytes(ico_bytes([cartridge(32), cartridge(16)]))
 
 
 if __name__ == "__main__":

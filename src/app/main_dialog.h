@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/unsaved_changes.h"
+#include "commands/unsaved_changes.h"
 #include "commands/dispatch.h"
 #include "platform/platform.h"
 #include "catalogue/editor_state.h"

@@ -1,5 +1,7 @@
 #include "base/messages.h"
 
+#include "base/system_language.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -209,6 +211,12 @@ constexpr MessageEntry kMessageTable[] = {
     {MessageId::ViewerUnitUnderPointer, "ユニットグラフィック %04X（%d）", "Unit graphic %04X (%d)"},
     {MessageId::ViewerRoomFigures, "%lld / %lld バイト", "%lld of %lld bytes"},
     {MessageId::ViewerSharedTotal, "合計 %lld / %lld バイト（%d%%）", "together %lld of %lld bytes (%d%%)"},
+    {MessageId::FileTypeNameListUtf8, "名前リスト(UTF-8)", "Name list, UTF-8"},
+    {MessageId::FileTypeNameListUtf8Bom, "名前リスト(UTF-8 BOM付き)", "Name list, UTF-8 with BOM"},
+    {MessageId::FileTypeMessagesUtf8, "テキスト集(UTF-8)", "Message texts, UTF-8"},
+    {MessageId::FileTypeMessagesUtf8Bom, "テキスト集(UTF-8 BOM付き)", "Message texts, UTF-8 with BOM"},
+    {MessageId::FileTypeBpsPatch, "BPSパッチ", "BPS patch"},
+    {MessageId::FileTypeIpsPatch, "IPSパッチ", "IPS patch"},
     {MessageId::UnsavedBeforeQuit, "保存していない変更があります。終了する前に保存しますか？",
      "Some changes have not been saved. Save them before quitting?"},
     {MessageId::UnsavedBeforeReload, "保存していない変更があります。再読込の前に保存しますか？",
@@ -364,8 +372,13 @@ Language languageFromSettings(const char* zelmLang, const char* lcAll, const cha
 }
 
 Language chosenLanguage() {
-    return languageFromSettings(std::getenv("ZELM_LANG"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
-                                std::getenv("LANG"));
+    const char* zelmLang = std::getenv("ZELM_LANG");
+    // Windows sets no locale variables (those a process sees there come from
+    // elsewhere, a POSIX shell or Wine): its user's UI language stands in for them.
+    if (const std::optional<Language> system = systemUiLanguage()) {
+        return languageFromSettings(zelmLang, *system == Language::Japanese ? "ja" : "en", nullptr, nullptr);
+    }
+    return languageFromSettings(zelmLang, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 
 std::string messageFormat(MessageId id, Language language) {

@@ -7,7 +7,8 @@
 // The language comes from the environment each time a text is asked for:
 // ZELM_LANG=ja|en when set, else the first of LC_ALL, LC_MESSAGES and LANG
 // that is set and not empty: a value starting with "ja" gives Japanese,
-// anything else English. Exchange files, script keywords and file-dialog
+// anything else English. On Windows the user's UI language takes the place
+// of those variables. Exchange files, script keywords and file-dialog
 // filters are never translated and do not come from here.
 
 #include <cstddef>

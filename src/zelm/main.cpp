@@ -1,6 +1,7 @@
 // The one command users type: a batch subcommand, or the desktop dialog. The
 // dialog is the executable zelm-dialog next to this one, so that batch runs
-// and `zelm info` load no toolkit at all.
+// and `zelm info` load no toolkit at all. On Windows the desktop is part of
+// zelm.exe itself, in the system's own windows (src/win32).
 
 #include <iostream>
 #include <string>
@@ -11,6 +12,11 @@
 #include "platform/display_check.h"
 #include "base/messages.h"
 #include "platform/process_memory.h"
+
+#ifdef ZELM_WITH_WIN32_DESKTOP
+#include "win32/console_output.h"
+#include "win32/desktop.h"
+#endif
 
 #ifdef ZELM_WITH_GUI
 #include <filesystem>
@@ -103,6 +109,16 @@ int main(int argc, char** argv) {
     std::vector<const char*> utf8Argv;
     for (const std::string& argument : arguments) utf8Argv.push_back(argument.c_str());
     const int utf8Argc = static_cast<int>(utf8Argv.size());
+#ifdef ZELM_WITH_WIN32_DESKTOP
+    if (zelm::isBatchInvocation(utf8Argc, utf8Argv.data())) {
+        // zelm.exe is a window program: its batch runs write to the console of
+        // whoever started it, where its output was not sent elsewhere.
+        zelm::ConsoleOutput console(true);
+        const zelm::BatchEnd end = zelm::exitChecksForLeaks() ? zelm::BatchEnd::FreeState : zelm::BatchEnd::ProcessEnds;
+        return zelm::runBatch(utf8Argc, utf8Argv.data(), console.out(), console.errors(), end);
+    }
+    return zelm::runWin32Desktop(arguments);
+#endif
     const zelm::Utf8Console console;
     if (zelm::isBatchInvocation(utf8Argc, utf8Argv.data())) {
         const zelm::BatchEnd end = zelm::exitChecksForLeaks() ? zelm::BatchEnd::FreeState : zelm::BatchEnd::ProcessEnds;

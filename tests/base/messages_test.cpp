@@ -40,6 +40,9 @@ TEST(Language, TheOverrideThenTheFirstLocaleVariableThatIsSetChooses) {
     }
 }
 
+// Windows takes the user's UI language in place of the locale variables
+// (tests/win32 checks that there).
+#ifndef _WIN32
 TEST(Language, TheEnvironmentChoosesTheTextsOfTheSharedMessages) {
     const test::ScopedEnvironment noOverride("ZELM_LANG", nullptr);
     const test::ScopedEnvironment noAll("LC_ALL", nullptr);
@@ -59,6 +62,7 @@ TEST(Language, TheEnvironmentChoosesTheTextsOfTheSharedMessages) {
         EXPECT_EQ(test::rendered(notEnoughRoomMessage()), "容量が足りません");
     }
 }
+#endif
 
 TEST(Language, EveryTextHasBothFormsWithTheSameValues) {
     for (int i = 0; i < static_cast<int>(MessageId::Count_); ++i) {

@@ -1,5 +1,5 @@
 #pragma once
-// What the dialog asks about before the program ends: changes that imports
+// What a desktop front end asks about before the program ends: changes that imports
 // and scripts made since the image was last loaded, saved or reloaded.
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/unsaved_changes.h"
+#include "commands/unsaved_changes.h"
 
 #include <algorithm>
 
