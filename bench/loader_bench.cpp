@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/batch_platform.h"
+#include "platform/file_access.h"
 #include "catalogue/catalogue_loader.h"
 #include "catalogue/rom_file.h"
 #include "sample/sample_image.h"
@@ -37,11 +37,10 @@ void openRomFromFile(benchmark::State& state) {
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(rom.data()), rom.size());
     }
-    std::ostringstream errors;
-    BatchPlatform platform(errors);
+    FileAccess files;
     for (auto _ : state) {
         EditorState editor;
-        if (!openRom(editor, platform, path)) state.SkipWithError("the demo image does not open");
+        if (!openRom(editor, files, path)) state.SkipWithError("the demo image does not open");
         benchmark::DoNotOptimize(editor);
     }
     std::filesystem::remove(path);

@@ -9,7 +9,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "commands/category_commands.h"
+#include "front/dispatch.h"
+#include "commands/operations.h"
 #include "support/scripted_platform.h"
 #include "catalogue/catalogue_loader.h"
 #include "base/char_tables.h"
@@ -81,7 +82,7 @@ void BM_SaveRomToMemory(benchmark::State& run) {
     platform.setMemoryOnly(true);
     for (auto _ : run) {
         platform.answer("/bench/saved.smc");
-        reportStatus(platform, saveRom(*state, platform));
+        reportStatus(platform, commandFor(Operation::SaveRom)(*state, platform));
     }
     if (!platform.messages().empty()) run.SkipWithError("the save reported a message");
 }
@@ -95,7 +96,7 @@ void BM_SaveRomToDisk(benchmark::State& run) {
     ScriptedPlatform platform;
     for (auto _ : run) {
         platform.answer(folder / "saved.smc");
-        reportStatus(platform, saveRom(*state, platform));
+        reportStatus(platform, commandFor(Operation::SaveRom)(*state, platform));
     }
     if (!platform.messages().empty()) run.SkipWithError("the save reported a message");
     std::error_code ignored;

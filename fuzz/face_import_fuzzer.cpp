@@ -4,7 +4,8 @@
 // leaves every face and palette consistent, and what it imported
 // saves and loads back whole, or the save is refused.
 
-#include "commands/category_commands.h"
+#include "front/dispatch.h"
+#include "commands/operations.h"
 #include "file_set_case.h"
 #include "graphics/face_graphics.h"
 #include "support/scripted_platform.h"
@@ -42,7 +43,7 @@ const std::vector<std::filesystem::path>& filePaths() {
     static const std::vector<std::filesystem::path> paths = [] {
         const ChosenFile chosen = chosenFileFromPath(kFolder / "faces.fig");
         std::vector<std::filesystem::path> made{chosen.fullPath};
-        for (int i = 0; i < kFaceCount; ++i) made.push_back(companionFile(chosen, facePaletteSuffix(i)));
+        for (int i = 0; i < kFaceCount; ++i) made.push_back(companionFile(chosen.fullPath, facePaletteSuffix(i)));
         return made;
     }();
     return paths;
@@ -69,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         // The face import changes no byte of the image: it may not even write there.
         const fuzz::GuardedImage guard(state.rom, base.rom, {});
-        reportStatus(platform, importFaceGraphics(state, platform));
+        reportStatus(platform, commandFor(Operation::ImportFaceGraphics)(state, platform));
     }
     require(platform.messages().size() <= 1, "an import reported more than once");
     // Files of their exported sizes, all there, import; anything else is refused.

@@ -1,13 +1,16 @@
 // The IPS command on arbitrary patch files. A patch is applied whole or not
-// at all: the command fails exactly when the patch cannot be read, and then
-// the image is as it was; otherwise the image holds every record, later ones
-// over earlier ones, and nothing else changed, and records packed against a
-// dictionary the patch wrote into still hold their contents. A patch made
-// from the two images turns the one into the other again. A file that does
-// not begin with "PATCH" is refused.
+// at all: a patch that cannot be read is refused, and so is one after which
+// an item no longer decodes; a refused patch changes nothing. Otherwise the
+// image holds every record, later ones over earlier ones, and nothing else
+// changed; every item keeps its contents (re-packed where the patch wrote
+// into its dictionary) or, where the patch wrote into its pointer or stream,
+// holds what the patched image holds there. A patch made from the two images
+// turns the one into the other again. A file that does not begin with
+// "PATCH" is refused.
 
 #include "support/scripted_platform.h"
 #include "script/change_script.h"
+#include "catalogue/catalogue_loader.h"
 #include "patch/ips_patch.h"
 #include "state_checks.h"
 #include "base/cp932.h"
@@ -27,33 +30,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform.setMemoryOnly(true);
     platform.putFile("/fuzz/patch.ips", {patch.begin(), patch.end()});
     const Status ran = runScript(state, platform, fuzz::bytesOfText(script), "/fuzz");
-    // A patch changes records only by re-packing those whose dictionary it
-    // wrote into: their contents stay, their streams fit the new bytes.
-    require(state.charTables == base.charTables, "a patch changed the tables");
-    if (fuzz::sameDictionaries(base.rom, state.rom)) {
-        require(state.catalogue == base.catalogue, "a patch changed a record");
-    } else {
-        const auto sameContents = [](const std::vector<RomBlock>& a, const std::vector<RomBlock>& b) {
-            return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                              [](const RomBlock& x, const RomBlock& y) { return x.unpacked == y.unpacked; });
-        };
-        require(sameContents(state.catalogue.catalogueRun2, base.catalogue.catalogueRun2) &&
-                    sameContents(state.catalogue.paletteBlocks, base.catalogue.paletteBlocks) &&
-                    state.catalogue.nameBlocks == base.catalogue.nameBlocks,
-                "a patch changed what a record holds");
-        fuzz::checkChangedRecords(run);
-    }
-
     const IpsParseResult parsed = parseIpsPatch(patch);
-    require(ran.ok() == parsed.ok(), "the command and the patch reader disagree");
+    require(state.charTables == base.charTables, "a patch changed the tables");
     static constexpr std::uint8_t kHeader[] = {'P', 'A', 'T', 'C', 'H'};
     const bool headed = patch.size() >= sizeof kHeader && std::equal(std::begin(kHeader), std::end(kHeader), patch.begin());
     if (!headed) require(!ran.ok(), "a file that does not begin with PATCH was applied");
-    if (!parsed.ok()) {
+    if (!parsed.ok()) require(!ran.ok(), "a patch the reader refuses was applied");
+    if (!ran.ok()) {
         require(!ran.message().empty(), "a refused patch without a message");
         require(state.rom == base.rom, "a refused patch changed the image");
+        require(state.catalogue == base.catalogue, "a refused patch changed a record");
         return 0;
     }
+
+    // Every item holds what it held, or what the patched image holds at it.
+    bool readAgain = false;
+    for (const LoadedCategory category : kLoadedCategories) {
+        const auto now = recordsOf(state.catalogue, category);
+        const auto was = recordsOf(base.catalogue, category);
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            if (now[i].unpacked == was[i].unpacked) continue;
+            RomBlock stored;
+            require(loadRecord(state.rom, state.charTables, category, static_cast<int>(i), stored).ok() &&
+                        stored.unpacked == now[i].unpacked,
+                    "a record holds neither its contents nor what the patched image holds");
+            readAgain = true;
+        }
+    }
+    if (!readAgain && !fuzz::sameDictionaries(base.rom, state.rom)) fuzz::checkChangedRecords(run);
+
     expected = base.rom;
     for (const IpsRecord& record : parsed.patch.records) {
         require(RomImage::contains(record.offset, record.length()), "a record outside the image");

@@ -8,7 +8,8 @@
 //   u8  face    which face's picture, modulo 157
 //   the PNG file to the end
 
-#include "commands/category_commands.h"
+#include "front/dispatch.h"
+#include "commands/operations.h"
 #include "fuzz_support.h"
 #include "graphics/face_graphics.h"
 #include "graphics/png_graphics.h"
@@ -52,14 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (unitSheet) {
         platform.putFile(kFolder / "units.png", file);
         platform.answer(kFolder / "units.png");
-        reportStatus(platform, importUnitGraphics(state, platform));
+        reportStatus(platform, commandFor(Operation::ImportUnitGraphics)(state, platform));
     } else {
         const ChosenFile chosen = chosenFileFromPath(kFolder / "faces.png");
         for (int i = 0; i < kFaceCount; ++i) {
-            platform.putFile(companionFile(chosen, facePngSuffix(i)), i == face ? file : exportedFaces()[static_cast<std::size_t>(i)]);
+            platform.putFile(companionFile(chosen.fullPath, facePngSuffix(i)), i == face ? file : exportedFaces()[static_cast<std::size_t>(i)]);
         }
         platform.answer(chosen.fullPath);
-        reportStatus(platform, importFaceGraphics(state, platform));
+        reportStatus(platform, commandFor(Operation::ImportFaceGraphics)(state, platform));
     }
     require(platform.messages().size() <= 1, "an import reported more than once");
     require(fuzz::sameBytes(state.rom.bytes(), base.rom.bytes()), "a PNG import changed the image");

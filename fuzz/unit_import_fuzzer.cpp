@@ -3,7 +3,8 @@
 // leaves every unit graphic consistent, and what it imported saves and loads
 // back whole, or the save is refused.
 
-#include "commands/category_commands.h"
+#include "front/dispatch.h"
+#include "commands/operations.h"
 #include "file_set_case.h"
 #include "graphics/unit_graphics.h"
 #include "support/scripted_platform.h"
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RomArea region{kUncompressedRegionOffset, kUncompressedRegionOffset + kUncompressedRegionBytes};
     {
         const fuzz::GuardedImage guard(state.rom, base.rom, region);
-        reportStatus(platform, importUnitGraphics(state, platform));
+        reportStatus(platform, commandFor(Operation::ImportUnitGraphics)(state, platform));
         require(guard.keptOutsideOpen(), "the unit import changed the image outside its region");
     }
     // A file of its exported size imports; a missing one or one of another size is refused.

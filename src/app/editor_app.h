@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "app/main_dialog.h"
-#include "platform/platform.h"
+#include "front/user_interface.h"
 #include "catalogue/editor_state.h"
 
 namespace zelm {

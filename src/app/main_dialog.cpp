@@ -25,7 +25,7 @@
 #include "app/ui_text.h"
 #include "base/messages.h"
 #include "catalogue/rom_file.h"
-#include "commands/file_dialogs.h"
+#include "front/file_dialogs.h"
 
 namespace zelm {
 namespace {

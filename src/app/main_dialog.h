@@ -10,9 +10,9 @@
 #include <functional>
 #include <optional>
 
-#include "commands/unsaved_changes.h"
-#include "commands/dispatch.h"
-#include "platform/platform.h"
+#include "front/unsaved_changes.h"
+#include "front/dispatch.h"
+#include "front/user_interface.h"
 #include "catalogue/editor_state.h"
 
 class QAction;

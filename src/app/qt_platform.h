@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "front/user_interface.h"
 
 namespace zelm {
 

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -16,13 +18,14 @@
 #include "base/messages.h"
 #include "catalogue/rom_file.h"
 #include "catalogue/rom_writer.h"
-#include "commands/dispatch.h"
+#include "batch/batch_reports.h"
 #include "commands/image_diff.h"
 #include "commands/info_command.h"
-#include "platform/batch_platform.h"
-#include "sample/sample_command.h"
+#include "commands/operations.h"
+#include "front/dispatch.h"
 #include "text/text_encoding.h"
 #include "platform/file_path.h"
+#include "platform/native_files.h"
 
 namespace zelm {
 namespace {
@@ -30,25 +33,10 @@ namespace {
 struct Step {
     Operation operation;
     std::string path;
-    int filterIndex = 0;  // the filter entry the answer stands for
+    TextEncoding encoding = TextEncoding::Cp932;  // a text export's
+    std::optional<SaveForm> saveForm;              // --save-patch: the patch its name asks for
     bool printsFill = false;  // `--info`: the fill report of the state at this step
 };
-
-const std::map<std::string, Operation>& exportKinds() {
-    static const std::map<std::string, Operation> kinds = {
-        {"faces", Operation::ExportFaceGraphics}, {"face-bmp", Operation::ExportFaceBitmap},
-        {"units", Operation::ExportUnitGraphics}, {"names", Operation::ExportNameList},
-        {"texts", Operation::ExportMessageTexts}, {"events", Operation::ExportEvents},
-        {"table", Operation::ExportCharTable}};
-    return kinds;
-}
-
-const std::map<std::string, Operation>& importKinds() {
-    static const std::map<std::string, Operation> kinds = {
-        {"faces", Operation::ImportFaceGraphics}, {"units", Operation::ImportUnitGraphics},
-        {"names", Operation::ImportNameList}, {"texts", Operation::ImportMessageTexts}};
-    return kinds;
-}
 
 // A text of the batch front end: the terminal takes UTF-8.
 std::string batchText(MessageId id) { return messageText(id); }
@@ -68,10 +56,6 @@ const std::map<std::string, TextEncoding>& encodingNames() {
     static const std::map<std::string, TextEncoding> names = {
         {"cp932", TextEncoding::Cp932}, {"utf-8", TextEncoding::Utf8}, {"utf-8-bom", TextEncoding::Utf8WithBom}};
     return names;
-}
-
-bool isTextExport(Operation operation) {
-    return operation == Operation::ExportNameList || operation == Operation::ExportMessageTexts;
 }
 
 // Puts the steps back in the order they were typed.
@@ -98,16 +82,12 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
             if (at + 1 >= results.size()) throw UsageError(batchText(MessageId::BatchNeedsKindAndPath, option->get_name()));
             const std::string kind = results.at(at);
             const std::string path = results.at(at + 1);
-            const auto& kinds = option == exportOption ? exportKinds() : importKinds();
-            auto found = kinds.find(kind);
-            if (found == kinds.end()) {
-                throw UsageError(batchText(MessageId::BatchUnknownKind, option->get_name(), kind));
-            }
-            const int filterIndex = isTextExport(found->second) ? filterIndexOf(encoding) : 0;
-            steps.push_back({found->second, path, filterIndex});
+            const auto found = option == exportOption ? exportOperationOf(kind) : importOperationOf(kind);
+            if (!found) throw UsageError(batchText(MessageId::BatchUnknownKind, option->get_name(), kind));
+            steps.push_back({*found, path, writesTextEncoding(*found) ? encoding : TextEncoding::Cp932, std::nullopt});
         } else {
             if (option == infoOption) {
-                steps.push_back({Operation::None, "", 0, true});
+                steps.push_back({Operation::None, "", TextEncoding::Cp932, std::nullopt, true});
                 continue;
             }
             const std::string path = results.at(at);
@@ -115,7 +95,7 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
                 // The save of --save, written as the patch its file name asks for.
                 const auto form = patchFormForPath(pathFromUtf8(path));
                 if (!form) throw UsageError(batchText(MessageId::BatchPatchExtension, path));
-                steps.push_back({Operation::SaveRom, path, filterIndexOf(*form)});
+                steps.push_back({Operation::SaveRom, path, TextEncoding::Cp932, form});
                 continue;
             }
             Operation operation = option == scriptOption   ? Operation::RunChangeScript
@@ -123,17 +103,40 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
                                   : option == reloadOption ? Operation::ReloadRom
                                                            : Operation::None;
             if (operation == Operation::None) continue;
-            steps.push_back({operation, path});
+            steps.push_back({operation, path, TextEncoding::Cp932, std::nullopt});
         }
     }
     return steps;
 }
 
+// Runs one step's operation on the file it names. A save writes the form its
+// name asks for (.bps, .ips), else the image.
+Status runStep(EditorState& state, FileAccess& files, const Step& step, const std::filesystem::path& path) {
+    OperationAnswer answer{path, step.encoding};
+    if (step.operation == Operation::SaveRom) {
+        answer.saveForm = step.saveForm ? *step.saveForm : patchFormForPath(path).value_or(SaveForm::Image);
+    }
+    return runOperationWith(step.operation, state, files, answer);
+}
+
+// The words of diff's --kind, from the table of kinds.
+std::vector<std::string> kindWordsOfDiff() {
+    std::vector<std::string> words;
+    for (DiffKind kind : allDiffKinds()) words.push_back(diffKindWord(kind));
+    return words;
+}
+
+// A message goes to standard error as UTF-8.
+void printMessage(std::ostream& errors, std::string_view message) {
+    errors << message << '\n';
+    errors.flush();
+}
+
 int runStepsOn(EditorState& state, const std::string& image, const std::vector<Step>& steps, std::ostream& out,
                std::ostream& errors) {
-    BatchPlatform platform(errors);
-    if (Status opened = openRom(state, platform, pathFromUtf8(image)); !opened) {
-        platform.messageBox(opened.message());
+    FileAccess files;
+    if (Status opened = openRom(state, files, pathFromUtf8(image)); !opened) {
+        printMessage(errors, opened.message());
         return 1;
     }
     for (const Step& step : steps) {
@@ -142,13 +145,16 @@ int runStepsOn(EditorState& state, const std::string& image, const std::vector<S
             out.flush();
             continue;
         }
-        platform.setAnswer(pathFromUtf8(step.path), step.filterIndex);
-        // The steps are never None: the command line makes none.
-        const Status status = commandFor(step.operation)(state, platform);
-        if (!status) platform.messageBox(status.message());
-        // A path that names no file is refused by the platform as the dialog's
-        // answer, which the command sees as a cancel: the platform reported it.
-        if (platform.failed()) return 1;
+        // A dialog never returns a path that names no file; the command line can.
+        const std::filesystem::path path = pathFromUtf8(step.path);
+        if (auto problem = pathProblem(path)) {
+            printMessage(errors, failureText(Failure{fileErrorMessage(*problem, utf8FromPath(path))}));
+            return 1;
+        }
+        if (Status status = runStep(state, files, step, chosenFileFromPath(path).fullPath); !status) {
+            printMessage(errors, status.message());
+            return 1;
+        }
     }
     return 0;
 }
@@ -156,7 +162,7 @@ int runStepsOn(EditorState& state, const std::string& image, const std::vector<S
 // Whether a step may write a patch, which starts from the bytes as loaded.
 bool writesPatch(const Step& step) {
     return step.operation == Operation::SaveRom &&
-           (patchFormForPath(pathFromUtf8(step.path)).has_value() || step.filterIndex != 0);
+           (patchFormForPath(pathFromUtf8(step.path)).has_value() || step.saveForm.has_value());
 }
 
 int runSteps(const std::string& image, const std::vector<Step>& steps, std::ostream& out, std::ostream& errors,
@@ -270,7 +276,7 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     diff->add_option("--kind", diffKindWords, batchText(MessageId::HelpDiffKind))
         ->type_name("KIND")
         ->delimiter(',')
-        ->check(CLI::IsMember({"names", "texts", "faces", "palettes", "units", "bytes"}));
+        ->check(CLI::IsMember(kindWordsOfDiff()));
 
     // Listed in the help; the desktop dialog runs it, never this front end.
     CLI::App* view = subcommand("view", MessageId::HelpView);

@@ -21,10 +21,10 @@ namespace {
 
 // readRomFile's reading, straight into `rom`: the whole image, or a failure
 // that names the file.
-Status readImageBytes(Platform& platform, const std::filesystem::path& path, RomImage& rom,
+Status readImageBytes(FileAccess& files, const std::filesystem::path& path, RomImage& rom,
                       bool* copierHeaderSkipped) {
     const std::string name = nameForMessages(path);
-    auto file = platform.openForReading(path);
+    auto file = files.openForReading(path);
     if (!file) return Failure{fileErrorMessage(file.error(), name)};
     // Only a whole image is one: a shorter file would save with zeros where
     // its end is missing. A dump with a copier's header in front of the image
@@ -44,10 +44,10 @@ Status readImageBytes(Platform& platform, const std::filesystem::path& path, Rom
 
 }  // namespace
 
-Status readRomFile(Platform& platform, const std::filesystem::path& path, RomImage& rom, bool* copierHeaderSkipped) {
+Status readRomFile(FileAccess& files, const std::filesystem::path& path, RomImage& rom, bool* copierHeaderSkipped) {
     // Read aside, so that a refused file leaves the image as it was.
     RomImage read;
-    if (Status status = readImageBytes(platform, path, read, copierHeaderSkipped); !status) return status;
+    if (Status status = readImageBytes(files, path, read, copierHeaderSkipped); !status) return status;
     rom = std::move(read);
     return Status::success();
 }
@@ -55,11 +55,11 @@ Status readRomFile(Platform& platform, const std::filesystem::path& path, RomIma
 namespace {
 
 // Everything that a load replaces, built aside and swapped in only whole.
-Status loadInto(EditorState& state, Platform& platform, const std::filesystem::path& path, bool startUp) {
+Status loadInto(EditorState& state, FileAccess& files, const std::filesystem::path& path, bool startUp) {
     // A fresh image rather than a copy of the old one: the file fills it whole.
     RomImage rom;
     bool headered = false;
-    if (Status read = readImageBytes(platform, path, rom, &headered); !read) return read;
+    if (Status read = readImageBytes(files, path, rom, &headered); !read) return read;
     CharTables tables = state.charTables;
     if (startUp) {
         initCharTables(tables);
@@ -94,12 +94,12 @@ Status loadInto(EditorState& state, Platform& platform, const std::filesystem::p
 
 }  // namespace
 
-Status openRom(EditorState& state, Platform& platform, const std::filesystem::path& path) {
-    return loadInto(state, platform, path, true);
+Status openRom(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    return loadInto(state, files, path, true);
 }
 
-Status reloadRomFile(EditorState& state, Platform& platform, const std::filesystem::path& path) {
-    return loadInto(state, platform, path, false);
+Status reloadRomFile(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    return loadInto(state, files, path, false);
 }
 
 }  // namespace zelm

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/platform.h"
+#include "platform/file_access.h"
 #include "catalogue/editor_state.h"
 #include "base/status.h"
 
@@ -21,15 +21,15 @@ Message wrongImageSizeMessage(const std::string& nativeName, std::int64_t size);
 // (and reported through `copierHeaderSkipped`); any other size is refused
 // with a message naming it. An unreadable file gives "%sが読み込めません" with
 // the file's name. A refused file leaves `rom` as it was.
-Status readRomFile(Platform& platform, const std::filesystem::path& path, RomImage& rom,
+Status readRomFile(FileAccess& files, const std::filesystem::path& path, RomImage& rom,
                    bool* copierHeaderSkipped = nullptr);
 
 // Start-up once the file is chosen: read the image, fill the character tables,
 // load the catalogue. On failure `state` is left as it was.
-Status openRom(EditorState& state, Platform& platform, const std::filesystem::path& path);
+Status openRom(EditorState& state, FileAccess& files, const std::filesystem::path& path);
 
 // A reload: read the image, reset slot 8 and reload the catalogue. On failure
 // `state` is left as it was.
-Status reloadRomFile(EditorState& state, Platform& platform, const std::filesystem::path& path);
+Status reloadRomFile(EditorState& state, FileAccess& files, const std::filesystem::path& path);
 
 }  // namespace zelm

@@ -513,14 +513,6 @@ Status layOutSavedImage(EditorState& state) {
     return Status::success();
 }
 
-SaveForm saveFormForFilter(int filterIndex) {
-    switch (filterIndex) {
-        case 1: return SaveForm::BpsPatch;
-        case 2: return SaveForm::IpsPatch;
-        default: return SaveForm::Image;
-    }
-}
-
 namespace {
 
 std::string lowerCaseExtension(const std::filesystem::path& path) {
@@ -539,20 +531,7 @@ std::optional<SaveForm> patchFormForPath(const std::filesystem::path& path) {
     return std::nullopt;
 }
 
-SaveForm saveFormFor(const ChosenFile& chosen) {
-    if (const auto patch = patchFormForPath(chosen.fullPath)) return *patch;
-    if (lowerCaseExtension(chosen.fullPath) == ".smc") return SaveForm::Image;
-    return saveFormForFilter(chosen.filterIndex);
-}
-
-int filterIndexOf(SaveForm form) {
-    switch (form) {
-        case SaveForm::Image: return 0;
-        case SaveForm::BpsPatch: return 1;
-        case SaveForm::IpsPatch: return 2;
-    }
-    return 0;
-}
+bool namesImageFile(const std::filesystem::path& path) { return lowerCaseExtension(path) == ".smc"; }
 
 std::vector<std::uint8_t> savedFileBytes(const EditorState& state, SaveForm form) {
     const std::span<const std::uint8_t> target = state.rom.bytes();

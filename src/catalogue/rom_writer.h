@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/file_access.h"
 #include "catalogue/editor_state.h"
 #include "base/status.h"
 
@@ -22,17 +22,13 @@ namespace zelm {
 // field of every record of catalogueRun2 is 1.
 Status layOutSavedImage(EditorState& state);
 
-// What a save writes, by the entry of the save dialog's filter chosen (the
-// image, then BPS, then IPS): the image, or a patch that turns the image as
-// last loaded into it.
+// What a save writes: the image, or a patch that turns the image as last
+// loaded into it.
 enum class SaveForm { Image, BpsPatch, IpsPatch };
-SaveForm saveFormForFilter(int filterIndex);
-int filterIndexOf(SaveForm form);
 // The patch form a file name asks for (.bps or .ips, any case), if any.
 std::optional<SaveForm> patchFormForPath(const std::filesystem::path& path);
-// What the save dialog's answer asks for: the name's extension decides (.bps,
-// .ips, .smc); the file type chosen counts only for a name with another one.
-SaveForm saveFormFor(const ChosenFile& chosen);
+// Whether a file name asks for the image itself (.smc, any case).
+bool namesImageFile(const std::filesystem::path& path);
 // The bytes of the file a save of that form writes, after the layout.
 std::vector<std::uint8_t> savedFileBytes(const EditorState& state, SaveForm form);
 

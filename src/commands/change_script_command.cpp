@@ -1,17 +1,16 @@
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 
 #include "base/messages.h"
-#include "commands/file_dialogs.h"
+#include "platform/native_files.h"
 #include "script/change_script.h"
 
 namespace zelm {
 
-Status runChangeScript(EditorState& state, Platform& platform) {
-    auto chosen = platform.openFileDialog(changeScriptOpenRequest());
-    if (!chosen) return Status::success();
-    auto script = readWholeFile(platform, chosen->fullPath);
-    if (!script) return Failure{fileErrorMessage(script.error(), chosen->name)};
-    return runScript(state, platform, *script, chosen->fullPath.parent_path(), chosen->name);
+Status runChangeScript(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    const std::string name = nameForMessages(path);
+    auto script = readWholeFile(files, path);
+    if (!script) return Failure{fileErrorMessage(script.error(), name)};
+    return runScript(state, files, *script, path.parent_path(), name);
 }
 
 }  // namespace zelm

@@ -8,9 +8,9 @@
 
 namespace zelm {
 
-Result<std::vector<std::uint8_t>> readFileOfSize(Platform& platform, const std::filesystem::path& path,
+Result<std::vector<std::uint8_t>> readFileOfSize(FileAccess& files, const std::filesystem::path& path,
                                                  std::string_view name, std::size_t size) {
-    auto bytes = readWholeFile(platform, path);
+    auto bytes = readWholeFile(files, path);
     if (!bytes) return Failure{fileErrorMessage(bytes.error(), name)};
     if (bytes->size() != size) {
         return Failure{Message(MessageId::FileSizeWrong, fileNameText(name), bytes->size(), size)};
@@ -18,11 +18,11 @@ Result<std::vector<std::uint8_t>> readFileOfSize(Platform& platform, const std::
     return std::move(*bytes);
 }
 
-Status refuseNameClash(const ChosenFile& chosen, std::span<const std::string_view> suffixes) {
+Status refuseNameClash(const std::filesystem::path& chosen, std::span<const std::string_view> suffixes) {
     for (const std::string_view suffix : suffixes) {
         const std::filesystem::path companion = companionFile(chosen, suffix);
-        if (sameFileName(companion, chosen.fullPath)) {
-            return Failure{Message(MessageId::ExportNameClash, fileNameText(chosen.name),
+        if (sameFileName(companion, chosen)) {
+            return Failure{Message(MessageId::ExportNameClash, fileNameText(utf8FromPath(chosen.filename())),
                                    fileNameText(utf8FromPath(companion.filename())))};
         }
     }

@@ -1,13 +1,10 @@
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 
-#include "commands/file_dialogs.h"
 #include "events/event_export.h"
 
 namespace zelm {
 
-Status exportEvents(EditorState& state, Platform& platform) {
-    const auto chosen = platform.saveFileDialog(eventSaveRequest());
-    if (!chosen) return Status::success();
+Status exportEvents(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
     std::vector<std::vector<std::uint8_t>> events;
     events.reserve(kEventCount);
     for (int k = 0; k < kEventCount; ++k) {
@@ -17,12 +14,12 @@ Status exportEvents(EditorState& state, Platform& platform) {
         }
         events.push_back(std::move(event->unpacked));
     }
-    std::vector<WholeFile> files;
-    files.reserve(kEventCount);
+    std::vector<WholeFile> outputs;
+    outputs.reserve(kEventCount);
     for (int k = 0; k < kEventCount; ++k) {
-        files.push_back({companionFile(*chosen, eventFileSuffix(k)), events[static_cast<std::size_t>(k)]});
+        outputs.push_back({companionFile(path, eventFileSuffix(k)), events[static_cast<std::size_t>(k)]});
     }
-    return writeWholeFiles(platform, files);
+    return writeWholeFiles(files, outputs);
 }
 
 }  // namespace zelm

@@ -1,18 +1,15 @@
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 
-#include "commands/file_dialogs.h"
 #include "commands/png_commands.h"
 #include "graphics/face_bitmap.h"
 #include "graphics/png_graphics.h"
 
 namespace zelm {
 
-Status exportFaceBitmap(EditorState& state, Platform& platform) {
-    const auto chosen = platform.saveFileDialog(faceBitmapSaveRequest());
-    if (!chosen) return Status::success();
-    if (isPngChoice(*chosen)) return exportFaceSheetPng(state, platform, *chosen);
+Status exportFaceBitmap(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    if (isPngPath(path)) return exportFaceSheetPng(state, files, path);
     const auto file = faceBitmapFile(state.catalogue.faceBlocks(), state.catalogue.paletteBlocks);
-    return writeWholeFile(platform, chosen->fullPath, file);
+    return writeWholeFile(files, path, file);
 }
 
 }  // namespace zelm

@@ -1,4 +1,4 @@
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 
 #include <algorithm>
 #include <string>
@@ -10,14 +10,15 @@
 #include "base/messages.h"
 #include "codec/dictionaries.h"
 #include "codec/run_ref.h"
+#include "catalogue/state_changes.h"
 #include "codec/side_by_side.h"
 #include "commands/command_files.h"
-#include "commands/file_dialogs.h"
 #include "commands/png_commands.h"
 #include "graphics/face_graphics.h"
 #include "graphics/png_graphics.h"
 #include "graphics/repack_failure.h"
 #include "platform/file_path.h"
+#include "platform/native_files.h"
 
 namespace zelm {
 namespace {
@@ -53,14 +54,16 @@ Result<PackedItems> packAll(EditorState& state, const std::vector<std::span<cons
     return packed;
 }
 
-// Gives records[i] the unpacked bytes contents[i] and their packed form; each
-// record keeps its own memory for both forms where they fit.
-void replaceRecords(std::span<RomBlock> records, const std::vector<std::span<const std::uint8_t>>& contents,
-                    const PackedItems& packed) {
+// Adds to `changes` that records[i] takes the unpacked bytes contents[i] and
+// their packed form, where that differs from what it holds.
+void replaceRecords(StateChanges& changes, std::span<RomBlock> records,
+                    const std::vector<std::span<const std::uint8_t>>& contents, const PackedItems& packed) {
     for (std::size_t i = 0; i < contents.size(); ++i) {
-        records[i].unpacked.assign(contents[i].begin(), contents[i].end());
-        records[i].packed.assign(packed.bytes.begin() + static_cast<std::ptrdiff_t>(packed.starts[i]),
-                                 packed.bytes.begin() + static_cast<std::ptrdiff_t>(packed.starts[i] + packed.lengths[i]));
+        RomBlock replacement = records[i];
+        replacement.unpacked.assign(contents[i].begin(), contents[i].end());
+        replacement.packed.assign(packed.bytes.begin() + static_cast<std::ptrdiff_t>(packed.starts[i]),
+                                  packed.bytes.begin() + static_cast<std::ptrdiff_t>(packed.starts[i] + packed.lengths[i]));
+        if (!(replacement == records[i])) changes.replaceRecord(records[i], std::move(replacement));
     }
 }
 
@@ -73,33 +76,29 @@ std::vector<std::string> faceCompanionSuffixes() {
 
 }  // namespace
 
-Status exportFaceGraphics(EditorState& state, Platform& platform) {
-    const auto chosen = platform.saveFileDialog(faceGraphicsSaveRequest());
-    if (!chosen) return Status::success();
-    if (isPngChoice(*chosen)) return exportFacePngs(state, platform, *chosen);
+Status exportFaceGraphics(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    if (isPngPath(path)) return exportFacePngs(state, files, path);
 
     const std::vector<std::string> companions = faceCompanionSuffixes();
     const std::vector<std::string_view> suffixes(companions.begin(), companions.end());
-    if (Status clash = refuseNameClash(*chosen, suffixes); !clash) return clash;
+    if (Status clash = refuseNameClash(path, suffixes); !clash) return clash;
     const auto faces = state.catalogue.faceBlocks();
     const auto& palettes = state.catalogue.paletteBlocks;
     const std::vector<PaletteFileImage> paletteFiles = facePaletteFileImages(state.rom, palettes);
 
     const auto graphics = faceGraphicsFileImage(faces);
-    std::vector<WholeFile> files = {{chosen->fullPath, graphics}, {companionFile(*chosen, ".dat"), kFixedTableFile}};
+    std::vector<WholeFile> outputs = {{path, graphics}, {companionFile(path, ".dat"), kFixedTableFile}};
     for (int i = 0; i < kFaceCount; ++i) {
-        files.push_back({companionFile(*chosen, facePaletteSuffix(i)), paletteFiles[static_cast<std::size_t>(i)]});
+        outputs.push_back({companionFile(path, facePaletteSuffix(i)), paletteFiles[static_cast<std::size_t>(i)]});
     }
-    return writeWholeFiles(platform, files);
+    return writeWholeFiles(files, outputs);
 }
 
-Status importFaceGraphics(EditorState& state, Platform& platform) {
-    const auto chosen = platform.openFileDialog(faceGraphicsOpenRequest());
-    if (!chosen) return Status::success();
-    if (isPngChoice(*chosen)) return importFacePngs(state, platform, *chosen);
+Status importFaceGraphics(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    if (isPngPath(path)) return importFacePngs(state, files, path);
     // Every file is read and checked, and every face and palette packed,
     // before any record changes: a missing or damaged file changes nothing.
-    const auto tiles = readFileOfSize(platform, chosen->fullPath, chosen->name, kFaceGraphicsFileBytes);
+    const auto tiles = readFileOfSize(files, path, nameForMessages(path), kFaceGraphicsFileBytes);
     if (!tiles) return tiles.status();
     std::vector<std::span<const std::uint8_t>> pictures;
     pictures.reserve(kFaceCount);
@@ -112,8 +111,8 @@ Status importFaceGraphics(EditorState& state, Platform& platform) {
     std::vector<std::span<const std::uint8_t>> colours;
     colours.reserve(static_cast<std::size_t>(kPalettesPerFace * kFaceCount));
     for (int i = 0; i < kFaceCount; ++i) {
-        const auto path = companionFile(*chosen, facePaletteSuffix(i));
-        const auto file = readFileOfSize(platform, path, utf8FromPath(path.filename()), kPaletteFileBytes);
+        const auto palettePath = companionFile(path, facePaletteSuffix(i));
+        const auto file = readFileOfSize(files, palettePath, utf8FromPath(palettePath.filename()), kPaletteFileBytes);
         if (!file) return file.status();
         PaletteFileImage image{};
         std::copy(file->begin(), file->end(), image.begin());
@@ -129,8 +128,11 @@ Status importFaceGraphics(EditorState& state, Platform& platform) {
     if (!packedFaces) return packedFaces.status();
     const auto packedPalettes = packAll(state, colours, kPaletteDictionaryBase, MessageId::WhatPalette);
     if (!packedPalettes) return packedPalettes.status();
-    replaceRecords(state.catalogue.faceBlocks().first(kFaceCount), pictures, *packedFaces);
-    replaceRecords(std::span(state.catalogue.paletteBlocks).first(colours.size()), colours, *packedPalettes);
+    // Every file read and every item packed: the faces and palettes change together.
+    StateChanges changes;
+    replaceRecords(changes, state.catalogue.faceBlocks().first(kFaceCount), pictures, *packedFaces);
+    replaceRecords(changes, std::span(state.catalogue.paletteBlocks).first(colours.size()), colours, *packedPalettes);
+    commitChanges(state, std::move(changes));
     return Status::success();
 }
 

@@ -1,6 +1,7 @@
 #include "commands/image_diff.h"
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 #include <span>
 #include <sstream>
@@ -9,9 +10,9 @@
 #include "base/game_layout.h"
 #include "base/save_layout.h"
 #include "catalogue/catalogue_loader.h"
+#include "catalogue/item_kinds.h"
 #include "catalogue/rom_file.h"
 #include "commands/catalogue_listing.h"
-#include "platform/batch_platform.h"
 #include "text/message_file.h"
 #include "text/name_list.h"
 #include "text/text_codec.h"
@@ -20,21 +21,41 @@
 namespace zelm {
 namespace {
 
+// The kind of difference of a kind of item.
+DiffKind diffKindOf(LoadedCategory category) {
+    switch (category) {
+        case LoadedCategory::Names: return DiffKind::Names;
+        case LoadedCategory::Messages: return DiffKind::Texts;
+        case LoadedCategory::Faces: return DiffKind::Faces;
+        case LoadedCategory::Palettes: return DiffKind::Palettes;
+        case LoadedCategory::UnitGraphics: return DiffKind::Units;
+    }
+    return DiffKind::Bytes;
+}
+
 struct KindWords {
     DiffKind kind;
     const char* word;      // on the command line and before each entry
     const char* counted;   // in the total
+    int numberDigits = 0;
 };
 
-constexpr KindWords kKindWords[] = {
-    {DiffKind::Names, "names", "names"},          {DiffKind::Texts, "texts", "messages"},
-    {DiffKind::Faces, "faces", "faces"},          {DiffKind::Palettes, "palettes", "palettes"},
-    {DiffKind::Units, "units", "unit graphics"}, {DiffKind::Bytes, "bytes", "byte ranges"},
-};
+// Every kind of item as the table of kinds gives it, then the byte ranges.
+const std::vector<KindWords>& kindWords() {
+    static const std::vector<KindWords> words = [] {
+        std::vector<KindWords> all;
+        for (const ItemKind& kind : itemKinds()) {
+            all.push_back({diffKindOf(kind.category), kind.word, kind.counted, kind.numberDigits});
+        }
+        all.push_back({DiffKind::Bytes, "bytes", "byte ranges"});
+        return all;
+    }();
+    return words;
+}
 
 const KindWords& wordsOf(DiffKind kind) {
-    return *std::find_if(std::begin(kKindWords), std::end(kKindWords),
-                         [kind](const KindWords& words) { return words.kind == kind; });
+    const auto& words = kindWords();
+    return *std::find_if(words.begin(), words.end(), [kind](const KindWords& entry) { return entry.kind == kind; });
 }
 
 // A message's display text as the message file writes it, in UTF-8; a text
@@ -112,7 +133,7 @@ void noteDifferingCodes(const std::vector<std::uint8_t>& before, const std::vect
 // The number of a face, palette or unit graphic as its files and the game's
 // codes write it, in hexadecimal, with the decimal beside it: "82 (130)".
 std::string itemNumber(DiffKind kind, int number) {
-    const int digits = kind == DiffKind::Faces ? 2 : kind == DiffKind::Palettes ? 3 : 4;
+    const int digits = wordsOf(kind).numberDigits;
     return formatText(std::string("%0*X (%d)"), digits, static_cast<unsigned>(number), number);
 }
 
@@ -128,15 +149,18 @@ void writeTextLines(std::ostringstream& out, const char* mark, const std::string
 }  // namespace
 
 const std::vector<DiffKind>& allDiffKinds() {
-    static const std::vector<DiffKind> kinds = {DiffKind::Names,    DiffKind::Texts, DiffKind::Faces,
-                                                DiffKind::Palettes, DiffKind::Units, DiffKind::Bytes};
+    static const std::vector<DiffKind> kinds = [] {
+        std::vector<DiffKind> all;
+        for (const KindWords& words : kindWords()) all.push_back(words.kind);
+        return all;
+    }();
     return kinds;
 }
 
 std::string diffKindWord(DiffKind kind) { return wordsOf(kind).word; }
 
 bool diffKindFromWord(const std::string& word, DiffKind& kind) {
-    for (const KindWords& words : kKindWords) {
+    for (const KindWords& words : kindWords()) {
         if (word == words.word) {
             kind = words.kind;
             return true;
@@ -172,9 +196,12 @@ ImageDifference compareImages(const EditorState& before, const EditorState& afte
         if (item.before == item.after) noteDifferingCodes(codesBefore, codesAfter, item);
         difference.items.push_back(std::move(item));
     }
-    compareUnpacked(DiffKind::Faces, a.faceBlocks(), b.faceBlocks(), difference.items);
-    compareUnpacked(DiffKind::Palettes, a.paletteBlocks, b.paletteBlocks, difference.items);
-    compareUnpacked(DiffKind::Units, a.unitBlocks(), b.unitBlocks(), difference.items);
+    // The pictures and colours: by their unpacked bytes.
+    for (const ItemKind& kind : itemKinds()) {
+        if (kind.category == LoadedCategory::Names || kind.category == LoadedCategory::Messages) continue;
+        compareUnpacked(diffKindOf(kind.category), recordsOf(a, kind.category), recordsOf(b, kind.category),
+                        difference.items);
+    }
 
     std::vector<bool> inCatalogue(kRomSize, false);
     markCatalogueBytes(before, inCatalogue);
@@ -246,21 +273,15 @@ std::string formatImageDifference(const ImageDifference& difference, const std::
     return report + total + "\n";
 }
 
-int runDiff(const std::string& before, const std::string& after, const std::set<DiffKind>& kinds, bool bytesCount,
-            std::ostream& out, std::ostream& errors) {
-    BatchPlatform platform(errors);
-    EditorState first;
-    EditorState second;
-    for (auto [state, image] : {std::pair{&first, &before}, std::pair{&second, &after}}) {
-        if (Status opened = openRom(*state, platform, pathFromUtf8(*image)); !opened) {
-            platform.messageBox(opened.message());
-            return 1;
-        }
+Result<ImageDifference> compareImageFiles(FileAccess& files, const std::filesystem::path& before,
+                                          const std::filesystem::path& after) {
+    // Two whole states: too large for the stack together.
+    auto first = std::make_unique<EditorState>();
+    auto second = std::make_unique<EditorState>();
+    for (auto [state, image] : {std::pair{first.get(), &before}, std::pair{second.get(), &after}}) {
+        if (Status opened = openRom(*state, files, *image); !opened) return opened.failure();
     }
-    const ImageDifference difference = compareImages(first, second);
-    out << formatImageDifference(difference, kinds);
-    out.flush();
-    return difference.differsIn(kinds, bytesCount) ? 1 : 0;
+    return compareImages(*first, *second);
 }
 
 }  // namespace zelm

@@ -6,12 +6,13 @@
 // and the items' streams, in either image): a save re-lays those.
 
 #include <cstdint>
-#include <iosfwd>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "catalogue/editor_state.h"
+#include "platform/file_access.h"
 
 namespace zelm {
 
@@ -65,13 +66,9 @@ ImageDifference compareImages(const EditorState& before, const EditorState& afte
 // range, then a one-line total; empty when nothing of `kinds` differs.
 std::string formatImageDifference(const ImageDifference& difference, const std::set<DiffKind>& kinds);
 
-// Loads both images and prints the report of `kinds` to `out`. Exit status 0
-// when the two hold the same catalogue, 1 when an item of `kinds` differs or
-// an image cannot be loaded (its message on `errors`). Bytes outside the
-// catalogue are reported but decide the status only when `bytesCount`: a
-// save always changes some (the layout, the header checksum), and the
-// question is mostly whether it kept every item.
-int runDiff(const std::string& before, const std::string& after, const std::set<DiffKind>& kinds, bool bytesCount,
-            std::ostream& out, std::ostream& errors);
+// Loads both image files and compares them; the failure of the first that
+// cannot be loaded.
+Result<ImageDifference> compareImageFiles(FileAccess& files, const std::filesystem::path& before,
+                                          const std::filesystem::path& after);
 
 }  // namespace zelm

@@ -9,11 +9,9 @@
 
 #include <array>
 #include <cstdio>
-#include <ostream>
 #include <string_view>
 #include <vector>
 
-#include "platform/batch_platform.h"
 #include "base/cp932.h"
 #include "base/messages.h"
 #include "catalogue/header_checksum.h"
@@ -146,22 +144,15 @@ std::string formatFillTable(const FillReport& report) {
     return table;
 }
 
-int runInfo(const std::string& image, std::ostream& out, std::ostream& errors) {
-    BatchPlatform platform(errors);
+Result<ImageInfo> imageInfo(FileAccess& files, const std::filesystem::path& image) {
     EditorState state;
-    if (Status opened = openRom(state, platform, pathFromUtf8(image)); !opened) {
-        platform.messageBox(opened.message());
-        return 1;
-    }
-    const FillReport report = measureFill(state);
-    if (state.copierHeaderSkipped) out << reportText(MessageId::InfoCopierHeader) << '\n';
-    out << formatFillTable(report) << formatImageIdentity(state.rom);
-    out.flush();
-    if (report.refusal) {
-        platform.messageBox(failureText(*report.refusal));
-        return 1;
-    }
-    return 0;
+    if (Status opened = openRom(state, files, image); !opened) return opened.failure();
+    FillReport fill = measureFill(state);
+    ImageInfo info;
+    if (state.copierHeaderSkipped) info.report = reportText(MessageId::InfoCopierHeader) + '\n';
+    info.report += formatFillTable(fill) + formatImageIdentity(state.rom);
+    info.refusal = std::move(fill.refusal);
+    return info;
 }
 
 }  // namespace zelm

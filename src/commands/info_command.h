@@ -1,7 +1,8 @@
 #pragma once
 // `zelm info IMAGE`: how full a save would leave the image's data areas.
 
-#include <iosfwd>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "catalogue/rom_writer.h"
@@ -19,9 +20,15 @@ std::string formatImageIdentity(const RomImage& rom);
 // save would be refused, if one would be: what `--info` prints between steps.
 std::string formatStateFill(const EditorState& state);
 
-// Loads `image`, prints its fill table and its identity to `out`. Exit status 0 when a save
-// would succeed; 1 when the image cannot be loaded or a save would be refused,
-// with the message on `errors`.
-int runInfo(const std::string& image, std::ostream& out, std::ostream& errors);
+// What `zelm info` tells of an image file: the report (UTF-8: a line when a
+// copier header was skipped, the fill table and the identity) and, when a
+// save would be refused, why.
+struct ImageInfo {
+    std::string report;
+    std::optional<Failure> refusal;
+};
+
+// Loads `image` and reports on it; a failure when it cannot be loaded.
+Result<ImageInfo> imageInfo(FileAccess& files, const std::filesystem::path& image);
 
 }  // namespace zelm

@@ -1,29 +1,29 @@
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 
 #include "base/messages.h"
+#include "catalogue/state_changes.h"
 #include "commands/exchange_file.h"
-#include "commands/file_dialogs.h"
 #include "text/message_file.h"
 
 namespace zelm {
 
-Status exportMessageTexts(EditorState& state, Platform& platform) {
-    const auto chosen = platform.saveFileDialog(messageFileSaveRequest());
-    if (!chosen) return Status::success();
+Status exportMessageTexts(EditorState& state, FileAccess& files, const std::filesystem::path& path,
+                          TextEncoding encoding) {
     // The whole file is made first, so a text that cannot be shown leaves
     // any existing file as it was.
     const auto bytes = messageFileBytes(state.charTables, state.catalogue.textBlocks(), state.catalogue.nameBlocks);
     if (!bytes) {
         return bytes.status();
     }
-    const auto encoded = messageFileInEncoding(state.charTables, *bytes, textEncodingForFilter(chosen->filterIndex));
-    return writeExchangeFile(platform, *chosen, encoded);
+    const auto encoded = messageFileInEncoding(state.charTables, *bytes, encoding);
+    return writeExchangeFile(files, path, encoded);
 }
 
-Status importMessageTexts(EditorState& state, Platform& platform) {
-    return importTextFile(platform, messageFileOpenRequest(), state.charTables, [&](std::span<const std::uint8_t> cp932) {
-        return importMessageFileBytes(state.rom, state.charTables, state.catalogue.textBlocks(), cp932,
-                                      &state.matchIndex);
+Status importMessageTexts(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    return changeRecords(state, state.catalogue.textBlocks(), [&](std::span<RomBlock> texts) {
+        return importTextFile(files, path, state.charTables, [&](std::span<const std::uint8_t> cp932) {
+            return importMessageFileBytes(state.rom, state.charTables, texts, cp932, &state.matchIndex);
+        });
     });
 }
 

@@ -1,23 +1,22 @@
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 
 #include "base/messages.h"
+#include "catalogue/state_changes.h"
 #include "commands/exchange_file.h"
-#include "commands/file_dialogs.h"
 #include "text/name_list.h"
 
 namespace zelm {
 
-Status exportNameList(EditorState& state, Platform& platform) {
-    const auto chosen = platform.saveFileDialog(nameListSaveRequest());
-    if (!chosen) return Status::success();
-    const auto bytes = nameListInEncoding(state.charTables, nameListBytes(state.catalogue.nameBlocks),
-                                          textEncodingForFilter(chosen->filterIndex));
-    return writeExchangeFile(platform, *chosen, bytes);
+Status exportNameList(EditorState& state, FileAccess& files, const std::filesystem::path& path, TextEncoding encoding) {
+    const auto bytes = nameListInEncoding(state.charTables, nameListBytes(state.catalogue.nameBlocks), encoding);
+    return writeExchangeFile(files, path, bytes);
 }
 
-Status importNameList(EditorState& state, Platform& platform) {
-    return importTextFile(platform, nameListOpenRequest(), state.charTables, [&](std::span<const std::uint8_t> cp932) {
-        return importNameListBytes(state.charTables, state.catalogue.nameBlocks, cp932);
+Status importNameList(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    return changeRecords(state, state.catalogue.nameBlocks, [&](std::span<RomBlock> names) {
+        return importTextFile(files, path, state.charTables, [&](std::span<const std::uint8_t> cp932) {
+            return importNameListBytes(state.charTables, names, cp932);
+        });
     });
 }
 

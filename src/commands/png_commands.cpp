@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "catalogue/state_changes.h"
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
 #include "codec/run_ref.h"
@@ -19,31 +20,31 @@ namespace {
 
 // Success where this build handles PNG, else the refusal of the PNG form of
 // the chosen file: what every PNG command checks before anything else.
-Status pngFormAvailable(const ChosenFile& chosen) {
+Status pngFormAvailable(const std::filesystem::path& path) {
     if (pngSupported()) return Status::success();
-    return Failure{Message(MessageId::PngNotBuilt, fileNameText(chosen.name))};
+    return Failure{Message(MessageId::PngNotBuilt, fileNameText(utf8FromPath(path.filename())))};
 }
 
-bool fileExists(Platform& platform, const std::filesystem::path& path) { return platform.openForReading(path).ok(); }
+bool fileExists(FileAccess& files, const std::filesystem::path& path) { return files.openForReading(path).ok(); }
 
 // The face pictures are NAME00.png to NAME9C.png; the batch names NAME.png,
 // an open dialog one of the pictures themselves. Either way the set is named
 // by the title whose first picture exists.
-ChosenFile facePictureSet(Platform& platform, const ChosenFile& chosen) {
-    if (fileExists(platform, companionFile(chosen, facePngSuffix(0)))) return chosen;
-    const std::string& title = chosen.title;
+std::filesystem::path facePictureSet(FileAccess& files, const std::filesystem::path& path) {
+    if (fileExists(files, companionFile(path, facePngSuffix(0)))) return path;
+    const std::string title = utf8FromPath(path.stem());
     if (title.size() > 2 && std::isxdigit(static_cast<unsigned char>(title[title.size() - 1])) &&
         std::isxdigit(static_cast<unsigned char>(title[title.size() - 2]))) {
-        ChosenFile set = chosen;
-        set.title = title.substr(0, title.size() - 2);
-        if (fileExists(platform, companionFile(set, facePngSuffix(0)))) return set;
+        const std::filesystem::path set =
+            path.parent_path() / pathFromUtf8(title.substr(0, title.size() - 2) + utf8FromPath(path.extension()));
+        if (fileExists(files, companionFile(set, facePngSuffix(0)))) return set;
     }
-    return chosen;
+    return path;
 }
 
-Result<PngPicture> readPicture(Platform& platform, const std::filesystem::path& path, int width, int height) {
+Result<PngPicture> readPicture(FileAccess& files, const std::filesystem::path& path, int width, int height) {
     const std::string name = utf8FromPath(path.filename());
-    const auto bytes = readWholeFile(platform, path);
+    const auto bytes = readWholeFile(files, path);
     if (!bytes) return Failure{fileErrorMessage(bytes.error(), name)};
     return readPng(*bytes, name, width, height);
 }
@@ -75,40 +76,40 @@ std::vector<std::uint8_t> paletteWithColours(const RomBlock& palette, const std:
 
 }  // namespace
 
-bool isPngChoice(const ChosenFile& chosen) {
-    std::string extension = utf8FromPath(chosen.fullPath.extension());
+bool isPngPath(const std::filesystem::path& path) {
+    std::string extension = utf8FromPath(path.extension());
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension == ".png";
 }
 
-Status exportFacePngs(EditorState& state, Platform& platform, const ChosenFile& chosen) {
-    if (Status available = pngFormAvailable(chosen); !available) return available;
+Status exportFacePngs(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    if (Status available = pngFormAvailable(path); !available) return available;
     const auto faces = state.catalogue.faceBlocks();
     std::vector<std::vector<std::uint8_t>> pictures;
     pictures.reserve(kFaceCount);
     for (int i = 0; i < kFaceCount; ++i) {
         pictures.push_back(indexedPngFile(facePngImage(state.rom, faces, state.catalogue.paletteBlocks, i)));
     }
-    std::vector<WholeFile> files;
+    std::vector<WholeFile> outputs;
     for (int i = 0; i < kFaceCount; ++i) {
-        files.push_back({companionFile(chosen, facePngSuffix(i)), pictures[static_cast<std::size_t>(i)]});
+        outputs.push_back({companionFile(path, facePngSuffix(i)), pictures[static_cast<std::size_t>(i)]});
     }
-    return writeWholeFiles(platform, files);
+    return writeWholeFiles(files, outputs);
 }
 
-Status importFacePngs(EditorState& state, Platform& platform, const ChosenFile& chosen) {
-    if (Status available = pngFormAvailable(chosen); !available) return available;
-    const ChosenFile set = facePictureSet(platform, chosen);
+Status importFacePngs(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    if (Status available = pngFormAvailable(path); !available) return available;
+    const std::filesystem::path set = facePictureSet(files, path);
     auto& palettes = state.catalogue.paletteBlocks;
     std::vector<FaceFromPicture> read;
     read.reserve(kFaceCount);
     for (int i = 0; i < kFaceCount; ++i) {
-        const auto path = companionFile(set, facePngSuffix(i));
-        auto picture = readPicture(platform, path, kFaceWidth, kFaceHeight);
+        const auto picturePath = companionFile(set, facePngSuffix(i));
+        auto picture = readPicture(files, picturePath, kFaceWidth, kFaceHeight);
         if (!picture) return picture.status();
         auto face = faceFromPicture(state.rom, state.catalogue.faceBlocks(), palettes, *picture, i,
-                                    utf8FromPath(path.filename()));
+                                    utf8FromPath(picturePath.filename()));
         if (!face) return face.status();
         read.push_back(std::move(*face));
     }
@@ -117,14 +118,14 @@ Status importFacePngs(EditorState& state, Platform& platform, const ChosenFile& 
     // the codec leaves the catalogue as it was. Unchanged records keep their
     // packed bytes.
     const auto faces = state.catalogue.faceBlocks();
-    std::vector<std::pair<RomBlock*, RomBlock>> replacements;
+    StateChanges changes;
     for (int i = 0; i < kFaceCount; ++i) {
         FaceFromPicture& from = read[static_cast<std::size_t>(i)];
         RomBlock& face = faces[static_cast<std::size_t>(i)];
         if (from.tiles != face.unpacked) {
             auto packed = repackedRunRef(state, face, std::move(from.tiles), kFaceDictionaryBase, MessageId::WhatFaceGraphic, i);
             if (!packed) return packed.status();
-            replacements.emplace_back(&face, std::move(*packed));
+            changes.replaceRecord(face, std::move(*packed));
         }
         if (!from.palettes) continue;
         for (int r = 0; r < kPalettesPerFace; ++r) {
@@ -134,28 +135,28 @@ Status importFacePngs(EditorState& state, Platform& platform, const ChosenFile& 
             if (bytes == palette.unpacked) continue;
             auto packed = repackedRunRef(state, palette, std::move(bytes), kPaletteDictionaryBase, MessageId::WhatPalette, j);
             if (!packed) return packed.status();
-            replacements.emplace_back(&palette, std::move(*packed));
+            changes.replaceRecord(palette, std::move(*packed));
         }
     }
-    for (auto& [record, replacement] : replacements) *record = std::move(replacement);
+    commitChanges(state, std::move(changes));
     return Status::success();
 }
 
-Status exportUnitSheet(EditorState& state, Platform& platform, const ChosenFile& chosen) {
-    if (Status available = pngFormAvailable(chosen); !available) return available;
+Status exportUnitSheet(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    if (Status available = pngFormAvailable(path); !available) return available;
     const auto file = indexedPngFile(unitSheetImage(state.rom, state.catalogue.unitBlocks()));
-    return writeWholeFile(platform, chosen.fullPath, file);
+    return writeWholeFile(files, path, file);
 }
 
-Status importUnitSheet(EditorState& state, Platform& platform, const ChosenFile& chosen) {
-    if (Status available = pngFormAvailable(chosen); !available) return available;
-    auto picture = readPicture(platform, chosen.fullPath, kUnitSheetWidth, kUnitSheetHeight);
+Status importUnitSheet(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    if (Status available = pngFormAvailable(path); !available) return available;
+    auto picture = readPicture(files, path, kUnitSheetWidth, kUnitSheetHeight);
     if (!picture) return picture.status();
-    auto graphics = unitGraphicsFromSheet(state.rom, state.catalogue.unitBlocks(), *picture, chosen.name);
+    auto graphics = unitGraphicsFromSheet(state.rom, state.catalogue.unitBlocks(), *picture, utf8FromPath(path.filename()));
     if (!graphics) return graphics.status();
 
     const auto units = state.catalogue.unitBlocks();
-    std::vector<std::pair<std::size_t, RomBlock>> replacements;
+    StateChanges changes;
     for (std::size_t k = 0; k < units.size() && k < graphics->size(); ++k) {
         std::vector<std::uint8_t>& tiles = (*graphics)[k];
         if (tiles == units[k].unpacked) continue;
@@ -167,16 +168,16 @@ Status importUnitSheet(EditorState& state, Platform& platform, const ChosenFile&
         if (error != CodecError::None) {
             return Failure{repackFailureMessage(MessageId::WhatUnitGraphic, static_cast<int>(k), error)};
         }
-        replacements.emplace_back(k, std::move(candidate));
+        changes.replaceRecord(units[k], std::move(candidate));
     }
-    for (auto& [k, replacement] : replacements) units[k] = std::move(replacement);
+    commitChanges(state, std::move(changes));
     return Status::success();
 }
 
-Status exportFaceSheetPng(EditorState& state, Platform& platform, const ChosenFile& chosen) {
-    if (Status available = pngFormAvailable(chosen); !available) return available;
+Status exportFaceSheetPng(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    if (Status available = pngFormAvailable(path); !available) return available;
     const auto sheet = faceSheetPixels(state.catalogue.faceBlocks(), state.catalogue.paletteBlocks);
-    return writeWholeFile(platform, chosen.fullPath, rgbPngFile(kFaceBitmapWidth, kFaceBitmapHeight, sheet));
+    return writeWholeFile(files, path, rgbPngFile(kFaceBitmapWidth, kFaceBitmapHeight, sheet));
 }
 
 }  // namespace zelm

@@ -1,24 +1,26 @@
 #pragma once
 // The PNG form of the face, face bitmap and unit graphics commands, run when
-// the chosen file's name ends in ".png". The command has asked its dialog;
-// these return what failed for it to report.
+// the chosen file's name ends in ".png". These return what failed
+// for the front end to report.
 
 #include "base/status.h"
 #include "catalogue/editor_state.h"
-#include "platform/platform.h"
+#include "platform/file_access.h"
+
+#include <filesystem>
 
 namespace zelm {
 
-// True when the chosen file names a PNG file (".png" in any letter case).
-bool isPngChoice(const ChosenFile& chosen);
+// True when `path` names a PNG file (".png" in any letter case).
+bool isPngPath(const std::filesystem::path& path);
 
-// NAME00.png to NAME9C.png, one per face; the chosen file names the set.
-Status exportFacePngs(EditorState& state, Platform& platform, const ChosenFile& chosen);
+// NAME00.png to NAME9C.png, one per face; `path` (NAME.png) names the set.
+Status exportFacePngs(EditorState& state, FileAccess& files, const std::filesystem::path& path);
 // Reads and checks every face picture, and packs every changed record, before
-// anything changes.
-Status importFacePngs(EditorState& state, Platform& platform, const ChosenFile& chosen);
-Status exportUnitSheet(EditorState& state, Platform& platform, const ChosenFile& chosen);
-Status importUnitSheet(EditorState& state, Platform& platform, const ChosenFile& chosen);
-Status exportFaceSheetPng(EditorState& state, Platform& platform, const ChosenFile& chosen);
+// anything changes. `path` is NAME.png or one of the pictures themselves.
+Status importFacePngs(EditorState& state, FileAccess& files, const std::filesystem::path& path);
+Status exportUnitSheet(EditorState& state, FileAccess& files, const std::filesystem::path& path);
+Status importUnitSheet(EditorState& state, FileAccess& files, const std::filesystem::path& path);
+Status exportFaceSheetPng(EditorState& state, FileAccess& files, const std::filesystem::path& path);
 
 }  // namespace zelm

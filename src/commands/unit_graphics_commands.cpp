@@ -1,4 +1,4 @@
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,8 @@
 #include "codec/flag_group.h"
 #include "codec/side_by_side.h"
 #include "commands/command_files.h"
-#include "commands/file_dialogs.h"
+#include "catalogue/state_changes.h"
+#include "platform/native_files.h"
 #include "commands/png_commands.h"
 #include "graphics/png_graphics.h"
 #include "graphics/repack_failure.h"
@@ -19,25 +20,21 @@
 
 namespace zelm {
 
-Status exportUnitGraphics(EditorState& state, Platform& platform) {
-    const auto chosen = platform.saveFileDialog(unitGraphicsSaveRequest());
-    if (!chosen) return Status::success();
-    if (isPngChoice(*chosen)) return exportUnitSheet(state, platform, *chosen);
+Status exportUnitGraphics(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    if (isPngPath(path)) return exportUnitSheet(state, files, path);
     constexpr std::string_view kCompanions[] = {".dat", ".pal"};
-    if (Status clash = refuseNameClash(*chosen, kCompanions); !clash) return clash;
+    if (Status clash = refuseNameClash(path, kCompanions); !clash) return clash;
     const PaletteFileImage palette = unitPaletteFileImage(state.rom);
     const auto image = unitGraphicsFileImage(state.rom, state.catalogue.unitBlocks());
-    const std::vector<WholeFile> files = {{chosen->fullPath, image},
-                                          {companionFile(*chosen, ".dat"), kFixedTableFile},
-                                          {companionFile(*chosen, ".pal"), palette}};
-    return writeWholeFiles(platform, files);
+    const std::vector<WholeFile> outputs = {{path, image},
+                                          {companionFile(path, ".dat"), kFixedTableFile},
+                                          {companionFile(path, ".pal"), palette}};
+    return writeWholeFiles(files, outputs);
 }
 
-Status importUnitGraphics(EditorState& state, Platform& platform) {
-    const auto chosen = platform.openFileDialog(unitGraphicsOpenRequest());
-    if (!chosen) return Status::success();
-    if (isPngChoice(*chosen)) return importUnitSheet(state, platform, *chosen);
-    const auto file = readFileOfSize(platform, chosen->fullPath, chosen->name, kUnitGraphicsFileBytes);
+Status importUnitGraphics(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    if (isPngPath(path)) return importUnitSheet(state, files, path);
+    const auto file = readFileOfSize(files, path, nameForMessages(path), kUnitGraphicsFileBytes);
     if (!file) return file.status();
 
     // Every block is packed side by side against the unchanging dictionary
@@ -69,15 +66,24 @@ Status importUnitGraphics(EditorState& state, Platform& platform) {
         }
     }
 
-    std::copy_n(file->begin(), kUncompressedRegionBytes, state.rom.bytes().begin() + kUncompressedRegionOffset);
+    StateChanges changes;
+    changes.writeImage(kUncompressedRegionOffset, {file->begin(), file->begin() + kUncompressedRegionBytes});
     const auto units = state.catalogue.unitBlocks();
     for (int block = 0; block < kUnitCount; ++block) {
         RomBlock& record = units[static_cast<std::size_t>(block)];
         const auto bytes = slotBytes(block);
-        record.unpacked.assign(bytes.begin(), bytes.end());
         const auto start = packed.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(block) * kBound);
-        record.packed.assign(start, start + lengths[static_cast<std::size_t>(block)]);
+        const auto end = start + lengths[static_cast<std::size_t>(block)];
+        if (std::equal(bytes.begin(), bytes.end(), record.unpacked.begin(), record.unpacked.end()) &&
+            std::equal(start, end, record.packed.begin(), record.packed.end())) {
+            continue;
+        }
+        RomBlock replacement = record;
+        replacement.unpacked.assign(bytes.begin(), bytes.end());
+        replacement.packed.assign(start, end);
+        changes.replaceRecord(record, std::move(replacement));
     }
+    commitChanges(state, std::move(changes));
     return Status::success();
 }
 

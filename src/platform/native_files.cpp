@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/file_path.h"
+#include "platform/file_access.h"
 #include "platform/stdio_file.h"
 
 namespace zelm {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/file_path.h"
-#include "platform/platform.h"
+#include "platform/file_access.h"
 #include "platform/stdio_file.h"
 
 namespace zelm {

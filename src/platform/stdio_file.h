@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <span>
 
-#include "platform/platform.h"
+#include "platform/file_access.h"
 
 namespace zelm::native {
 

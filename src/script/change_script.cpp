@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "catalogue/state_changes.h"
 #include "script/script_commands.h"
 #include "script/script_messages.h"
 #include "base/cp932.h"
@@ -109,13 +110,17 @@ bool isEndKeyword(std::string_view keyword) {
     return keyword == end;
 }
 
-Status runScript(EditorState& state, Platform& platform, ScriptBytes file, const std::filesystem::path& folder,
-                 std::string_view fileName) {
+namespace {
+
+// The commands of a script in turn, each on the state as the earlier ones
+// left it.
+Status runCommands(EditorState& state, FileAccess& files, ScriptBytes file, const std::filesystem::path& folder,
+                   std::string_view fileName) {
     // Keywords, markers and entries are read in CP932; a UTF-8 script is
     // converted first, with the characters the tables hold.
     ExchangeText converted = exchangeTextOf(state.charTables, file);
     ScriptBytes script = converted.cp932;
-    ScriptRun run{state, platform, script, folder, converted.utf8, &converted};
+    ScriptRun run{state, files, script, folder, converted.utf8, &converted};
     const auto located = [&](Failure failure) {
         if (failure.place) return failure;  // a fault of a file the script names, placed in that file
         if (failure.entry.empty()) failure.entry = lineTextAt(script, *failure.at);
@@ -181,6 +186,22 @@ Status runScript(EditorState& state, Platform& platform, ScriptBytes file, const
         }
     }
     if (!commandFound) return Failure{scriptHasNoCommandMessage()};
+    return Status::success();
+}
+
+}  // namespace
+
+Status runScript(EditorState& state, FileAccess& files, ScriptBytes file, const std::filesystem::path& folder,
+                 std::string_view fileName) {
+    // The whole script or nothing: it runs on a draft, and only a script that
+    // ran to its end gives the state what it changed.
+    EditorState draft = draftOf(state);
+    const Status ran = runCommands(draft, files, file, folder, fileName);
+    if (!ran) {
+        dropDraft(state, draft);
+        return ran;
+    }
+    commitChanges(state, changesBetween(state, draft));
     return Status::success();
 }
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <span>
 
-#include "platform/platform.h"
+#include "platform/file_access.h"
 #include "catalogue/editor_state.h"
 #include "base/status.h"
 #include "script/script_run.h"
@@ -14,10 +14,11 @@ namespace zelm {
 
 // Runs script data already read, CP932 or UTF-8 (text/text_encoding.h tells
 // them apart). Relative file names are taken from `folder`.
-// Ends at "終了" or at the end of the data, or with the first failure. A
+// Ends at "終了" or at the end of the data, or with the first failure, which
+// leaves `state` as it was: a script changes all it says or nothing. A
 // failure carries its place in the script and the script's line as its entry;
 // given the script's file name, its message is located ("changes.txt:3:5: ...").
-Status runScript(EditorState& state, Platform& platform, ScriptBytes script, const std::filesystem::path& folder,
+Status runScript(EditorState& state, FileAccess& files, ScriptBytes script, const std::filesystem::path& folder,
                  std::string_view fileName = {});
 
 // The handler of a keyword token (its CP932 bytes), or null for "終了" and

@@ -44,10 +44,10 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 // another case in the same folder is taken (the script may come from a file
 // system that ignores case); none or several leave the name as written.
 std::filesystem::path matchingCase(const ScriptRun& run, const std::filesystem::path& path) {
-    if (run.platform.openForReading(path)) return path;
+    if (run.files.openForReading(path)) return path;
     const std::string wanted = utf8FromPath(path.filename());
     std::vector<std::filesystem::path> matches;
-    for (const auto& candidate : run.platform.filesIn(path.parent_path())) {
+    for (const auto& candidate : run.files.filesIn(path.parent_path())) {
         if (sameIgnoringCase(utf8FromPath(candidate.filename()), wanted)) matches.push_back(candidate);
     }
     return matches.size() == 1 ? matches.front() : path;
@@ -84,7 +84,7 @@ Result<std::unique_ptr<BinaryFile>> openNamedFile(const ScriptRun& run, Token na
     const MessageValue written = nameAsWritten(run, name);
     const auto path = pathOf(run, name);
     if (!path) return Failure{scriptCannotReadMessage(written), name.begin};
-    OpenedFile file = run.platform.openForReading(*path);
+    OpenedFile file = run.files.openForReading(*path);
     if (!file) return Failure{fileErrorText(file.error(), written), name.begin};
     return std::move(*file);
 }
@@ -103,7 +103,7 @@ Result<std::vector<std::uint8_t>> readWholeNamedFile(const ScriptRun& run, Token
     const MessageValue written = nameAsWritten(run, name);
     const auto path = pathOf(run, name);
     if (!path) return Failure{scriptCannotReadMessage(written), name.begin};
-    auto bytes = readWholeFile(run.platform, *path);
+    auto bytes = readWholeFile(run.files, *path);
     if (!bytes) return Failure{fileErrorText(bytes.error(), written), name.begin};
     return std::move(*bytes);
 }

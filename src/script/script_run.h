@@ -1,6 +1,6 @@
 #pragma once
 // What the interpreter hands each command handler: the state it changes, the
-// platform it reads files through, the whole script and the script's folder.
+// file access it reads files through, the whole script and the script's folder.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/file_access.h"
 #include "catalogue/editor_state.h"
 #include "base/status.h"
 #include "script/script_scan.h"
@@ -20,7 +20,7 @@ namespace zelm {
 
 struct ScriptRun {
     EditorState& state;
-    Platform& platform;
+    FileAccess& files;
     ScriptBytes script;            // the whole script, CP932
     std::filesystem::path folder;  // relative names in the script are taken from here
     // A script saved as UTF-8: the file as read, and the way from `script`

@@ -457,26 +457,4 @@ std::vector<std::uint8_t> messageFileInEncoding(const CharTables& tables, std::s
 
 std::string utf8OfCharacter(std::string_view cp932Character) { return utf8FromCp932(cp932Character); }
 
-std::string textExportFilterUtf8(std::string_view label, MessageId utf8Type, MessageId utf8WithBomType) {
-    return std::string(label) + "(*.txt)|*.txt|" + messageText(utf8Type) + "(*.txt)|*.txt|" +
-           messageText(utf8WithBomType) + "(*.txt)|*.txt|全て(*.*)|*.*||";
-}
-
-TextEncoding textEncodingForFilter(int filterIndex) {
-    switch (filterIndex) {
-        case 1: return TextEncoding::Utf8;
-        case 2: return TextEncoding::Utf8WithBom;
-        default: return TextEncoding::Cp932;
-    }
-}
-
-int filterIndexOf(TextEncoding encoding) {
-    switch (encoding) {
-        case TextEncoding::Cp932: return 0;
-        case TextEncoding::Utf8: return 1;
-        case TextEncoding::Utf8WithBom: return 2;
-    }
-    return 0;
-}
-
 }  // namespace zelm

@@ -87,12 +87,4 @@ std::vector<std::uint8_t> messageFileInEncoding(const CharTables& tables, std::s
 // becomes U+FFFD. For files whose readers know no escapes (the table file).
 std::string utf8OfCharacter(std::string_view cp932Character);
 
-// The save dialog of a text export offers the CP932 type, then UTF-8, then
-// UTF-8 with a byte-order mark, then all files (written as CP932).
-// `label` is the UTF-8 source text of the first type's name ("名前リスト");
-// the two UTF-8 types, which the export adds, read in the user's language.
-std::string textExportFilterUtf8(std::string_view label, MessageId utf8Type, MessageId utf8WithBomType);
-TextEncoding textEncodingForFilter(int filterIndex);
-int filterIndexOf(TextEncoding encoding);
-
 }  // namespace zelm

@@ -4,7 +4,7 @@
 
 #include "base/messages.h"
 #include "catalogue/rom_file.h"
-#include "commands/file_dialogs.h"
+#include "front/file_dialogs.h"
 #include "win32/dialog_template.h"
 #include "win32/viewer_window.h"
 #include "win32/win32_text.h"

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "catalogue/editor_state.h"
-#include "commands/dispatch.h"
-#include "commands/unsaved_changes.h"
-#include "platform/platform.h"
+#include "front/dispatch.h"
+#include "front/unsaved_changes.h"
+#include "front/user_interface.h"
 
 namespace zelm {
 

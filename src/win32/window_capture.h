@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "graphics/snes_colour.h"
-#include "platform/platform.h"
+#include "front/user_interface.h"
 
 namespace zelm {
 

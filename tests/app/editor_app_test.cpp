@@ -12,7 +12,7 @@
 #include "support/scripted_platform.h"
 #include "catalogue/rom_file.h"
 #include "support/test_support.h"
-#include "commands/file_dialogs.h"
+#include "front/file_dialogs.h"
 
 namespace zelm {
 namespace {

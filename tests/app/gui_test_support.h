@@ -19,8 +19,8 @@
 #include <functional>
 #include <vector>
 
-#include "commands/dispatch.h"
-#include "platform/platform.h"
+#include "front/dispatch.h"
+#include "front/user_interface.h"
 #include "catalogue/editor_state.h"
 
 #include "support/demo_image.h"

@@ -23,7 +23,7 @@
 #include "support/demo_image.h"
 #include "text/name_list.h"
 #include "support/test_support.h"
-#include "commands/file_dialogs.h"
+#include "front/file_dialogs.h"
 
 namespace zelm {
 namespace {

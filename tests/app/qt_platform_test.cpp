@@ -18,7 +18,7 @@
 #include "catalogue/rom_file.h"
 #include "support/test_support.h"
 #include "text/text_encoding.h"
-#include "commands/file_dialogs.h"
+#include "front/file_dialogs.h"
 
 namespace zelm {
 namespace {

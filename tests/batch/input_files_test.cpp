@@ -19,7 +19,7 @@
 #include "batch/batch_run.h"
 #include "base/rom_image.h"
 #include "platform/file_path.h"
-#include "platform/platform.h"
+#include "front/user_interface.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"
 

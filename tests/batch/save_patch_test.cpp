@@ -7,9 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "front/dispatch.h"
 #include "batch/batch_front_end.h"
 #include "batch/batch_run.h"
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 #include "patch/bps_patch.h"
 #include "patch/ips_patch.h"
 #include "support/scripted_platform.h"
@@ -193,7 +194,7 @@ TEST_F(SavePatch, TheTypedNameDecidesWhatIsWrittenAndTheFileTypeOnlyStandsForAny
         EditorState state = test::loadedDemoState();
         ScriptedPlatform platform;
         platform.answer(dir / c.name, c.filterIndex);
-        ASSERT_TRUE(saveRom(state, platform)) << c.name;
+        ASSERT_TRUE(commandFor(Operation::SaveRom)(state, platform)) << c.name;
         const Bytes bytes = readFile(dir / c.name);
         const std::string start(bytes.begin(), bytes.begin() + 5);
         const std::string written = bytes.size() == image.size() ? "image"

@@ -1,3 +1,4 @@
+#include "front/dispatch.h"
 #include "catalogue/catalogue_loader.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 #include <span>
 
 #include "codec/dictionaries.h"
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 #include "support/scripted_platform.h"
 #include "base/lorom.h"
 #include "catalogue/rom_file.h"
@@ -329,7 +330,7 @@ TEST_F(LoadingAFile, EveryLoadClearsTheGlyphFlag) {
 
     state.glyphSheetLoaded = 1;
     platform.answer("good.smc");
-    reportStatus(platform, reloadRom(state, platform));
+    reportStatus(platform, commandFor(Operation::ReloadRom)(state, platform));
     EXPECT_TRUE(platform.messages().empty());
     EXPECT_EQ(state.glyphSheetLoaded, 0);
 }
@@ -355,7 +356,7 @@ TEST_F(LoadingAFile, ARefusedReloadLeavesTheEditorAsItWas) {
     const EditorState before = state;
 
     platform.answer("bad.smc");
-    reportStatus(platform, reloadRom(state, platform));
+    reportStatus(platform, commandFor(Operation::ReloadRom)(state, platform));
     ASSERT_EQ(platform.messages(), std::vector<std::string>{refusal});
     EXPECT_EQ(state.rom, before.rom);
     EXPECT_EQ(state.catalogue, before.catalogue);

@@ -1,10 +1,11 @@
+#include "front/dispatch.h"
 #include "catalogue/rom_file.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 #include "support/scripted_platform.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"
@@ -78,7 +79,7 @@ TEST(RomFile, ReloadResetsAddedCharactersAndKeepsTheOtherSlots) {
     state.charTables.slots[3][0] = 0x99;  // no command does this; a reload must not undo it either
     state.glyphSheetLoaded = 1;
     platform.answer(dir / "a.smc");
-    reportStatus(platform, reloadRom(state, platform));
+    reportStatus(platform, commandFor(Operation::ReloadRom)(state, platform));
     EXPECT_TRUE(platform.messages().empty());
     EXPECT_EQ(state.charTables.slots[8], builtinCharTable(8));
     EXPECT_EQ(state.charTables.slots[3][0], 0x99);
@@ -95,9 +96,9 @@ TEST(RomFile, ACancelledOrFailedReloadChangesNothing) {
     state.charTables.slots[8][0] = 0x88;
 
     platform.cancelNext();
-    reportStatus(platform, reloadRom(state, platform));
+    reportStatus(platform, commandFor(Operation::ReloadRom)(state, platform));
     platform.answer(dir / "gone.smc");
-    reportStatus(platform, reloadRom(state, platform));
+    reportStatus(platform, commandFor(Operation::ReloadRom)(state, platform));
 
     EXPECT_EQ(state.rom[0], 0x42);
     EXPECT_EQ(state.charTables.slots[8][0], 0x88);
@@ -138,7 +139,7 @@ TEST(RomFile, AFileWithACopierHeaderLoadsLikeTheHeaderlessImage) {
     ASSERT_TRUE(openRom(plain, platform, dir / "headered.smc"));
     writeDemoImage(dir / "plain.smc");
     platform.answer(dir / "plain.smc");
-    reportStatus(platform, reloadRom(plain, platform));
+    reportStatus(platform, commandFor(Operation::ReloadRom)(plain, platform));
     EXPECT_FALSE(plain.copierHeaderSkipped) << "a reload of a headerless image clears the mark";
 }
 

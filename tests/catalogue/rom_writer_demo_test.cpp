@@ -4,7 +4,9 @@
 
 #include <vector>
 
-#include "commands/category_commands.h"
+#include "front/file_dialogs.h"
+#include "front/dispatch.h"
+#include "commands/operations.h"
 #include "support/scripted_platform.h"
 #include "catalogue/catalogue_loader.h"
 #include "catalogue/rom_file.h"
@@ -23,7 +25,7 @@ std::vector<std::uint8_t> savedFile(EditorState& state) {
     ScriptedPlatform platform;
     platform.setMemoryOnly(true);
     platform.answer("/saved/demo.smc");
-    reportStatus(platform, saveRom(state, platform));
+    reportStatus(platform, commandFor(Operation::SaveRom)(state, platform));
     EXPECT_TRUE(platform.messages().empty()) << platform.messages().front();
     const auto* file = platform.file("/saved/demo.smc");
     return file ? *file : std::vector<std::uint8_t>{};
@@ -112,7 +114,7 @@ TEST(SavedDemoImage, PatchFormsTurnTheLoadedImageIntoTheSavedOne) {
     platform.answer("/saved/demo.smc", filterIndexOf(SaveForm::Image));
     platform.answer("/saved/demo.bps", filterIndexOf(SaveForm::BpsPatch));
     platform.answer("/saved/demo.ips", filterIndexOf(SaveForm::IpsPatch));
-    for (int save = 0; save < 3; ++save) reportStatus(platform, saveRom(state, platform));
+    for (int save = 0; save < 3; ++save) reportStatus(platform, commandFor(Operation::SaveRom)(state, platform));
     ASSERT_TRUE(platform.messages().empty());
     const auto* image = platform.file("/saved/demo.smc");
     const auto* bps = platform.file("/saved/demo.bps");

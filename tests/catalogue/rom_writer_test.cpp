@@ -1,3 +1,4 @@
+#include "front/dispatch.h"
 #include "catalogue/rom_writer.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,13 @@
 #include <vector>
 
 #include "base/messages.h"
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 #include "support/scripted_platform.h"
 #include "catalogue/header_checksum.h"
 #include "base/lorom.h"
 #include "base/save_layout.h"
 #include "support/test_support.h"
-#include "commands/file_dialogs.h"
+#include "front/file_dialogs.h"
 
 namespace zelm {
 namespace {
@@ -540,7 +541,7 @@ TEST_P(RefusalTest, IsCheckedBeforeAnythingIsWritten) {
     ScriptedPlatform platform;
     platform.setMemoryOnly(true);
     platform.answer(dir / "out.smc");
-    reportStatus(platform, saveRom(state, platform));
+    reportStatus(platform, commandFor(Operation::SaveRom)(state, platform));
     EXPECT_EQ(platform.messages(), std::vector<std::string>{laidOut.message()}) << c.what;
     EXPECT_EQ(platform.file(dir / "out.smc"), nullptr) << c.what;
     EXPECT_TRUE(state.rom == before.rom) << c.what;
@@ -605,7 +606,7 @@ TEST(SaveRom, ThePatchTypesOfTheFilterWriteAPatchOfTheSave) {
     platform.answer(dir / "out.any", 3);  // "全て(*.*)" writes the image
     for (int i = 0; i < 3; ++i) {
         EditorState state = syntheticState();
-        reportStatus(platform, saveRom(state, platform));
+        reportStatus(platform, commandFor(Operation::SaveRom)(state, platform));
     }
     EXPECT_TRUE(platform.messages().empty());
     const auto* bps = platform.file(dir / "out.bps");
@@ -631,8 +632,8 @@ TEST(SaveRom, WritesTheWholeLaidOutImageToTheChosenFile) {
     platform.setMemoryOnly(true);
     platform.answer(dir / "first.smc");
     platform.answer(dir / "second.smc");
-    reportStatus(platform, saveRom(state, platform));
-    reportStatus(platform, saveRom(state, platform));
+    reportStatus(platform, commandFor(Operation::SaveRom)(state, platform));
+    reportStatus(platform, commandFor(Operation::SaveRom)(state, platform));
     EXPECT_TRUE(platform.messages().empty());
     ASSERT_EQ(platform.saveRequests().size(), 2U);
     EXPECT_EQ(platform.saveRequests()[0].filter, romSaveRequest().filter);
@@ -651,7 +652,7 @@ TEST(SaveRom, WritesTheFileOnDisk) {
     test::TempDir dir;
     ScriptedPlatform platform;
     platform.answer(dir / "saved.smc");
-    reportStatus(platform, saveRom(state, platform));
+    reportStatus(platform, commandFor(Operation::SaveRom)(state, platform));
     ASSERT_TRUE(platform.messages().empty());
     const auto written = readWholeFile(platform, dir / "saved.smc");
     ASSERT_TRUE(written.has_value());
@@ -695,7 +696,7 @@ TEST(SaveRom, TheSavedFileCarriesTheHeaderChecksumOfItsBytes) {
         ScriptedPlatform platform;
         platform.setMemoryOnly(true);
         platform.answer(dir / "saved.smc");
-        reportStatus(platform, saveRom(state, platform));
+        reportStatus(platform, commandFor(Operation::SaveRom)(state, platform));
         ASSERT_TRUE(platform.messages().empty());
         const auto* saved = platform.file(dir / "saved.smc");
         ASSERT_NE(saved, nullptr);
@@ -719,7 +720,7 @@ TEST(SaveRom, CancellingChangesNothing) {
     ScriptedPlatform platform;
     platform.setMemoryOnly(true);
     platform.cancelNext();
-    reportStatus(platform, saveRom(state, platform));
+    reportStatus(platform, commandFor(Operation::SaveRom)(state, platform));
     EXPECT_TRUE(state.rom == before.rom);
     EXPECT_EQ(state.catalogue, before.catalogue);
     EXPECT_TRUE(platform.messages().empty());
@@ -735,7 +736,7 @@ TEST(SaveRom, ReportsAFileThatCannotBeWrittenByItsName) {
     platform.putFile(dir / "locked.smc", earlier);  // the image saved before
     platform.failCreating(dir / "locked.smc");
     platform.answer(dir / "locked.smc");
-    reportStatus(platform, saveRom(state, platform));
+    reportStatus(platform, commandFor(Operation::SaveRom)(state, platform));
     EXPECT_EQ(platform.messages(), std::vector<std::string>{test::rendered(cannotWriteMessage("locked.smc"))});
     ASSERT_NE(platform.file(dir / "locked.smc"), nullptr);
     EXPECT_EQ(*platform.file(dir / "locked.smc"), earlier);

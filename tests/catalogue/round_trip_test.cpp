@@ -23,7 +23,8 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include "commands/category_commands.h"
+#include "front/dispatch.h"
+#include "commands/operations.h"
 #include "graphics/face_graphics.h"
 #include "graphics/unit_graphics.h"
 #include "base/messages.h"
@@ -188,7 +189,7 @@ private:
 
     void nameList() {
         const fs::path path = kFolder / "names.txt";
-        runCommand(exportNameList, path);
+        runCommand(commandFor(Operation::ExportNameList), path);
         ASSERT_FALSE(commandFailed_) << where();
         std::string file = bytesText(*platform_.file(path));
         // Lines are taken by order; rebuild the file with some of them changed.
@@ -209,7 +210,7 @@ private:
             edited += random_.chance(5) ? "\n" : "\r\n";
         }
         platform_.putFile(path, textBytes(edited));
-        runCommand(importNameList, path);
+        runCommand(commandFor(Operation::ImportNameList), path);
         ASSERT_FALSE(commandFailed_) << where() << ": " << platform_.messages().back();
         for (const auto& [n, text] : edits) intended_.names[n] = text;
     }
@@ -223,7 +224,7 @@ private:
                    std::map<int, std::string> messages = {}) {
         const fs::path path = kFolder / "script.txt";
         platform_.putFile(path, textBytes(script));
-        runCommand(runChangeScript, path);
+        runCommand(commandFor(Operation::RunChangeScript), path);
         // A failed run keeps the entries before the failure: what they hold is
         // no longer known here, so they are left out of the check.
         for (auto& [n, text] : names) {
@@ -285,7 +286,7 @@ private:
 
     void messageFile() {
         const fs::path path = kFolder / "texts.txt";
-        runCommand(exportMessageTexts, path);
+        runCommand(commandFor(Operation::ExportMessageTexts), path);
         ASSERT_FALSE(commandFailed_) << where();
         const std::string file = bytesText(*platform_.file(path));
         std::vector<std::string> entries;
@@ -304,7 +305,7 @@ private:
             edited += edit == edits.end() ? entries[static_cast<std::size_t>(n)] : messageHeader(n) + edit->second + "//\r\n\r";
         }
         platform_.putFile(path, textBytes(edited));
-        runCommand(importMessageTexts, path);
+        runCommand(commandFor(Operation::ImportMessageTexts), path);
         ASSERT_FALSE(commandFailed_) << where() << ": " << platform_.messages().back();
         for (const auto& [n, text] : edits) intended_.messages[n] = text;
     }
@@ -317,7 +318,7 @@ private:
     void brokenTextFile() {
         const bool names = random_.chance(50);
         const fs::path path = kFolder / (names ? "broken-names.txt" : "broken-texts.txt");
-        runCommand(names ? exportNameList : exportMessageTexts, path);
+        runCommand(commandFor(names ? Operation::ExportNameList : Operation::ExportMessageTexts), path);
         ASSERT_FALSE(commandFailed_) << where();
         std::string file = bytesText(*platform_.file(path));
         const char* const defects[] = {"/", "?", "!1G!", "?1 5?", "[F1 0A(x)]", "delete"};
@@ -337,7 +338,7 @@ private:
         }
         platform_.putFile(path, textBytes(file));
         const BlockCatalogue before = state_.catalogue;
-        runCommand(names ? importNameList : importMessageTexts, path);
+        runCommand(commandFor(names ? Operation::ImportNameList : Operation::ImportMessageTexts), path);
         ASSERT_TRUE(commandFailed_) << where() << ": a file with \"" << defect << "\" was taken";
         // Only the items before the defect may have been taken, from the
         // export's own text: edits made earlier stay as intended.
@@ -368,7 +369,7 @@ private:
 
     void faces() {
         const fs::path path = kFolder / "faces.fig";
-        runCommand(exportFaceGraphics, path);
+        runCommand(commandFor(Operation::ExportFaceGraphics), path);
         ASSERT_FALSE(commandFailed_) << where();
         const ChosenFile chosen = chosenFileFromPath(path);
         Bytes tiles = *platform_.file(path);
@@ -393,7 +394,7 @@ private:
         const int faceCount = flood ? 60 + random_.below(97) : random_.below(4);
         for (int i = 0; i < faceCount; ++i) {
             const int face = random_.below(kFaceCount);
-            const fs::path palettePath = companionFile(chosen, facePaletteSuffix(face));
+            const fs::path palettePath = companionFile(chosen.fullPath, facePaletteSuffix(face));
             Bytes palette = *platform_.file(palettePath);
             for (int r = 0; r < kPalettesPerFace; ++r) {
                 if (!flood && !random_.chance(40)) continue;
@@ -410,7 +411,7 @@ private:
             }
             platform_.putFile(palettePath, palette);
         }
-        runCommand(importFaceGraphics, path);
+        runCommand(commandFor(Operation::ImportFaceGraphics), path);
         ASSERT_FALSE(commandFailed_) << where() << ": " << platform_.messages().back();
         for (auto& [j, face] : faceEdits) intended_.faces[j] = face;
         for (auto& [j, colours] : paletteEdits) intended_.palettes[j] = colours;
@@ -418,7 +419,7 @@ private:
 
     void units() {
         const fs::path path = kFolder / "units.fig";
-        runCommand(exportUnitGraphics, path);
+        runCommand(commandFor(Operation::ExportUnitGraphics), path);
         ASSERT_FALSE(commandFailed_) << where();
         Bytes file = *platform_.file(path);
         std::map<int, Bytes> edits;
@@ -430,7 +431,7 @@ private:
             edits[unitBlockForSlot(slot)] = unit;
         }
         platform_.putFile(path, file);
-        runCommand(importUnitGraphics, path);
+        runCommand(commandFor(Operation::ImportUnitGraphics), path);
         ASSERT_FALSE(commandFailed_) << where();
         for (auto& [k, unit] : edits) intended_.units[k] = unit;
     }
@@ -549,7 +550,7 @@ private:
         const EditorState before = state_;
         const fs::path saved = kFolder / "saved.smc";
         const std::size_t messagesBefore = platform_.messages().size();
-        runCommand(saveRom, saved);
+        runCommand(commandFor(Operation::SaveRom), saved);
         if (commandFailed_) {
             ASSERT_EQ(platform_.messages().size(), messagesBefore + 1) << where() << ": reported once";
             const std::string& message = platform_.messages().back();
@@ -579,7 +580,7 @@ private:
         }
         if (glyphsStored_) checkGlyphs(*file, before);
 
-        runCommand(reloadRom, saved);
+        runCommand(commandFor(Operation::ReloadRom), saved);
         ASSERT_FALSE(commandFailed_) << where() << ": " << platform_.messages().back();
         const BlockCatalogue& now = state_.catalogue;
         const BlockCatalogue& was = before.catalogue;

@@ -14,7 +14,7 @@
 
 #include "base/game_layout.h"
 #include "base/messages.h"
-#include "commands/dispatch.h"
+#include "front/dispatch.h"
 #include "support/demo_image.h"
 #include "support/scripted_platform.h"
 #include "support/test_support.h"

@@ -1,3 +1,4 @@
+#include "batch/batch_reports.h"
 #include "commands/info_command.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/dispatch.h"
+#include "front/dispatch.h"
 #include "base/cp932.h"
 #include "base/messages.h"
 #include "support/scripted_platform.h"

@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "front/dispatch.h"
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
 #include "codec/match_index.h"
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 #include "events/event_export.h"
 #include "support/scripted_platform.h"
 #include "base/lorom.h"
@@ -68,7 +69,7 @@ protected:
     }
     void exportAs(const char* name) {
         platform.answer(folder / name);
-        reportStatus(platform, exportEvents(*state, platform));
+        reportStatus(platform, commandFor(Operation::ExportEvents)(*state, platform));
     }
 };
 
@@ -127,7 +128,7 @@ TEST_F(EventExport, ABrokenEventIsReportedAndNoEventIsWritten) {
         ScriptedPlatform local;
         local.setMemoryOnly(true);
         local.answer(folder / "ev.vev");
-        reportStatus(local, exportEvents(*broken, local));
+        reportStatus(local, commandFor(Operation::ExportEvents)(*broken, local));
         ASSERT_EQ(local.messages().size(), 1u) << c.event;
         const std::string expectedStart = formatText(("イベント %d のデータが壊れています（"), c.event);
         EXPECT_EQ(local.messages()[0].rfind(expectedStart, 0), 0u) << local.messages()[0];
@@ -138,7 +139,7 @@ TEST_F(EventExport, ABrokenEventIsReportedAndNoEventIsWritten) {
 
 TEST_F(EventExport, CancelWritesNothing) {
     platform.cancelNext();
-    reportStatus(platform, exportEvents(*state, platform));
+    reportStatus(platform, commandFor(Operation::ExportEvents)(*state, platform));
     EXPECT_EQ(eventFile(0), nullptr);
     EXPECT_TRUE(platform.messages().empty());
 }
@@ -148,7 +149,7 @@ TEST(EventExportOnDisk, WritesIntoTheChosenFilesFolder) {
     test::TempDir dir;
     ScriptedPlatform platform;
     platform.answer(dir / "ev.vev");
-    reportStatus(platform, exportEvents(*state, platform));
+    reportStatus(platform, commandFor(Operation::ExportEvents)(*state, platform));
     EXPECT_TRUE(platform.messages().empty());
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {

@@ -4,7 +4,8 @@
 
 #include <array>
 
-#include "commands/category_commands.h"
+#include "front/dispatch.h"
+#include "commands/operations.h"
 #include "graphics/face_bitmap.h"
 #include "graphics_fixture.h"
 #include "support/test_support.h"
@@ -143,7 +144,7 @@ TEST_F(FaceBitmap, ReadsBackInAnIndependentReader) {
 TEST_F(FaceBitmap, ExportWritesTheFile) {
     test::MemoryPlatform out;
     out.platform.answer(out / "faces.bmp");
-    reportStatus(out.platform, exportFaceBitmap(*state, out.platform));
+    reportStatus(out.platform, commandFor(Operation::ExportFaceBitmap)(*state, out.platform));
     EXPECT_TRUE(out.platform.messages().empty());
     ASSERT_NE(out.file("faces.bmp"), nullptr);
     EXPECT_EQ(*out.file("faces.bmp"), build());

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "commands/category_commands.h"
+#include "front/dispatch.h"
+#include "commands/operations.h"
 #include "graphics/face_graphics.h"
 #include "graphics/snes_colour.h"
 #include "graphics_fixture.h"
@@ -29,7 +30,7 @@ protected:
 
     void exportTo(const char* name) {
         out.platform.answer(out / name);
-        reportStatus(out.platform, exportFaceGraphics(*state, out.platform));
+        reportStatus(out.platform, commandFor(Operation::ExportFaceGraphics)(*state, out.platform));
     }
 };
 

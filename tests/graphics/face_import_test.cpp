@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "front/dispatch.h"
 #include "codec/dictionaries.h"
 #include "codec/run_ref.h"
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 #include "graphics/face_graphics.h"
 #include "graphics/repack_failure.h"
 #include "graphics_fixture.h"
@@ -39,7 +40,7 @@ protected:
                                                          .unpacked[static_cast<std::size_t>(k % 30)];
         }
         files.platform.answer(files / "faces.fig");
-        reportStatus(files.platform, exportFaceGraphics(*state, files.platform));
+        reportStatus(files.platform, commandFor(Operation::ExportFaceGraphics)(*state, files.platform));
     }
 
     std::vector<std::uint8_t>& file(const char* name) {
@@ -49,7 +50,7 @@ protected:
     RomBlock& palette(int j) { return state->catalogue.paletteBlocks[static_cast<std::size_t>(j)]; }
     void importFrom(const char* name) {
         files.platform.answer(files / name);
-        reportStatus(files.platform, importFaceGraphics(*state, files.platform));
+        reportStatus(files.platform, commandFor(Operation::ImportFaceGraphics)(*state, files.platform));
     }
     void expectEveryRecordPacked() {
         for (int i = 0; i < kFaceCount; ++i) {
@@ -119,7 +120,7 @@ TEST_F(FaceImport, AMissingPaletteFileChangesNothingAndNamesTheFile) {
     const BlockCatalogue before = state->catalogue;
 
     without.platform.answer(without / "faces.fig");
-    reportStatus(without.platform, importFaceGraphics(*state, without.platform));
+    reportStatus(without.platform, commandFor(Operation::ImportFaceGraphics)(*state, without.platform));
     ASSERT_EQ(without.platform.messages().size(), 1u);
     EXPECT_EQ(without.platform.messages()[0], "faces57.palが読み込めません");
     EXPECT_TRUE(state->catalogue == before) << "neither the faces nor the palettes change";

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/dispatch.h"
+#include "front/dispatch.h"
 #include "graphics/face_graphics.h"
 #include "graphics/unit_graphics.h"
 #include "support/scripted_platform.h"

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "front/dispatch.h"
 #include <zlib.h>
 
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
 #include "codec/run_ref.h"
 #include "catalogue/rom_writer.h"
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 #include "graphics/face_bitmap.h"
 #include "graphics/face_graphics.h"
 #include "graphics/png_graphics.h"
@@ -56,9 +57,9 @@ protected:
 
     void exportAll() {
         platform.answer(kFolder / "faces.png");
-        reportStatus(platform, exportFaceGraphics(state, platform));
+        reportStatus(platform, commandFor(Operation::ExportFaceGraphics)(state, platform));
         platform.answer(kFolder / "units.png");
-        reportStatus(platform, exportUnitGraphics(state, platform));
+        reportStatus(platform, commandFor(Operation::ExportUnitGraphics)(state, platform));
         ASSERT_TRUE(platform.messages().empty()) << platform.messages().front();
     }
     std::vector<std::uint8_t>& file(const std::string& name) {
@@ -73,11 +74,11 @@ protected:
     }
     void importFaces(const std::string& chosen = "faces.png") {
         platform.answer(kFolder / chosen);
-        reportStatus(platform, importFaceGraphics(state, platform));
+        reportStatus(platform, commandFor(Operation::ImportFaceGraphics)(state, platform));
     }
     void importUnits() {
         platform.answer(kFolder / "units.png");
-        reportStatus(platform, importUnitGraphics(state, platform));
+        reportStatus(platform, commandFor(Operation::ImportUnitGraphics)(state, platform));
     }
     void expectNoMessage() {
         EXPECT_TRUE(platform.messages().empty()) << platform.messages().front();
@@ -460,7 +461,7 @@ TEST_F(PngGraphics, UnitSheetRefusalsChangeNothing) {
 
 TEST_F(PngGraphics, TheFaceSheetIsTheBitmapsPicture) {
     platform.answer(kFolder / "sheet.png");
-    reportStatus(platform, exportFaceBitmap(state, platform));
+    reportStatus(platform, commandFor(Operation::ExportFaceBitmap)(state, platform));
     expectNoMessage();
     auto read = readPng(file("sheet.png"), "sheet.png", kFaceBitmapWidth, kFaceBitmapHeight);
     ASSERT_TRUE(read.ok());
@@ -716,7 +717,7 @@ TEST_F(PngGraphics, AnExportNeverWritesOneOfItsFilesOverAnother) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
         platform.answer(kFolder / c.chosen);
-        const Status status = c.faces ? exportFaceGraphics(state, platform) : exportUnitGraphics(state, platform);
+        const Status status = c.faces ? commandFor(Operation::ExportFaceGraphics)(state, platform) : commandFor(Operation::ExportUnitGraphics)(state, platform);
         if (!c.companion) {
             EXPECT_TRUE(status.ok());
             EXPECT_EQ(platform.file(kFolder / c.chosen)->size(), c.faces ? 163840u : 941056u);

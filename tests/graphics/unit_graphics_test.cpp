@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "commands/category_commands.h"
+#include "front/dispatch.h"
+#include "commands/operations.h"
 #include "graphics/face_graphics.h"
 #include "graphics/snes_colour.h"
 #include "graphics/unit_graphics.h"
@@ -19,7 +20,7 @@ protected:
 
     void exportTo(const char* name) {
         out.platform.answer(out / name);
-        reportStatus(out.platform, exportUnitGraphics(*state, out.platform));
+        reportStatus(out.platform, commandFor(Operation::ExportUnitGraphics)(*state, out.platform));
     }
 };
 

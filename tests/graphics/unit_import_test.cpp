@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "front/dispatch.h"
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 #include "graphics/unit_graphics.h"
 #include "graphics_fixture.h"
 #include "support/test_support.h"
@@ -23,14 +24,14 @@ protected:
         // A dictionary the unit graphics partly repeat.
         for (int k = 0; k < 4096; ++k) state->rom[kUnitDictionaryBase + k] = test::unitByte(k / 128, k % 128);
         files.platform.answer(files / "units.fig");
-        reportStatus(files.platform, exportUnitGraphics(*state, files.platform));
+        reportStatus(files.platform, commandFor(Operation::ExportUnitGraphics)(*state, files.platform));
     }
 
     std::vector<std::uint8_t>& file() { return const_cast<std::vector<std::uint8_t>&>(*files.file("units.fig")); }
     RomBlock& unit(int k) { return state->catalogue.unitBlocks()[static_cast<std::size_t>(k)]; }
     void importIt() {
         files.platform.answer(files / "units.fig");
-        reportStatus(files.platform, importUnitGraphics(*state, files.platform));
+        reportStatus(files.platform, commandFor(Operation::ImportUnitGraphics)(*state, files.platform));
     }
     void expectEveryUnitPacked() {
         for (int k = 0; k < kUnitCount; ++k) {

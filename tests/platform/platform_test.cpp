@@ -3,7 +3,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/batch_platform.h"
 #include "base/messages.h"
 #include "support/scripted_platform.h"
 #include "support/test_support.h"
@@ -44,10 +43,10 @@ TEST(ScriptedPlatform, RecordsMessages) {
 
 TEST(CompanionFile, LiesInTheChosenFilesFolderWithItsTitle) {
     const ChosenFile chosen = chosenFileFromPath("/data/work/faces.fig");
-    EXPECT_EQ(companionFile(chosen, "1A.pal"), std::filesystem::absolute("/data/work/faces1A.pal"));
-    EXPECT_EQ(companionFile(chosen, ".dat"), std::filesystem::absolute("/data/work/faces.dat"));
+    EXPECT_EQ(companionFile(chosen.fullPath, "1A.pal"), std::filesystem::absolute("/data/work/faces1A.pal"));
+    EXPECT_EQ(companionFile(chosen.fullPath, ".dat"), std::filesystem::absolute("/data/work/faces.dat"));
     const ChosenFile noExtension = chosenFileFromPath("/data/ev");
-    EXPECT_EQ(companionFile(noExtension, "12.vev"), std::filesystem::absolute("/data/ev12.vev"));
+    EXPECT_EQ(companionFile(noExtension.fullPath, "12.vev"), std::filesystem::absolute("/data/ev12.vev"));
 }
 
 // The same file semantics on disk and in memory.
@@ -105,20 +104,6 @@ TEST(AtomicWrite, ReplacesTheTargetOnlyWhenEverythingIsWritten) {
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
     EXPECT_EQ(entries, 1u);
-}
-
-TEST(BatchPlatform, AnswersOneDialogPerStepAndPrintsMessagesAsUtf8) {
-    std::ostringstream errors;
-    BatchPlatform platform(errors);
-    platform.setAnswer("/tmp/out.txt");
-    auto chosen = platform.saveFileDialog({});
-    ASSERT_TRUE(chosen);
-    EXPECT_EQ(chosen->name, "out.txt");
-    EXPECT_FALSE(platform.openFileDialog({})) << "each answer serves one dialog";
-    EXPECT_FALSE(platform.failed());
-    platform.messageBox(test::rendered(cannotWriteMessage("out.txt")));
-    EXPECT_TRUE(platform.failed());
-    EXPECT_EQ(errors.str(), "out.txtに書き込めませんでした\n");
 }
 
 }  // namespace

@@ -130,12 +130,13 @@ TEST_F(AddCharacters, MissingGlyphFileChangesNothing) {
     EXPECT_EQ(state.charTables, before.charTables);
 }
 
-TEST_F(AddCharacters, MissingListFileChangesNothing) {
-    const EditorState before = state;
+TEST_F(AddCharacters, MissingListFileKeepsNeitherTheGlyphsNorTheList) {
+    const CharTables before = state.charTables;
+    const auto glyphsBefore = state.glyphSheet;
     expectRefused(run(";;文字追加 @@glyphs.bin @@none.txt"), ("none.txtが読み込めません"));
     EXPECT_EQ(state.glyphSheetLoaded, 0);
-    EXPECT_EQ(state.glyphSheet, before.glyphSheet);
-    EXPECT_EQ(state.charTables, before.charTables);
+    EXPECT_EQ(state.glyphSheet, glyphsBefore);
+    EXPECT_EQ(state.charTables, before);
 }
 
 TEST_F(AddCharacters, PairWithoutItsListInTheSectionChangesNothing) {

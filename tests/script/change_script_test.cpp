@@ -1,12 +1,12 @@
 // The interpreter: keywords, sections, the end of a run, file names. The IPS
 // command serves as the observable command; its own cases are at the end.
 
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 #include "script/change_script.h"
 
 #include <gtest/gtest.h>
 
-#include "commands/dispatch.h"
+#include "front/dispatch.h"
 #include "script/script_commands.h"
 #include "script/script_scan.h"
 #include "script_fixture.h"
@@ -126,12 +126,12 @@ TEST_F(Interpreter, TwoSectionsOfOneCommandRunInOrder) {
     EXPECT_EQ(state.rom[kMark], 0x11) << "entries of one section run in order too";
 }
 
-TEST_F(Interpreter, FailingFileStopsTheRunAndKeepsWhatCameBefore) {
+TEST_F(Interpreter, FailingFileStopsTheRunAndChangesNothing) {
     const Status status =
         run(";;IPSパッチ @@p1.ips\r\n;;IPSパッチ @@p2.ips @@missing.ips @@p3.ips\r\n;;IPSパッチ @@p4.ips\r\n;;終了");
     expectRefused(status, ("missing.ipsが読み込めません"));
-    EXPECT_TRUE(applied(1));
-    EXPECT_TRUE(applied(2));
+    EXPECT_FALSE(applied(1)) << "the whole script or nothing";
+    EXPECT_FALSE(applied(2));
     EXPECT_FALSE(applied(3));
     EXPECT_FALSE(applied(4));
 }
@@ -212,7 +212,7 @@ TEST_F(Interpreter, OverlongKeywordIsReported) {
     const std::string longWord(1000, 'x');
     const Status status = run(";;IPSパッチ @@p1.ips\n;;\n" + longWord + "\n;;IPSパッチ @@p2.ips");
     expectRefused(status, ("3行目の命令が長すぎます"));
-    EXPECT_TRUE(applied(1));
+    EXPECT_FALSE(applied(1));
     EXPECT_FALSE(applied(2));
     EXPECT_TRUE(run(";;" + std::string(999, 'x') + " ;;IPSパッチ @@p2.ips").ok()) << "999 bytes are a word";
     EXPECT_TRUE(applied(2));
@@ -230,7 +230,7 @@ TEST_F(Interpreter, FileNamesUpTo999BytesOpen) {
 
 TEST_F(Interpreter, MarkerWithNoNameBeforeTheEndIsReported) {
     expectRefused(run(";;IPSパッチ @@p1.ips\n@@  \n"), ("2行目のIPSパッチのファイル名がありません"));
-    EXPECT_TRUE(applied(1));
+    EXPECT_FALSE(applied(1));
 }
 
 TEST_F(Interpreter, RelativeNamesAreTakenFromTheScriptsFolderAndAbsoluteOnesAsWritten) {
@@ -258,16 +258,16 @@ class ChangeScriptCommand : public test::ScriptTest {};
 // The dialog and a cancel, and a file that cannot be read: in
 // tests/commands/command_refusals_test.cpp, with every other category's.
 
-TEST_F(ChangeScriptCommand, FailureIsShownOnceAndEarlierCommandsStay) {
+TEST_F(ChangeScriptCommand, FailureIsShownOnceAndEarlierCommandsDoNotStay) {
+    const RomImage before = state.rom;
     putFile("a.ips", ipsPatch({{0x10, {0xAB, 0xCD}}}));
     putFile("run.txt", bytesOf(sjis(";;IPSパッチ @@a.ips ;;IPSパッチ @@gone.ips ;;終了")));
     platform.answer("/scripts/run.txt");
-    reportStatus(platform, runChangeScript(state, platform));
+    reportStatus(platform, commandFor(Operation::RunChangeScript)(state, platform));
     EXPECT_EQ(platform.messages(),
               std::vector<std::string>{
                   ("run.txt:1:29: ;;IPSパッチ @@a.ips ;;IPSパッチ @@gone.ips ;;終了: gone.ipsが読み込めません")});
-    EXPECT_EQ(state.rom[0x10], 0xAB);
-    EXPECT_EQ(state.rom[0x11], 0xCD);
+    EXPECT_TRUE(state.rom == before) << "the script is refused whole";
 }
 
 TEST_F(ChangeScriptCommand, ScriptsLongerThanTwoMegabytesAreReadWhole) {
@@ -277,7 +277,7 @@ TEST_F(ChangeScriptCommand, ScriptsLongerThanTwoMegabytesAreReadWhole) {
     std::copy(command.begin(), command.end(), script.end() - static_cast<std::ptrdiff_t>(command.size()));
     putFile("long.txt", script);
     platform.answer("/scripts/long.txt");
-    reportStatus(platform, runChangeScript(state, platform));
+    reportStatus(platform, commandFor(Operation::RunChangeScript)(state, platform));
     EXPECT_TRUE(platform.messages().empty());
     EXPECT_EQ(state.rom[0x10], 0x5A);
 }
@@ -291,8 +291,8 @@ TEST_F(ChangeScriptCommand, ShiftJisNameInTheScriptOpensTheFileOfTheSameName) {
     const auto script = bytesOf(sjis(";;IPSパッチ @@" + utf8Name + " ;;終了"));
     ASSERT_TRUE(platform.Platform::writeFileAtomically(dir / "script.txt", script));
     platform.answer(dir / "script.txt");
-    reportStatus(platform, runChangeScript(state, platform));
-    EXPECT_TRUE(platform.messages().empty()) << platform.messages().front();
+    reportStatus(platform, commandFor(Operation::RunChangeScript)(state, platform));
+    EXPECT_TRUE(platform.messages().empty()) << utf8FromCp932(platform.messages().front());
     EXPECT_EQ(state.rom[0x20], 0x42);
 }
 

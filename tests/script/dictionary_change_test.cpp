@@ -59,15 +59,12 @@ TEST_F(DictionaryChange, APatchWhoseRepackingFailsChangesNothing) {
     putFile("first.ips", test::ipsPatch({{0x000200, {1, 2, 3}}}));
     putFile("window.ips", test::ipsPatch({{0x10D402, std::vector<std::uint8_t>(8192, 0xFF)}, {0x000300, {4}}}));
     const BlockCatalogue before = state.catalogue;
-    RomImage expected = state.rom;
-    expected[0x200] = 1;
-    expected[0x201] = 2;
-    expected[0x202] = 3;
+    const RomImage expected = state.rom;
     const Status status = run(";;IPSパッチ @@first.ips @@window.ips ;;終了");
     ASSERT_FALSE(status.ok());
     EXPECT_TRUE(status.message().starts_with("メッセージ 0（0）")) << status.message();
     EXPECT_TRUE(std::equal(expected.bytes().begin(), expected.bytes().end(), state.rom.bytes().begin()))
-        << "the first patch stays, nothing of the second";
+        << "nothing of either patch stays: the script is refused whole";
     EXPECT_EQ(state.catalogue, before) << "no record was re-packed";
 }
 

@@ -6,11 +6,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "front/dispatch.h"
 #include "batch/batch_front_end.h"
 #include "base/lorom.h"
 #include "catalogue/rom_file.h"
 #include "catalogue/rom_writer.h"
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 #include "script_fixture.h"
 #include "support/demo_image.h"
 #include "base/cp932.h"
@@ -80,7 +81,7 @@ TEST_F(EndToEnd, EveryCommandsChangeReachesTheSavedImage) {
     const EditorState demo = test::loadedDemoState();
     EditorState state = demo;
     platform.answer("/e2e/changes.txt");
-    reportStatus(platform, runChangeScript(state, platform));
+    reportStatus(platform, commandFor(Operation::RunChangeScript)(state, platform));
     ASSERT_TRUE(platform.messages().empty()) << platform.messages().front();
 
     // The script changed what it says, and those are real changes.
@@ -101,7 +102,7 @@ TEST_F(EndToEnd, EveryCommandsChangeReachesTheSavedImage) {
 
     // Save, then load the saved file as the program would.
     platform.answer("/e2e/saved.smc");
-    reportStatus(platform, saveRom(state, platform));
+    reportStatus(platform, commandFor(Operation::SaveRom)(state, platform));
     ASSERT_TRUE(platform.messages().empty()) << platform.messages().front();
     ASSERT_NE(platform.file("/e2e/saved.smc"), nullptr);
     EditorState reloaded;

@@ -69,12 +69,11 @@ TEST_F(WordList, NameTextRunsToTheEndOfTheDataWithoutALineEnd) {
     EXPECT_EQ(name(2).unpacked, nameText("け"));
 }
 
-TEST_F(WordList, EncoderFailureStopsAtItsEntry) {
+TEST_F(WordList, EncoderFailureStopsAtItsEntryAndChangesNothing) {
     const Status status = run(";;単語リスト\r\n[F0 01] い\r\n[F0 03] 鬱\r\n[F0 04] う\r\n;;終了");
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.message(), ("鬱は使用できません（名前3（3）、バイト 9F 54）"));
-    EXPECT_EQ(name(1).unpacked, nameText("い"));
-    expectOthersUnchanged({1});
+    expectOthersUnchanged({});
 }
 
 TEST_F(WordList, NumbersOutsideTheListAreRefusedAndChangeNothing) {

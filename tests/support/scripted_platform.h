@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/native_files.h"
-#include "platform/platform.h"
+#include "front/user_interface.h"
 
 namespace zelm {
 

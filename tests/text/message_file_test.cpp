@@ -1,3 +1,4 @@
+#include "front/dispatch.h"
 #include "text/message_file.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 #include <vector>
 
 #include "codec/codec_error.h"
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 #include "support/scripted_platform.h"
 #include "support/test_support.h"
 #include "base/cp932.h"
@@ -272,14 +273,14 @@ protected:
 TEST_F(MessageFileCommands, ExportWritesTheFileAndImportReadsItBack) {
     texts()[5].unpacked = {0x2B, 0x2D};
     platform.answer("/texts/all.txt");
-    reportStatus(platform, exportMessageTexts(state, platform));
+    reportStatus(platform, commandFor(Operation::ExportMessageTexts)(state, platform));
     const auto* file = platform.file("/texts/all.txt");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(*file, exported());
 
     platform.putFile("/texts/edited.txt", withTheRest(bytesOf("##No.00 00\n(旗)か//\r\n\r")));
     platform.answer("/texts/edited.txt");
-    reportStatus(platform, importMessageTexts(state, platform));
+    reportStatus(platform, commandFor(Operation::ImportMessageTexts)(state, platform));
     EXPECT_TRUE(platform.messages().empty());
     EXPECT_EQ(codes(0), (Codes{0x01, 0x1E, 0x2B}));
     EXPECT_GE(texts()[0].packed.size(), 2u) << "the message was re-packed";
@@ -301,10 +302,10 @@ TEST_F(MessageFileCommands, EveryStoredMessageExportsAndReadsBackWhateverItsName
     const BlockCatalogue before = state.catalogue;
 
     platform.answer("/texts/all.txt");
-    reportStatus(platform, exportMessageTexts(state, platform));
+    reportStatus(platform, commandFor(Operation::ExportMessageTexts)(state, platform));
     ASSERT_TRUE(platform.messages().empty()) << platform.messages().front();
     platform.answer("/texts/all.txt");
-    reportStatus(platform, importMessageTexts(state, platform));
+    reportStatus(platform, commandFor(Operation::ImportMessageTexts)(state, platform));
     EXPECT_TRUE(platform.messages().empty());
     for (int i = 0; i < kTextCount; ++i) ASSERT_EQ(codes(i), before.textBlocks()[static_cast<std::size_t>(i)].unpacked) << i;
 }
@@ -327,14 +328,14 @@ TEST_F(MessageFileCommands, AMessageWhoseOwnTextRunsOverTheLimitIsRefused) {
 // The dialogs, a cancel, a file that cannot be created or read: in
 // tests/commands/command_refusals_test.cpp, with every other category's.
 TEST_F(MessageFileCommands, AFaultIsReportedOnceWithTheFilesNameAndPlace) {
+    const BlockCatalogue before = state.catalogue;
     platform.putFile("/texts/bad.txt", withTheRest(bytesOf("##No.00 00\nあ//\r\n\r##No.00 01\n(王)//\r\n\r")));
     platform.answer("/texts/bad.txt");
-    reportStatus(platform, importMessageTexts(state, platform));
+    reportStatus(platform, commandFor(Operation::ImportMessageTexts)(state, platform));
 
     const std::vector<std::string> expected = {("bad.txt:5:1: ##No.00 01: (王)は使用できません")};
     EXPECT_EQ(platform.messages(), expected);
-    EXPECT_EQ(codes(0), Codes{0x22});
-    EXPECT_EQ(codes(1), Codes{0x70});
+    EXPECT_EQ(state.catalogue, before) << "a refused file changes no message, not even those before the fault";
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "front/dispatch.h"
 #include "text/name_list.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/category_commands.h"
+#include "commands/operations.h"
 #include "support/scripted_platform.h"
 #include "support/test_support.h"
 #include "text/text_codec.h"
@@ -247,7 +248,7 @@ protected:
 
 TEST_F(NameListCommands, ExportWritesTheFileAndImportReadsItBack) {
     platform.answer("/names/list.txt");
-    reportStatus(platform, exportNameList(state, platform));
+    reportStatus(platform, commandFor(Operation::ExportNameList)(state, platform));
     const auto* file = platform.file("/names/list.txt");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(*file, nameListBytes(state.catalogue.nameBlocks));
@@ -255,7 +256,7 @@ TEST_F(NameListCommands, ExportWritesTheFileAndImportReadsItBack) {
     platform.putFile("/names/edited.txt",
                      withTheRestOf("[F0 00] (騎士団)\r\n[F0 01] ほし\r\n", state.catalogue.nameBlocks));
     platform.answer("/names/edited.txt");
-    reportStatus(platform, importNameList(state, platform));
+    reportStatus(platform, commandFor(Operation::ImportNameList)(state, platform));
     EXPECT_TRUE(platform.messages().empty());
     EXPECT_EQ(state.catalogue.nameBlocks[0].packed, (std::vector<std::uint8_t>{0x18, 0x0E}));
     EXPECT_EQ(state.catalogue.nameBlocks[1].packed, (std::vector<std::uint8_t>{0x5B, 0x37}));
@@ -268,12 +269,11 @@ TEST_F(NameListCommands, AFaultIsReportedOnceWithTheFilesNameAndPlace) {
     const auto before = state.catalogue.nameBlocks;
     platform.putFile("/names/bad.txt", withTheRestOf("[F0 00] あ\r\n[F0 01] (王)\r\n", state.catalogue.nameBlocks));
     platform.answer("/names/bad.txt");
-    reportStatus(platform, importNameList(state, platform));
+    reportStatus(platform, commandFor(Operation::ImportNameList)(state, platform));
 
     const std::vector<std::string> expected = {("bad.txt:2:9: [F0 01]: (王)は使用できません")};
     EXPECT_EQ(platform.messages(), expected);
-    EXPECT_EQ(state.catalogue.nameBlocks[0].packed, (std::vector<std::uint8_t>{0x22}));
-    EXPECT_EQ(state.catalogue.nameBlocks[1], before[1]);
+    EXPECT_EQ(state.catalogue.nameBlocks, before) << "a refused file changes no name, not even those before the fault";
 }
 
 }  // namespace

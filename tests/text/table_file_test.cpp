@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "commands/dispatch.h"
+#include "front/dispatch.h"
 #include "support/scripted_platform.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"

@@ -1,3 +1,4 @@
+#include "front/file_dialogs.h"
 #include "text/text_encoding.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/dispatch.h"
+#include "front/dispatch.h"
 #include "support/scripted_platform.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"

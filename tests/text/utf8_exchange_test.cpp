@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/dispatch.h"
+#include "front/file_dialogs.h"
+#include "front/dispatch.h"
 #include "support/scripted_platform.h"
 #include "support/demo_image.h"
 #include "support/test_support.h"

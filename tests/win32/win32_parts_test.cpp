@@ -7,7 +7,7 @@
 
 #include "base/messages.h"
 #include "base/system_language.h"
-#include "commands/file_dialogs.h"
+#include "front/file_dialogs.h"
 #include "support/test_support.h"
 #include "win32/console_output.h"
 #include "win32/win32_platform.h"

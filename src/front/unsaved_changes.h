@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "front/user_interface.h"
 #include "catalogue/editor_state.h"
 
 namespace zelm {

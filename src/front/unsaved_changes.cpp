@@ -1,4 +1,4 @@
-#include "commands/unsaved_changes.h"
+#include "front/unsaved_changes.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "commands/file_dialogs.h"
+#include "front/file_dialogs.h"
 
 #include <string_view>
 
@@ -25,7 +25,7 @@ FileDialogRequest romSaveRequest() {
                                         "(*.ips)|*.ips|全て(*.*)|*.*||");
 }
 
-std::optional<ChosenFile> chooseRomFile(Platform& platform) { return platform.openFileDialog(romOpenRequest()); }
+std::optional<ChosenFile> chooseRomFile(UserInterface& user) { return user.openFileDialog(romOpenRequest()); }
 
 FileDialogRequest nameListSaveRequest() { return saveDialogRequest("txt", textExportFilterUtf8("名前リスト", MessageId::FileTypeNameListUtf8, MessageId::FileTypeNameListUtf8Bom)); }
 FileDialogRequest nameListOpenRequest() { return openDialogRequest("txt", "名前リスト(*.txt)|*.txt|全て(*.*)|*.*||"); }
@@ -46,5 +46,50 @@ FileDialogRequest faceBitmapSaveRequest() {
 
 FileDialogRequest eventSaveRequest() { return saveDialogRequest("vev", "ヴォルナイベント(*.vev)|*.vev|全て(*.*)|*.*||"); }
 FileDialogRequest changeScriptOpenRequest() { return openDialogRequest("txt", kTextFilter); }
+
+std::string textExportFilterUtf8(std::string_view label, MessageId utf8Type, MessageId utf8WithBomType) {
+    return std::string(label) + "(*.txt)|*.txt|" + messageText(utf8Type) + "(*.txt)|*.txt|" +
+           messageText(utf8WithBomType) + "(*.txt)|*.txt|全て(*.*)|*.*||";
+}
+
+TextEncoding textEncodingForFilter(int filterIndex) {
+    switch (filterIndex) {
+        case 1: return TextEncoding::Utf8;
+        case 2: return TextEncoding::Utf8WithBom;
+        default: return TextEncoding::Cp932;
+    }
+}
+
+int filterIndexOf(TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::Cp932: return 0;
+        case TextEncoding::Utf8: return 1;
+        case TextEncoding::Utf8WithBom: return 2;
+    }
+    return 0;
+}
+
+SaveForm saveFormForFilter(int filterIndex) {
+    switch (filterIndex) {
+        case 1: return SaveForm::BpsPatch;
+        case 2: return SaveForm::IpsPatch;
+        default: return SaveForm::Image;
+    }
+}
+
+int filterIndexOf(SaveForm form) {
+    switch (form) {
+        case SaveForm::Image: return 0;
+        case SaveForm::BpsPatch: return 1;
+        case SaveForm::IpsPatch: return 2;
+    }
+    return 0;
+}
+
+SaveForm saveFormFor(const ChosenFile& chosen) {
+    if (const auto patch = patchFormForPath(chosen.fullPath)) return *patch;
+    if (namesImageFile(chosen.fullPath)) return SaveForm::Image;
+    return saveFormForFilter(chosen.filterIndex);
+}
 
 }  // namespace zelm

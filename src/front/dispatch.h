@@ -1,14 +1,19 @@
 #pragma once
 // The main window's categories and the commands of their two buttons, as one
-// table with no toolkit in it: the Qt dialog, the batch front end and the
-// tests all press the buttons through here.
+// table with no toolkit in it: what a button press asks and which operation
+// it calls. The dialog front ends and the tests press the buttons through here.
 
 #include <array>
+#include <filesystem>
+#include <string_view>
+#include <vector>
 #include <optional>
 #include <string>
 
 #include "catalogue/editor_state.h"
-#include "platform/platform.h"
+#include "catalogue/rom_writer.h"
+#include "front/user_interface.h"
+#include "text/text_encoding.h"
 
 namespace zelm {
 
@@ -34,7 +39,9 @@ enum class Operation {
     ExportCharTable,  // no button: the batch front end's "--export table"
 };
 
-// A function a button runs; its failure is for the front end to report.
+// A button press: asks for its file through the platform's dialog, then runs
+// its operation with the answer. A cancelled dialog is a success that did
+// nothing; a failure is for the front end to report.
 using Command = Status (*)(EditorState& state, Platform& platform);
 
 // The entries of the category list, in category order, as the program's text (UTF-8).
@@ -53,6 +60,25 @@ Command commandFor(Operation operation);
 // Runs the operation to completion and reports its failure, once, through the
 // platform's message box. Returns false, doing nothing, when the operation is None.
 bool runOperation(Operation operation, EditorState& state, Platform& platform);
+
+// What a front end without dialogs answers for an operation: its file, and
+// the form that a text export or the save writes.
+struct OperationAnswer {
+    std::filesystem::path path;
+    TextEncoding encoding = TextEncoding::Cp932;
+    SaveForm saveForm = SaveForm::Image;
+};
+// Runs the operation on `answer`, as its button would on the dialog's answer.
+Status runOperationWith(Operation operation, EditorState& state, FileAccess& files, const OperationAnswer& answer);
+
+// The words of the batch's --export and --import ("names", "face-bmp", ...),
+// in the table's order, and the operation of each.
+std::vector<std::string> exportWords();
+std::vector<std::string> importWords();
+std::optional<Operation> exportOperationOf(std::string_view word);
+std::optional<Operation> importOperationOf(std::string_view word);
+// Whether the operation writes the text encoding its answer gives.
+bool writesTextEncoding(Operation operation);
 
 // One button's look after the category changed.
 struct ButtonLook {

@@ -1,4 +1,4 @@
-#include "commands/dispatch.h"
+#include "front/dispatch.h"
 
 #include <gtest/gtest.h>
 
