@@ -6,6 +6,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,22 +29,16 @@ struct DataText {
 // One value of a message: a number, a text of the program (UTF-8: a file
 // name, a name as a script wrote it), data text, or another message rendered
 // in the same language.
-// Its members are defined below Message, which it may hold.
 class MessageValue {
 public:
     template <std::integral T>
-    MessageValue(T number);             // NOLINT: implicit on purpose
-    MessageValue(std::string text);     // NOLINT
-    MessageValue(std::string_view text);  // NOLINT
-    MessageValue(const char* text);     // NOLINT
-    MessageValue(DataText text);        // NOLINT
-    MessageValue(Message message);      // NOLINT
-    MessageValue(MessageId id);         // NOLINT: a message without values
-    MessageValue(const MessageValue&);
-    MessageValue(MessageValue&&) noexcept;
-    MessageValue& operator=(const MessageValue&);
-    MessageValue& operator=(MessageValue&&) noexcept;
-    ~MessageValue();
+    MessageValue(T number) : value_(static_cast<long long>(number)) {}  // NOLINT: implicit on purpose
+    MessageValue(std::string text) : value_(std::move(text)) {}         // NOLINT
+    MessageValue(std::string_view text) : value_(std::string(text)) {}  // NOLINT
+    MessageValue(const char* text) : value_(std::string(text)) {}       // NOLINT
+    MessageValue(DataText text) : value_(std::move(text)) {}            // NOLINT
+    MessageValue(Message message);                                      // NOLINT
+    MessageValue(MessageId id);                                         // NOLINT: a message without values
 
     const long long* number() const { return std::get_if<long long>(&value_); }
     const std::string* text() const { return std::get_if<std::string>(&value_); }
@@ -51,7 +46,9 @@ public:
     const Message* message() const;
 
 private:
-    std::variant<long long, std::string, DataText, std::vector<Message>> value_;  // the vector holds one
+    // A message of a message is held by a pointer: Message is not complete
+    // here, which a std::vector of it may not be (clang's library checks).
+    std::variant<long long, std::string, DataText, std::shared_ptr<const Message>> value_;
 };
 
 struct Message {
@@ -64,27 +61,15 @@ struct Message {
         : id(messageId), values{MessageValue(std::forward<Values>(messageValues))...} {}
 };
 
-template <std::integral T>
-inline MessageValue::MessageValue(T number) : value_(static_cast<long long>(number)) {}
-inline MessageValue::MessageValue(std::string text) : value_(std::move(text)) {}
-inline MessageValue::MessageValue(std::string_view text) : value_(std::string(text)) {}
-inline MessageValue::MessageValue(const char* text) : value_(std::string(text)) {}
-inline MessageValue::MessageValue(DataText text) : value_(std::move(text)) {}
-inline MessageValue::MessageValue(const MessageValue&) = default;
-inline MessageValue::MessageValue(MessageValue&&) noexcept = default;
-inline MessageValue& MessageValue::operator=(const MessageValue&) = default;
-inline MessageValue& MessageValue::operator=(MessageValue&&) noexcept = default;
-inline MessageValue::~MessageValue() = default;
-inline MessageValue::MessageValue(Message message) : value_(std::vector<Message>{std::move(message)}) {}
+inline MessageValue::MessageValue(Message message) : value_(std::make_shared<const Message>(std::move(message))) {}
 inline MessageValue::MessageValue(MessageId id) : MessageValue(Message(id)) {}
 inline const Message* MessageValue::message() const {
-    const auto* held = std::get_if<std::vector<Message>>(&value_);
-    return held ? &held->front() : nullptr;
+    const auto* held = std::get_if<std::shared_ptr<const Message>>(&value_);
+    return held ? held->get() : nullptr;
 }
 
 // Where a fault in a user's file stands: the file (UTF-8) and the line and
-// column from 1, as the user's editor shows them; line 0 for the file as a
-// whole.
+// column from 1, as the user's editor shows them.
 struct FaultPlace {
     std::string file;
     int line = 1;
