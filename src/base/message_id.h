@@ -241,6 +241,21 @@ enum class MessageId {
     DesktopDialogMissing,
     MoreFaults,          // how many faults were not listed
     Joined,              // up to four messages written one after another
+    // Text files as editors write them.
+    NotUnicode,              // the form read ("UTF-8"), the bytes in hexadecimal
+    CharacterHasNoShiftJis,  // the character, its code point ("U+00E9")
+    WriteInstead,            // a hint: what to write in its place
+    KeywordNearMiss,         // line, the token, the keyword meant
+    KeywordWideMark,         // line
+    CharListNotFullWidth,    // the character, a hint
+    CharListBlank,
+    CharListTooLong,         // characters
+    NameLineMissing,         // names found, needed, the prefix missing
+    NameLineRepeated,        // names found, needed, the prefix
+    NameLineOutOfOrder,      // names found, needed, the prefix
+    MessageEntryMissing,     // entries found, needed, the header missing
+    MessageEntryRepeated,    // entries found, needed, the header
+    MessageEntryOutOfOrder,  // entries found, needed, the header
     Count_
 };
 

@@ -59,9 +59,10 @@ constexpr MessageEntry kMessageTable[] = {
     {MessageId::CodecUnknown, "不明なエラーです", "unknown error"},
 
     {MessageId::WordNotUsable, "(%s)は使用できません", "(%s) cannot be used"},
-    {MessageId::NameCharNotUsable, "%sは使用できません%d %d", "%s cannot be used (name %d, first byte %d)"},
-    {MessageId::MessageCharNotUsable, "%sは使用できません%d %d %d %d",
-     "%s cannot be used (bytes %d %d, message %d, offset %d)"},
+    {MessageId::NameCharNotUsable, "%1$sは使用できません（名前%2$X（%2$d）、バイト %3$s）%4$s",
+     "%1$s cannot be used (name %2$X (%2$d), bytes %3$s)%4$s"},
+    {MessageId::MessageCharNotUsable, "%1$sは使用できません（バイト %2$s、テキスト%3$X（%3$d）、位置 %4$d）%5$s",
+     "%1$s cannot be used (bytes %2$s, message %3$X (%3$d), offset %4$d)%5$s"},
     {MessageId::NameTextOverLimit, "名前%1$X（%1$d）の文字列が%2$dバイトを超えています", "the text of name %1$X (%1$d) is over %2$d bytes"},
     {MessageId::MessageTextOverLimit, "テキスト%1$X（%1$d）の文字列が%2$dバイトを超えています",
      "the text of message %1$X (%1$d) is over %2$d bytes"},
@@ -337,6 +338,32 @@ constexpr MessageEntry kMessageTable[] = {
      "zelm: the desktop dialog %s cannot be started"},
     {MessageId::MoreFaults, "ほかに%zu件あります", "and %zu more"},
     {MessageId::Joined, "%s%s%s%s", "%s%s%s%s"},
+    {MessageId::NotUnicode, "%1$sのファイルとして読みましたが、%1$sではないバイト %2$s があります",
+     "the file reads as %1$s but holds bytes that are not %1$s: %2$s"},
+    {MessageId::CharacterHasNoShiftJis, "%s（%s）はShift-JISにない文字です", "%s (%s) has no Shift-JIS form"},
+    {MessageId::WriteInstead, "。%sと書きます", "; write %s"},
+    {MessageId::KeywordNearMiss, "%d行目の「%s」は命令として読めません（「%s」の書き間違いではありませんか）",
+     "line %d: \"%s\" is no keyword (did you mean \"%s\"?)"},
+    {MessageId::KeywordWideMark, "%d行目の命令の印は全角の「；；」ではなく半角の「;;」で書きます",
+     "line %d: write the command mark \";;\" half-width, not full-width"},
+    {MessageId::CharListNotFullWidth, "文字リストの%sは全角の文字ではありません%s",
+     "the character list holds %s, which is not a full-width character%s"},
+    {MessageId::CharListBlank, "文字リストに空白があります（文字は区切らずに続けて書きます）",
+     "the character list holds a blank (write the characters one after another)"},
+    {MessageId::CharListTooLong, "文字リストに%d文字あります（256文字までです）",
+     "the character list holds %d characters (at most 256)"},
+    {MessageId::NameLineMissing, "名前リストの名前が%d個あります（%d個必要です）：%sの行がありません",
+     "the name list holds %d names (%d are needed): the line %s is missing"},
+    {MessageId::NameLineRepeated, "名前リストの名前が%d個あります（%d個必要です）：%sの行が二つあります",
+     "the name list holds %d names (%d are needed): the line %s stands twice"},
+    {MessageId::NameLineOutOfOrder, "名前リストの名前が%d個あります（%d個必要です）：%sの行が順番どおりではありません",
+     "the name list holds %d names (%d are needed): the line %s is out of order"},
+    {MessageId::MessageEntryMissing, "テキストの項目が%d個あります（%d個必要です）：%sの項目がありません",
+     "the message file holds %d entries (%d are needed): the entry %s is missing"},
+    {MessageId::MessageEntryRepeated, "テキストの項目が%d個あります（%d個必要です）：%sの項目が二つあります",
+     "the message file holds %d entries (%d are needed): the entry %s stands twice"},
+    {MessageId::MessageEntryOutOfOrder, "テキストの項目が%d個あります（%d個必要です）：%sの項目が順番どおりではありません",
+     "the message file holds %d entries (%d are needed): the entry %s is out of order"},
 };
 
 constexpr std::size_t kMessageCount = static_cast<std::size_t>(MessageId::Count_);
@@ -472,7 +499,9 @@ std::string messageText(const Message& message, Language language) {
 std::string failureText(const Failure& failure, Language language) {
     const auto one = [&](const Failure& fault) {
         std::string text;
-        if (fault.place) {
+        if (fault.place && fault.place->line == 0) {
+            text += fault.place->file + ": ";
+        } else if (fault.place) {
             text += fault.place->file + ":" + std::to_string(fault.place->line) + ":" +
                     std::to_string(fault.place->column) + ": ";
             if (!fault.entry.empty()) text += utf8OfData(fault.entry) + ": ";
@@ -513,6 +542,8 @@ Failure locatedFailure(std::string_view fileName, std::span<const std::uint8_t> 
         const TextPlace place = placeInText(text, *failure.at, fromUtf8);
         failure.place = FaultPlace{fileNameText(fileName), place.line, place.column};
         failure.at.reset();
+    } else if (!failure.place) {
+        failure.place = FaultPlace{fileNameText(fileName), 0, 0};  // the file as a whole
     }
     for (Failure& fault : failure.further) fault = locatedFailure(fileName, text, std::move(fault), fromUtf8);
     return failure;

@@ -22,8 +22,11 @@ Status importTextFile(FileAccess& files, const std::filesystem::path& path, cons
     const std::string name = nameForMessages(path);
     const auto data = readExchangeText(files, path, name, tables);
     if (!data) return data.status();
+    if (auto fault = encodingFault(*data)) return locatedFailure(name, data->cp932, *fault, data->fromUtf8);
     const ImportOutcome outcome = import(data->cp932);
-    if (!outcome.status) return locatedFailure(name, data->cp932, outcome.status.failure(), data->fromUtf8);
+    if (!outcome.status) {
+        return locatedFailure(name, data->cp932, explainedFailure(*data, outcome.status.failure()), data->fromUtf8);
+    }
     return Status::success();
 }
 

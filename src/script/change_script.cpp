@@ -9,6 +9,7 @@
 #include "script/script_commands.h"
 #include "script/script_messages.h"
 #include "base/cp932.h"
+#include "text/full_width.h"
 
 namespace zelm {
 
@@ -29,8 +30,8 @@ const std::vector<Keyword>& keywordTable() {
             {"Ｓクラスキャラグラ", importSClassGraphics},
             {"Sクラスキャラグラ", importSClassGraphics},
             {"アイテムグラ", importItemGraphics},
-            {"ipsパッチ", applyIpsPatch},
             {"IPSパッチ", applyIpsPatch},
+            {"ipsパッチ", applyIpsPatch},
             {"ＩＰＳパッチ", applyIpsPatch},
             {"ｉｐｓパッチ", applyIpsPatch},
         };
@@ -41,7 +42,61 @@ const std::vector<Keyword>& keywordTable() {
     return table;
 }
 
+std::vector<std::string> charactersOf(std::string_view cp932) {
+    std::vector<std::string> characters;
+    for (std::size_t at = 0; at < cp932.size();) {
+        const std::size_t length = isCp932LeadByte(static_cast<unsigned char>(cp932[at])) && at + 1 < cp932.size() ? 2 : 1;
+        characters.emplace_back(cp932.substr(at, length));
+        at += length;
+    }
+    return characters;
+}
+
+// One character inserted, deleted or changed, two neighbours swapped, or none.
+bool withinOneEdit(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    if (a.size() == b.size()) {
+        std::vector<std::size_t> differ;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] != b[i]) differ.push_back(i);
+        }
+        if (differ.size() <= 1) return true;
+        return differ.size() == 2 && differ[1] == differ[0] + 1 && a[differ[0]] == b[differ[1]] &&
+               a[differ[1]] == b[differ[0]];
+    }
+    const auto& shorter = a.size() < b.size() ? a : b;
+    const auto& longer = a.size() < b.size() ? b : a;
+    if (longer.size() != shorter.size() + 1) return false;
+    std::size_t i = 0;
+    while (i < shorter.size() && shorter[i] == longer[i]) ++i;
+    return std::equal(shorter.begin() + static_cast<std::ptrdiff_t>(i), shorter.end(),
+                      longer.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+}
+
+const char* const kEndKeyword = "終了";
+
 }  // namespace
+
+std::optional<std::string> keywordMeant(std::string_view token) {
+    if (token.empty() || isKeywordToken(token)) return std::nullopt;
+    const auto bytes = [](std::string_view text) {
+        return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    };
+    const auto folded = charactersOf(foldedWidthAndCase(bytes(token)));
+    static const std::vector<std::pair<std::vector<std::string>, std::string>> keywords = [&] {
+        std::vector<std::pair<std::vector<std::string>, std::string>> list;
+        for (const Keyword& keyword : keywordTable()) {
+            list.emplace_back(charactersOf(foldedWidthAndCase(bytes(keyword.bytes))), utf8FromCp932(keyword.bytes));
+        }
+        list.emplace_back(charactersOf(foldedWidthAndCase(bytes(cp932FromUtf8(kEndKeyword)))), kEndKeyword);
+        return list;
+    }();
+    for (const auto& [spelled, utf8] : keywords) {
+        if (withinOneEdit(folded, spelled)) return utf8;
+    }
+    return std::nullopt;
+}
+
+bool isKeywordToken(std::string_view token) { return handlerFor(token) != nullptr || isEndKeyword(token); }
 
 CommandHandler handlerFor(std::string_view keyword) {
     for (const Keyword& entry : keywordTable()) {
@@ -51,7 +106,7 @@ CommandHandler handlerFor(std::string_view keyword) {
 }
 
 bool isEndKeyword(std::string_view keyword) {
-    static const std::string end = cp932FromUtf8("終了");
+    static const std::string end = cp932FromUtf8(kEndKeyword);
     return keyword == end;
 }
 
@@ -65,17 +120,23 @@ Status runCommands(EditorState& state, FileAccess& files, ScriptBytes file, cons
     // converted first, with the characters the tables hold.
     ExchangeText converted = exchangeTextOf(state.charTables, file);
     ScriptBytes script = converted.cp932;
-    ScriptRun run{state, files, script, folder, file, &converted};
+    ScriptRun run{state, files, script, folder, converted.utf8, &converted};
     const auto located = [&](Failure failure) {
+        if (failure.place) return failure;  // a fault of a file the script names, placed in that file
         if (failure.entry.empty()) failure.entry = lineTextAt(script, *failure.at);
+        failure = explainedFailure(converted, std::move(failure));
         if (!fileName.empty()) return locatedFailure(fileName, script, std::move(failure), converted.fromUtf8);
         return failure;
     };
+    if (auto fault = encodingFault(converted)) return located(*fault);
     std::size_t p = 0;
     // A script in which not one keyword was found (a typo, ";;text") would
     // otherwise end silently having done nothing.
     bool commandFound = false;
     while (p + 1 < script.size()) {
+        if (wideCommandMarkAt(script, p)) {
+            return located(Failure{Message(MessageId::KeywordWideMark, lineAt(script, p)), p});
+        }
         if (!sectionEndAt(script, p)) {
             ++p;
             continue;
@@ -93,13 +154,23 @@ Status runCommands(EditorState& state, FileAccess& files, ScriptBytes file, cons
         }
         CommandHandler handler = token.empty() ? nullptr : handlerFor(keyword);
         if (!handler) {
+            // A misspelt keyword is a typo, not a comment: passed over, its
+            // command would be left out without a word.
+            if (auto meant = keywordMeant(keyword)) {
+                return located(Failure{Message(MessageId::KeywordNearMiss, lineAt(script, token.begin),
+                                               DataText{keyword}, *meant),
+                                       token.begin});
+            }
             ++p;  // an unknown word after ";;" is ignored like any comment
             continue;
         }
         commandFound = true;
         SectionEnd end = handler(run, p);
         // A failure that names no place of its own is the command's, at its ";;".
-        if (!end) return located(end.failure().at ? end.failure() : placedAt(end.failure(), p - 2));
+        if (!end) {
+            const Failure& failure = end.failure();
+            return located(failure.at || failure.place ? failure : placedAt(failure, p - 2));
+        }
         p = *end;
         if (handler == addCharacters && converted.fromUtf8) {
             // Added characters may hold the code of a character that several
@@ -110,6 +181,7 @@ Status runCommands(EditorState& state, FileAccess& files, ScriptBytes file, cons
             if (again.cp932.size() == converted.cp932.size()) {
                 converted = std::move(again);
                 script = run.script = converted.cp932;
+                run.utf8File = converted.utf8;
             }
         }
     }

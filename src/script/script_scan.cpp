@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "base/messages.h"
+#include "text/full_width.h"
+
 namespace zelm {
 
 bool isScriptSpace(std::uint8_t byte) {
@@ -73,9 +76,18 @@ std::string lineTextAt(ScriptBytes script, std::size_t position) {
     return std::string(reinterpret_cast<const char*>(script.data()) + start, end - start);
 }
 
-int lineAt(ScriptBytes script, std::size_t position) {
-    const auto end = script.begin() + static_cast<std::ptrdiff_t>(std::min(position, script.size()));
-    return 1 + static_cast<int>(std::count(script.begin(), end, std::uint8_t{'\n'}));
+bool wideCommandMarkAt(ScriptBytes script, std::size_t position) {
+    static constexpr std::uint8_t kWideSemicolon[] = {0x81, 0x47};
+    const auto wideAt = [&](std::size_t at) {
+        return at + 1 < script.size() && script[at] == kWideSemicolon[0] && script[at + 1] == kWideSemicolon[1];
+    };
+    if (!wideAt(position) || !wideAt(position + 2)) return false;
+    const Token token = readToken(script, position + 4);
+    if (token.empty() || token.size() > kMaxTokenBytes) return false;
+    const std::string text = tokenText(script, token);
+    return isKeywordToken(text) || keywordMeant(text).has_value();
 }
+
+int lineAt(ScriptBytes script, std::size_t position) { return placeInText(script, position).line; }
 
 }  // namespace zelm

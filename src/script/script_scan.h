@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace zelm {
 
@@ -58,6 +59,20 @@ struct HexRead {
     HexError error = HexError::NoDigits;  // meaningful when number is empty
 };
 HexRead readHexNumber(ScriptBytes script, std::size_t position);
+
+// A misspelt keyword: the keyword that `token` (CP932) is one edit away from
+// (a character inserted, deleted or changed, or two neighbours swapped) once
+// letters are folded to one case and half-width characters to full width,
+// in UTF-8; nothing for a keyword itself and for any other token, which stays
+// a comment. Defined beside the keyword table (change_script.cpp).
+std::optional<std::string> keywordMeant(std::string_view token);
+// True for a keyword itself (CP932), "終了" among them.
+bool isKeywordToken(std::string_view token);
+
+// The full-width mark "；；" at `position` followed by a keyword or a misspelt
+// one: a command written with the wrong mark, which would otherwise be
+// passed over as a comment.
+bool wideCommandMarkAt(ScriptBytes script, std::size_t position);
 
 // The script's line (counting from 1) that holds `position`, for messages.
 int lineAt(ScriptBytes script, std::size_t position);

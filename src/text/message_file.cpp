@@ -44,9 +44,7 @@ bool isEntryHeader(std::span<const std::uint8_t> data, std::size_t at) {
     return end == '\r' || end == '\n';
 }
 
-int lineOf(std::span<const std::uint8_t> data, std::size_t at) {
-    return 1 + static_cast<int>(std::count(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-}
+int lineOf(std::span<const std::uint8_t> data, std::size_t at) { return placeInText(data, at).line; }
 
 // One entry of the file: from its first "#" through its "//".
 struct Entry {
@@ -58,11 +56,23 @@ struct Entry {
 // "##No.HH HH" is refused, and so is a file of other than `expected` entries:
 // a deleted or added entry would shift every later message. An entry runs to
 // the first "//"; the encoder refuses any other "/" in it.
+int hexValue(std::uint8_t c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+// The number a header gives: ##No.01 2A gives 0x12A.
+int headerNumber(std::span<const std::uint8_t> data, std::size_t at) {
+    return hexValue(data[at + 5]) << 12 | hexValue(data[at + 6]) << 8 | hexValue(data[at + 8]) << 4 |
+           hexValue(data[at + 9]);
+}
+
+std::string headerLine(std::span<const std::uint8_t> data, std::size_t start);
+
 Result<std::vector<Entry>> entriesOf(std::span<const std::uint8_t> data, std::size_t expected) {
     std::vector<Entry> entries;
+    std::vector<int> numbers;  // for telling which entry is missing or extra
     std::size_t at = 0;
     while ((at = findEntryStart(data, at)) < data.size()) {
-        if (!isEntryHeader(data, at)) return Failure{messageHeaderMessage(lineOf(data, at))};
+        if (!isEntryHeader(data, at)) return Failure{messageHeaderMessage(lineOf(data, at)), at, headerLine(data, at)};
+        numbers.push_back(headerNumber(data, at));
         std::size_t end = at;
         while (end + 1 < data.size() && !(data[end] == '/' && data[end + 1] == '/')) ++end;
         end = std::min(end + 2, data.size());  // a missing "//" is the encoder's to report
@@ -70,7 +80,10 @@ Result<std::vector<Entry>> entriesOf(std::span<const std::uint8_t> data, std::si
         at = end;
     }
     if (entries.size() != expected) {
-        return Failure{messageCountMessage(static_cast<int>(entries.size()), static_cast<int>(expected))};
+        CountFault fault = countFault(NumberedFile::MessageFile, numbers, static_cast<int>(expected));
+        if (fault.at >= entries.size()) return Failure{std::move(fault.message), data.size()};
+        const std::size_t begin = entries[fault.at].begin;
+        return Failure{std::move(fault.message), begin, headerLine(data, begin)};
     }
     return entries;
 }

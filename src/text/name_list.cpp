@@ -30,23 +30,37 @@ bool isNamePrefix(std::span<const std::uint8_t> data, std::size_t at) {
 
 bool isLineEndByte(std::uint8_t c) { return c == '\r' || c == '\n'; }
 
+int hexValue(std::uint8_t c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+// The number a prefix gives: [F1 A3] gives 0x1A3.
+int prefixNumber(std::span<const std::uint8_t> data, std::size_t at) {
+    return hexValue(data[at + 2]) * 256 + hexValue(data[at + 4]) * 16 + hexValue(data[at + 5]);
+}
+
+std::string linePrefix(std::span<const std::uint8_t> data, std::size_t textStart);
+
 // Where each line's name text starts. A line whose prefix is not "[FH HH] "
 // is refused, and so is a file of other than `expected` lines: a deleted or
 // added line would shift every later name. Blank lines at the very end do not
 // count.
 Result<std::vector<std::size_t>> nameTextStarts(std::span<const std::uint8_t> data, std::size_t expected) {
     std::vector<std::size_t> starts;
+    std::vector<int> numbers;  // for telling which line is missing or extra
     std::size_t at = 0;
     while (at < data.size()) {
         if (std::all_of(data.begin() + static_cast<std::ptrdiff_t>(at), data.end(), isLineEndByte)) break;
-        if (!isNamePrefix(data, at)) return Failure{namePrefixMessage(static_cast<int>(starts.size()) + 1)};
+        if (!isNamePrefix(data, at)) return Failure{namePrefixMessage(static_cast<int>(starts.size()) + 1), at};
+        numbers.push_back(prefixNumber(data, at));
         starts.push_back(at + kNameLinePrefixBytes);
         at = std::find_if(data.begin() + static_cast<std::ptrdiff_t>(at), data.end(), isLineEndByte) - data.begin();
         if (at < data.size() && data[at] == '\r') ++at;
         if (at < data.size() && data[at] == '\n') ++at;
     }
     if (starts.size() != expected) {
-        return Failure{nameCountMessage(static_cast<int>(starts.size()), static_cast<int>(expected))};
+        CountFault fault = countFault(NumberedFile::NameList, numbers, static_cast<int>(expected));
+        if (fault.at >= starts.size()) return Failure{std::move(fault.message), at};
+        const std::size_t textStart = starts[fault.at];
+        return Failure{std::move(fault.message), textStart - kNameLinePrefixBytes, linePrefix(data, textStart)};
     }
     return starts;
 }

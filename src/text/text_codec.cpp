@@ -8,6 +8,7 @@
 #include "codec/flag_group.h"
 #include "base/cp932.h"
 #include "base/messages.h"
+#include "text/full_width.h"
 #include "text/text_messages.h"
 
 namespace zelm {
@@ -231,6 +232,29 @@ std::string characterAt(std::span<const std::uint8_t> text, std::size_t at) {
     return cp932ForMessage(bytes.substr(0, 1));
 }
 
+// The bytes of the character at `at` in hexadecimal ("9F 54").
+std::string characterBytesAt(std::span<const std::uint8_t> text, std::size_t at) {
+    const std::size_t length = characterAt(text, at).size() == 2 && text[at] >= 0x80 ? 2 : 1;
+    std::string out;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (i > 0) out += ' ';
+        out += formatText(std::string("%02X"), static_cast<unsigned>(text[at + i]));
+    }
+    return out;
+}
+
+// What to write in place of a character the tables lack, where it is plain:
+// the full-width form that the tables hold of a half-width letter, digit,
+// sign or katakana. Empty otherwise.
+MessageValue hintAt(const CharCodeIndex& characters, std::span<const std::uint8_t> text, std::size_t at) {
+    const auto wide = fullWidthAt(text, at);
+    if (!wide || wide->cp932.size() != 2) return std::string();
+    if (!characters.find(static_cast<std::uint8_t>(wide->cp932[0]), static_cast<std::uint8_t>(wide->cp932[1]))) {
+        return std::string();
+    }
+    return Message(MessageId::WriteInstead, DataText{wide->cp932});
+}
+
 std::string bytesText(std::span<const std::uint8_t> text, std::size_t from, std::size_t to) {
     return {reinterpret_cast<const char*>(text.data()) + from, to - from};
 }
@@ -240,6 +264,12 @@ std::size_t findByte(std::span<const std::uint8_t> text, std::size_t from, std::
         if (text[at] == byte) return at;
     }
     return to;
+}
+
+// The bytes of the line end at `at`: CR LF is one line end, and so are a
+// lone CR and a lone LF, as every editor shows them.
+std::size_t lineEndLength(std::span<const std::uint8_t> text, std::size_t at) {
+    return text[at] == kCr && at + 1 < text.size() && text[at + 1] == kLf ? 2 : 1;
 }
 
 std::size_t lineEnd(std::span<const std::uint8_t> text, std::size_t from) {
@@ -382,7 +412,7 @@ Result<EncodedText> encodeName(const CharTables& tables, const CharCodeIndex& ch
         const std::uint8_t d = hasSecond ? text[p + 1] : 0;
         if (c == kCr || c == kLf) {
             result.textLength = static_cast<int>(p);
-            result.consumed = static_cast<int>(std::min(p + (c == kCr ? 2 : 1), size));
+            result.consumed = static_cast<int>(p + lineEndLength(text, p));
             break;
         }
         if (c == kBlankFirst && d == kBlankSecond && hasSecond) {
@@ -401,8 +431,8 @@ Result<EncodedText> encodeName(const CharTables& tables, const CharCodeIndex& ch
             p += 2;
         } else {
             const std::string character = characterAt(text, p);
-            return Failure{Message(MessageId::NameCharNotUsable, DataText{character}, item,
-                                       static_cast<int>(static_cast<std::int8_t>(c))),
+            return Failure{Message(MessageId::NameCharNotUsable, DataText{character}, item, characterBytesAt(text, p),
+                                   hintAt(characters, text, p)),
                            p};
         }
     }
@@ -430,7 +460,7 @@ Result<EncodedText> encodeMessage(const CharCodeIndex& characters, int item, std
 
     // Skip the header line: CR and the byte after it, or LF alone.
     std::size_t p = lineEnd(text, 0);
-    if (p < size) p = std::min(p + (text[p] == kCr ? 2 : 1), size);
+    if (p < size) p += lineEndLength(text, p);
     const std::size_t start = p;
     // The names shown inside references are not read, so they do not count
     // towards the message's limit: an exported message reads back whatever
@@ -452,12 +482,9 @@ Result<EncodedText> encodeMessage(const CharCodeIndex& characters, int item, std
             result.consumed = static_cast<int>(p + 2);
             break;
         }
-        if (c == kCr) {
+        if (c == kCr || c == kLf) {
             codes.push_back(kLineBreakCode);
-            p += 2;
-        } else if (c == kLf) {
-            codes.push_back(kLineBreakCode);
-            p += 1;
+            p += lineEndLength(text, p);
         } else if (c == kBlankFirst && d == kBlankSecond && hasSecond) {
             codes.push_back(kSpaceCode);
             p += 2;
@@ -483,9 +510,8 @@ Result<EncodedText> encodeMessage(const CharCodeIndex& characters, int item, std
             p += 2;
         } else {
             const std::string character = characterAt(text, p);
-            return Failure{Message(MessageId::MessageCharNotUsable, DataText{character},
-                                       static_cast<int>(static_cast<std::int8_t>(c)),
-                                       static_cast<int>(static_cast<std::int8_t>(d)), item, static_cast<int>(p)),
+            return Failure{Message(MessageId::MessageCharNotUsable, DataText{character}, characterBytesAt(text, p),
+                                   item, static_cast<int>(p), hintAt(characters, text, p)),
                            p};
         }
     }

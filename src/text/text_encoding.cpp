@@ -23,6 +23,76 @@ bool startsWithMark(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
 }
 
+// FF FE is UTF-16 little-endian, FE FF big-endian; neither pair starts a
+// CP932 character.
+enum class Utf16Mark { None, LittleEndian, BigEndian };
+Utf16Mark utf16MarkOf(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 2) return Utf16Mark::None;
+    if (bytes[0] == 0xFF && bytes[1] == 0xFE) return Utf16Mark::LittleEndian;
+    if (bytes[0] == 0xFE && bytes[1] == 0xFF) return Utf16Mark::BigEndian;
+    return Utf16Mark::None;
+}
+
+void appendUtf8(std::vector<std::uint8_t>& out, std::uint32_t point) {
+    if (point < 0x80) {
+        out.push_back(static_cast<std::uint8_t>(point));
+    } else if (point < 0x800) {
+        out.push_back(static_cast<std::uint8_t>(0xC0 | point >> 6));
+        out.push_back(static_cast<std::uint8_t>(0x80 | (point & 0x3F)));
+    } else if (point < 0x10000) {
+        out.push_back(static_cast<std::uint8_t>(0xE0 | point >> 12));
+        out.push_back(static_cast<std::uint8_t>(0x80 | (point >> 6 & 0x3F)));
+        out.push_back(static_cast<std::uint8_t>(0x80 | (point & 0x3F)));
+    } else {
+        out.push_back(static_cast<std::uint8_t>(0xF0 | point >> 18));
+        out.push_back(static_cast<std::uint8_t>(0x80 | (point >> 12 & 0x3F)));
+        out.push_back(static_cast<std::uint8_t>(0x80 | (point >> 6 & 0x3F)));
+        out.push_back(static_cast<std::uint8_t>(0x80 | (point & 0x3F)));
+    }
+}
+
+// The UTF-8 of UTF-16 text after its mark. A code unit that is no character
+// (a lone surrogate, an odd last byte) becomes the byte FF, which no UTF-8
+// sequence holds, so the UTF-8 pass finds it; the first such unit is kept.
+struct Utf16Text {
+    std::vector<std::uint8_t> utf8;
+    std::string firstBadUnit;
+};
+Utf16Text utf8OfUtf16(std::span<const std::uint8_t> bytes, bool bigEndian) {
+    Utf16Text text;
+    text.utf8.reserve(bytes.size() * 3 / 2);
+    const auto unitAt = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(bigEndian ? bytes[at] << 8 | bytes[at + 1] : bytes[at + 1] << 8 | bytes[at]);
+    };
+    const auto bad = [&](std::size_t at, std::size_t length) {
+        if (text.firstBadUnit.empty()) text.firstBadUnit.assign(reinterpret_cast<const char*>(bytes.data()) + at, length);
+        text.utf8.push_back(0xFF);
+    };
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        if (at + 1 >= bytes.size()) {
+            bad(at, 1);
+            break;
+        }
+        const std::uint32_t unit = unitAt(at);
+        if (unit >= 0xD800 && unit <= 0xDBFF && at + 3 < bytes.size()) {
+            const std::uint32_t low = unitAt(at + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                appendUtf8(text.utf8, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                at += 4;
+                continue;
+            }
+        }
+        if (unit >= 0xD800 && unit <= 0xDFFF) {
+            bad(at, 2);
+        } else {
+            appendUtf8(text.utf8, unit);
+        }
+        at += 2;
+    }
+    return text;
+}
+
 bool inRange(std::uint8_t byte, std::uint8_t low, std::uint8_t high) { return byte >= low && byte <= high; }
 
 // The length of the well-formed UTF-8 sequence at `at`, or 0 when there is
@@ -71,9 +141,12 @@ public:
     std::optional<std::string_view> exactUtf8Of(std::string_view cp932) { return table_.exactUtf8Of(cp932); }
 
     // The CP932 text of UTF-8 text, with the file offset of each byte's
-    // character (counted from `base`) when `offsets` is given.
+    // character (counted from `base`) when `offsets` is given, and where the
+    // first bytes that are not UTF-8 stand (in the result) and what they are.
     std::vector<std::uint8_t> cp932OfText(std::span<const std::uint8_t> utf8, std::size_t base,
-                                          std::vector<std::uint32_t>* offsets) {
+                                          std::vector<std::uint32_t>* offsets,
+                                          std::optional<std::size_t>* firstBad = nullptr,
+                                          std::string* badBytes = nullptr) {
         std::vector<std::uint8_t> out;
         out.reserve(utf8.size());
         if (offsets) offsets->reserve(offsets->size() + utf8.size());
@@ -90,7 +163,13 @@ public:
             if (length == 1) {
                 bytes = {reinterpret_cast<const char*>(utf8.data()) + at, 1};
             } else if (length == 0) {
-                bytes = kNoCp932Form;  // a stray byte in a file marked as UTF-8
+                bytes = kNoCp932Form;  // a stray byte: refused where it stands
+                if (firstBad && !*firstBad) {
+                    *firstBad = out.size();
+                    std::size_t end = at + 1;
+                    while (end < utf8.size() && end < at + 4 && utf8SequenceLength(utf8, end) == 0) ++end;
+                    if (badBytes) badBytes->assign(reinterpret_cast<const char*>(utf8.data()) + at, end - at);
+                }
             } else {
                 bytes = table_.cp932Of(pointOf(utf8, at, length));
             }
@@ -195,20 +274,29 @@ std::size_t ExchangeText::sourceOffset(std::size_t at) const {
     return sourceOffsets[std::min(at, sourceOffsets.size() - 1)];
 }
 
+// A few bad sequences in a file of many UTF-8 characters are faults of a
+// UTF-8 file; a CP932 file breaks UTF-8 at almost every character.
+constexpr std::size_t kUtf8CharactersPerBadByte = 8;
+
 bool readsAsUtf8(std::span<const std::uint8_t> bytes) {
-    if (startsWithMark(bytes)) return true;
-    bool multiByte = false;
+    if (startsWithMark(bytes) || utf16MarkOf(bytes) != Utf16Mark::None) return true;
+    std::size_t multiByte = 0;
+    std::size_t bad = 0;
     for (std::size_t at = 0; at < bytes.size();) {
         if (bytes[at] < 0x80) {
             ++at;
             continue;
         }
         const std::size_t length = utf8SequenceLength(bytes, at);
-        if (length == 0) return false;
-        multiByte = multiByte || length > 1;
+        if (length == 0) {
+            ++bad;
+            ++at;
+            continue;
+        }
+        if (length > 1) ++multiByte;
         at += length;
     }
-    return multiByte;
+    return multiByte > 0 && multiByte >= kUtf8CharactersPerBadByte * bad;
 }
 
 ExchangeText exchangeTextOf(const CharTables& tables, std::span<const std::uint8_t> fileBytes) {
@@ -218,11 +306,71 @@ ExchangeText exchangeTextOf(const CharTables& tables, std::span<const std::uint8
         return text;
     }
     text.fromUtf8 = true;
-    const std::size_t start = startsWithMark(fileBytes) ? kByteOrderMark.size() : 0;
+    std::size_t start = 0;
+    std::string badUtf16;
+    if (const Utf16Mark mark = utf16MarkOf(fileBytes); mark != Utf16Mark::None) {
+        Utf16Text decoded = utf8OfUtf16(fileBytes.subspan(2), mark == Utf16Mark::BigEndian);
+        text.utf8 = std::move(decoded.utf8);
+        badUtf16 = std::move(decoded.firstBadUnit);
+        text.unicodeForm = "UTF-16";
+    } else {
+        text.utf8.assign(fileBytes.begin(), fileBytes.end());
+        start = startsWithMark(fileBytes) ? kByteOrderMark.size() : 0;
+    }
     CharacterMapper mapper(tables);
-    text.cp932 = mapper.cp932OfText(fileBytes.subspan(start), start, &text.sourceOffsets);
-    text.sourceOffsets.push_back(static_cast<std::uint32_t>(fileBytes.size()));
+    text.cp932 = mapper.cp932OfText(std::span<const std::uint8_t>(text.utf8).subspan(start), start,
+                                    &text.sourceOffsets, &text.firstBadSequence, &text.badBytes);
+    if (!badUtf16.empty()) text.badBytes = badUtf16;
+    text.sourceOffsets.push_back(text.utf8.size());
     return text;
+}
+
+std::string ExchangeText::sourceCharacter(std::size_t at) const {
+    if (sourceOffsets.empty() || at >= cp932.size()) return {};
+    const std::size_t from = sourceOffset(at);
+    std::size_t next = at;
+    while (next < cp932.size() && sourceOffset(next) == from) ++next;
+    const std::size_t to = sourceOffset(next);
+    return std::string(reinterpret_cast<const char*>(utf8.data()) + from, to - from);
+}
+
+namespace {
+
+std::string hexBytes(std::string_view bytes) {
+    std::string out;
+    for (char byte : bytes) {
+        if (!out.empty()) out += ' ';
+        out += formatText(std::string("%02X"), static_cast<unsigned>(static_cast<unsigned char>(byte)));
+    }
+    return out;
+}
+
+// The code point of one UTF-8 character.
+std::uint32_t codePointOf(std::string_view utf8) {
+    if (utf8.empty()) return 0;
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    const std::size_t length = utf8.size();
+    std::uint32_t point = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    for (std::size_t i = 1; i < length; ++i) point = point << 6 | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+    return point;
+}
+
+}  // namespace
+
+std::optional<Failure> encodingFault(const ExchangeText& text) {
+    if (!text.firstBadSequence) return std::nullopt;
+    return Failure{Message(MessageId::NotUnicode, text.unicodeForm, hexBytes(text.badBytes)), text.firstBadSequence};
+}
+
+Failure explainedFailure(const ExchangeText& text, Failure failure) {
+    for (Failure& fault : failure.further) fault = explainedFailure(text, std::move(fault));
+    if (!text.fromUtf8 || !failure.at || failure.message.id == MessageId::NotUnicode) return failure;
+    const std::size_t at = *failure.at;
+    if (at + 1 >= text.cp932.size() || text.cp932[at] != 0xFF || text.cp932[at + 1] != 0xFF) return failure;
+    const std::string character = text.sourceCharacter(at);
+    failure.message = Message(MessageId::CharacterHasNoShiftJis, character,
+                              formatText(std::string("U+%04X"), static_cast<unsigned>(codePointOf(character))));
+    return failure;
 }
 
 namespace {
@@ -293,9 +441,8 @@ std::vector<std::uint8_t> messageFileInEncoding(const CharTables& tables, std::s
         const auto encoded = encodeMessageCodes(tables, i, cp932File.subspan(start), &index);
         if (!encoded || encoded->consumed == 0) return std::nullopt;
         std::size_t textStart = file.find_first_of("\r\n", start);
-        textStart = textStart == std::string_view::npos ? file.size()
-                                                        : std::min(textStart + (file[textStart] == '\r' ? 2 : 1),
-                                                                   file.size());
+        const bool crLf = textStart != std::string_view::npos && file.substr(textStart, 2) == "\r\n";
+        textStart = textStart == std::string_view::npos ? file.size() : textStart + (crLf ? 2 : 1);
         return ItemPlace{textStart, textStart + static_cast<std::size_t>(encoded->textLength),
                          start + static_cast<std::size_t>(encoded->consumed)};
     };

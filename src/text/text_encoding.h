@@ -1,11 +1,16 @@
 #pragma once
-// The two encodings of the text files a user edits: CP932, the program's own,
-// and UTF-8, which most editors save today. Everything inside the program
-// stays CP932; a UTF-8 file is converted on the way in and out, here.
+// The encodings of the text files a user edits: CP932, the game's own, and
+// UTF-8 and UTF-16, which editors save. The game's texts are worked on in
+// CP932; a Unicode file is converted on the way in and out, here.
 //
-// Reading: a file that starts with a byte-order mark is UTF-8 (the mark is
-// skipped); a file without one is UTF-8 when it is valid UTF-8 and holds at
-// least one multi-byte sequence; any other file is CP932.
+// Reading, decided on the evidence of the whole file: a file that starts with
+// a UTF-16 byte-order mark (FF FE or FE FF) is UTF-16, little- or big-endian;
+// one that starts with the UTF-8 mark (EF BB BF) is UTF-8 (the mark is
+// skipped). A file without a mark is UTF-8 when it holds at least one valid
+// multi-byte UTF-8 character and at least eight times as many of them as bytes
+// that are not UTF-8 (a clean file: valid UTF-8 with one multi-byte character
+// or more); any other file is CP932. A file read as Unicode that holds
+// sequences that are not Unicode is refused at the first of them.
 //
 // Writing keeps every code: a character whose UTF-8 form would not come back
 // as the same code (the NEC and IBM duplicates of CP932 share one Unicode
@@ -13,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +26,7 @@
 
 #include "base/char_tables.h"
 #include "base/message_id.h"
+#include "base/status.h"
 
 namespace zelm {
 
@@ -30,20 +37,37 @@ enum class TextEncoding { Cp932, Utf8, Utf8WithBom };
 // where).
 struct ExchangeText {
     std::vector<std::uint8_t> cp932;
-    bool fromUtf8 = false;
-    // For a UTF-8 file: the offset in the file of the character that gave
-    // each byte of `cp932`, and one more entry, the file's size. Empty for a
-    // CP932 file, whose offsets are its own.
-    // (Files the program reads are far below 4 GB.)
-    std::vector<std::uint32_t> sourceOffsets;
+    bool fromUtf8 = false;  // read as Unicode, UTF-8 or UTF-16
+    // For a Unicode file: its text as UTF-8 (a UTF-8 file as it is), the
+    // offset in it of the character that gave each byte of `cp932`, and one
+    // more entry, its size. Empty for a CP932 file, whose offsets are its own.
+    std::vector<std::uint8_t> utf8;
+    std::vector<std::uint32_t> sourceOffsets;  // files the program reads are far below 4 GB
+    // Where in `cp932` the first sequence that is not Unicode stands, and
+    // its bytes as the file holds them.
+    std::optional<std::size_t> firstBadSequence;
+    std::string badBytes;
+    const char* unicodeForm = "UTF-8";
 
-    // The offset in the file of `cp932` byte `at` (at == cp932.size() gives
-    // the file's size).
+    // The offset in `utf8` of `cp932` byte `at` (at == cp932.size() gives
+    // its size).
     std::size_t sourceOffset(std::size_t at) const;
+    // The character of the file that gave `cp932` byte `at`, as UTF-8 (for a
+    // CP932 file, nothing).
+    std::string sourceCharacter(std::size_t at) const;
 };
 
-// True when the rule above reads `bytes` as UTF-8.
+// True when the rule above reads `bytes` as UTF-8 or UTF-16.
 bool readsAsUtf8(std::span<const std::uint8_t> bytes);
+
+// The refusal of a Unicode file that holds a sequence that is not Unicode,
+// at that place; nothing for every other file.
+std::optional<Failure> encodingFault(const ExchangeText& text);
+
+// A failure of the parsers explained with the file's own character: a
+// character with no Shift-JIS form (read from a Unicode file as FF FF)
+// is named with its code point, "é (U+00E9)".
+Failure explainedFailure(const ExchangeText& text, Failure failure);
 
 // The file's text in CP932. A UTF-8 character with several CP932 codes becomes
 // the one that stands first in `tables`; a character with no CP932 form

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/status.h"
 
@@ -26,5 +27,18 @@ Message nameCountMessage(int found, int expected);
 // and a file that holds other than `expected` entries.
 Message messageHeaderMessage(int line);
 Message messageCountMessage(int found, int expected);
+
+// A file of other than `expected` items, told by the numbers its prefixes
+// or headers give (`numbers`, in file order; they are never read for the
+// import itself): the first item where the order 0, 1, 2, ... breaks, missing,
+// standing twice or out of order, and the message that names it. `at` is the
+// index of the item where the fault shows (numbers.size() when it shows at
+// the end of the file).
+enum class NumberedFile { NameList, MessageFile };
+struct CountFault {
+    Message message;
+    std::size_t at = 0;
+};
+CountFault countFault(NumberedFile file, const std::vector<int>& numbers, int expected);
 
 }  // namespace zelm

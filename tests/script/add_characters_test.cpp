@@ -48,33 +48,62 @@ TEST_F(AddCharacters, ShortGlyphFileReplacesOnlyItsBytes) {
     EXPECT_EQ(state.glyphSheet[8191], 0xEE);
 }
 
-TEST_F(AddCharacters, ListIsTheFirstTokenOfTheFirst512Bytes) {
-    struct Case {
+TEST_F(AddCharacters, TheListHoldsExactlyItsFullWidthCharacters) {
+    // Accepted: white space around the list, UTF-8 and UTF-16 with their marks.
+    struct Accepted {
+        std::string name;
         std::vector<std::uint8_t> file;
-        std::vector<std::uint8_t> expectedStart;  // slot 8's first bytes
     };
-    const auto twoLines = bytesOf(sjis("  亀鶴\r\n鷹鷲"));
-    const auto halfWidth = bytesOf(sjis("亀A鶴"));
-    std::vector<std::uint8_t> withZero = bytesOf(sjis("亀"));
-    withZero.push_back(0);
-    for (std::uint8_t b : bytesOf(sjis("鶴"))) withZero.push_back(b);
-    const Case cases[] = {
-        {twoLines, bytesOf(sjis("亀鶴") + std::string(1, '\0') + "\x40")},
-        {halfWidth, bytesOf(sjis("亀A鶴") + std::string(1, '\0'))},
-        {withZero, bytesOf(sjis("亀") + std::string(1, '\0') + "\x40")},
+    const std::string utf16le = std::string("\xFF\xFE") + std::string("\x80\x4E\xB4\x9D", 4);  // 亀鶴
+    const std::string utf16be = std::string("\xFE\xFF") + std::string("\x4E\x80\x9D\xB4", 4);
+    const Accepted accepted[] = {
+        {"blanks around", bytesOf(sjis("  亀鶴\r\n\r\n"))},
+        {"UTF-8", bytesOf("\xEF\xBB\xBF亀鶴\n")},
+        {"UTF-16 LE", bytesOf(utf16le)},
+        {"UTF-16 BE", bytesOf(utf16be)},
     };
-    for (const Case& c : cases) {
+    for (const Accepted& c : accepted) {
         initCharTables(state.charTables);
         putFile("list.txt", c.file);
-        EXPECT_TRUE(run(";;文字追加 @@glyphs.bin @@list.txt").ok());
-        const CharTable& slot = state.charTables.slots[8];
-        EXPECT_TRUE(std::equal(c.expectedStart.begin(), c.expectedStart.end(), slot.begin()));
+        EXPECT_TRUE(run(";;文字追加 @@glyphs.bin @@list.txt").ok()) << c.name;
+        EXPECT_EQ(entry(0), sjis("亀")) << c.name;
+        EXPECT_EQ(entry(1), sjis("鶴")) << c.name;
+        EXPECT_EQ(state.charTables.slots[8][4], 0) << c.name;
+    }
+    // Refused, naming the list file, the place and what is wrong; nothing changes.
+    struct Refused {
+        std::string name;
+        std::vector<std::uint8_t> file;
+        std::string message;
+    };
+    std::string tooLong;
+    for (int k = 0; k < 257; ++k) tooLong += "\x88\x9F";
+    const Refused refused[] = {
+        {"two lines", bytesOf(sjis("亀鶴\r\n鷹鷲")), "list.txt:1:3: 文字リストに空白があります（文字は区切らずに続けて書きます）"},
+        {"a blank inside", bytesOf(sjis("亀　鶴")), "list.txt:1:2: 文字リストに空白があります（文字は区切らずに続けて書きます）"},
+        {"a half-width letter", bytesOf(sjis("亀A鶴")), "list.txt:1:2: 文字リストのAは全角の文字ではありません。Ａと書きます"},
+        {"a half-width katakana", bytesOf(sjis("亀ｶﾞ")), "list.txt:1:2: 文字リストのｶは全角の文字ではありません。ガと書きます"},
+        {"a zero byte", bytesOf(sjis("亀") + std::string(1, '\0') + sjis("鶴")),
+         "list.txt:1:2: 文字リストの<00>は全角の文字ではありません"},
+        {"257 characters", bytesOf(tooLong), "list.txt:1:257: 文字リストに257文字あります（256文字までです）"},
+        {"no Shift-JIS form", bytesOf("亀\xC3\xA9鶴亀鶴亀鶴亀鶴亀鶴亀鶴亀鶴亀鶴"),
+         "list.txt:1:2: é（U+00E9）はShift-JISにない文字です"},
+        {"bad UTF-8", bytesOf("亀鶴亀鶴亀鶴亀鶴亀鶴\xC3(亀鶴"),
+         "list.txt:1:11: UTF-8のファイルとして読みましたが、UTF-8ではないバイト C3 があります"},
+    };
+    for (const Refused& c : refused) {
+        initCharTables(state.charTables);
+        const EditorState before = state;
+        putFile("list.txt", c.file);
+        expectRefused(run(";;文字追加 @@glyphs.bin @@list.txt"), c.message);
+        EXPECT_EQ(state.charTables, before.charTables) << c.name;
+        EXPECT_EQ(state.glyphSheetLoaded, before.glyphSheetLoaded) << c.name;
     }
 }
 
 TEST_F(AddCharacters, FullListOf256CharactersFillsTheSlot) {
     std::string list;
-    for (int k = 0; k < 300; ++k) list += k % 2 ? "\x88\x9F" : "\x88\xA0";  // more than 512 bytes
+    for (int k = 0; k < 256; ++k) list += k % 2 ? "\x88\x9F" : "\x88\xA0";
     putFile("long.txt", bytesOf(list));
     EXPECT_TRUE(run(";;文字追加 @@glyphs.bin @@long.txt").ok());
     const CharTable& slot = state.charTables.slots[8];

@@ -54,20 +54,45 @@ TEST_F(Interpreter, EndFollowedByMoreCharactersIsAnUnknownWord) {
 }
 
 TEST_F(Interpreter, KeywordSpellingsAndNearMisses) {
+    // A token one edit away from a keyword, once case and width are folded,
+    // is a typo and refuses the script; other unknown words stay comments.
+    enum class Outcome { Runs, Skipped, Refused };
     struct Case {
         const char* keyword;
-        bool runs;
+        Outcome outcome;
+        const char* meant = "";
     };
     const Case cases[] = {
-        {"IPSパッチ", true}, {"ipsパッチ", true},  {"ＩＰＳパッチ", true},   {"ｉｐｓパッチ", true},
-        {"IPSﾊﾟｯﾁ", false},  {"Ipsパッチ", false}, {"IPSパッチです", false}, {"IPS", false},
+        {"IPSパッチ", Outcome::Runs},          {"ipsパッチ", Outcome::Runs},
+        {"ＩＰＳパッチ", Outcome::Runs},       {"ｉｐｓパッチ", Outcome::Runs},
+        {"IPSパッチです", Outcome::Skipped},   {"IPS", Outcome::Skipped},
+        {"メモ", Outcome::Skipped},            {"IPSﾊﾟｯﾁ", Outcome::Refused, "IPSパッチ"},
+        {"Ipsパッチ", Outcome::Refused, "IPSパッチ"},  {"IPSパチ", Outcome::Refused, "IPSパッチ"},
+        {"IPSパッッチ", Outcome::Refused, "IPSパッチ"}, {"IPSパチッ", Outcome::Refused, "IPSパッチ"},
+        {"単語リス", Outcome::Refused, "単語リスト"},   {"テキスド", Outcome::Refused, "テキスト"},
+        {"終", Outcome::Refused, "終了"},
     };
     for (const Case& c : cases) {
         state.rom[kMark + 1] = 0;
-        EXPECT_TRUE(run(std::string(";;") + c.keyword + " @@p1.ips ;;終了").ok()) << c.keyword;
-        EXPECT_EQ(applied(1), c.runs) << c.keyword;
+        const Status status = run(std::string("\r\n;;") + c.keyword + " @@p1.ips ;;終了");
+        if (c.outcome == Outcome::Refused) {
+            ASSERT_FALSE(status.ok()) << c.keyword;
+            EXPECT_EQ(status.message(), std::string("2行目の「") + c.keyword + "」は命令として読めません（「" + c.meant +
+                                            "」の書き間違いではありませんか）");
+            EXPECT_FALSE(applied(1)) << c.keyword;
+            continue;
+        }
+        EXPECT_TRUE(status.ok()) << c.keyword;
+        EXPECT_EQ(applied(1), c.outcome == Outcome::Runs) << c.keyword;
     }
-    EXPECT_TRUE(platform.messages().empty());
+}
+
+TEST_F(Interpreter, AFullWidthCommandMarkIsRefused) {
+    expectRefused(run("メモ\n；；IPSパッチ @@p1.ips ;;終了"),
+                  "2行目の命令の印は全角の「；；」ではなく半角の「;;」で書きます");
+    EXPECT_FALSE(applied(1));
+    // Full-width semicolons before any other word are text like any other.
+    EXPECT_TRUE(run("；；メモ\n;;IPSパッチ @@p1.ips ;;終了").ok());
 }
 
 TEST_F(Interpreter, EveryKeywordOfTheTableHasItsHandler) {
@@ -131,7 +156,7 @@ TEST_F(Interpreter, EndOfTheDataEndsTheRunAsTheEndWordWould) {
 TEST_F(Interpreter, AScriptWithoutOneCommandIsReported) {
     // A run that found no keyword at all did nothing the user asked for.
     const EditorState before = state;
-    for (const char* script : {"", ";", ";;", ";;  \r\n", "comment ;", ";;text @@p1.ips", ";;Ipsパッチ @@p1.ips",
+    for (const char* script : {"", ";", ";;", ";;  \r\n", "comment ;", ";;text @@p1.ips", ";;メモ @@p1.ips",
                                ";;;;IPSパッチ @@p1.ips", ";;終了です"}) {
         expectRefused(run(script), ("スクリプトに命令が一つもありません（;;の後に文字追加、単語リスト、テキスト、"
                                         "Sクラスキャラグラ、アイテムグラ、IPSパッチ、終了のどれかを書きます）"));

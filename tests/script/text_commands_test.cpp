@@ -72,7 +72,7 @@ TEST_F(WordList, NameTextRunsToTheEndOfTheDataWithoutALineEnd) {
 TEST_F(WordList, EncoderFailureStopsAtItsEntryAndChangesNothing) {
     const Status status = run(";;単語リスト\r\n[F0 01] い\r\n[F0 03] 鬱\r\n[F0 04] う\r\n;;終了");
     ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.message(), ("鬱は使用できません3 -97"));
+    EXPECT_EQ(status.message(), ("鬱は使用できません（名前3（3）、バイト 9F 54）"));
     expectOthersUnchanged({});
 }
 
@@ -171,7 +171,7 @@ TEST_F(Texts, RefusedEntriesChangeNothing) {
         {";;テキスト\r\n##No.00 0G\r\nか//", "2行目の番号0Gは16進数の形ではありません"},
         {";;テキスト\r\n##No.0x 01\r\nか//", "2行目の番号0xは16進数の形ではありません"},
         {";;テキスト\r\n##No.01 ", "2行目の番号が足りません"},
-        {";;テキスト\r\n##No.00 02\r\n鬱//", "鬱は使用できません-97 84 2 12"},
+        {";;テキスト\r\n##No.00 02\r\n鬱//", "鬱は使用できません（バイト 9F 54、テキスト2（2）、位置 12）"},
     };
     for (const Case& c : cases) expectRefused(run(c.script), (c.message));
     EXPECT_EQ(state.catalogue, before);

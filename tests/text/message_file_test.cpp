@@ -165,17 +165,17 @@ TEST_F(MessageFile, AFileOfOtherThanEveryMessageOrWithABrokenHeaderIsRefusedWhol
         const char* message;  // UTF-8
     };
     const Case cases[] = {
-        {"empty", "", "テキストの項目が0個あります（5607個必要です）"},
-        {"notes alone", test::sjis("メモ\r\n#\r\n"), "テキストの項目が0個あります（5607個必要です）"},
-        {"an entry deleted", whole.substr(0, cut(5)) + whole.substr(cut(6)), "テキストの項目が5606個あります（5607個必要です）"},
-        {"an entry added", test::sjis("##No.00 00\nあ//\r\n\r") + whole, "テキストの項目が5608個あります（5607個必要です）"},
+        {"empty", "", "テキストの項目が0個あります（5607個必要です）：##No.00 00の項目がありません"},
+        {"notes alone", test::sjis("メモ\r\n#\r\n"), "テキストの項目が0個あります（5607個必要です）：##No.00 00の項目がありません"},
+        {"an entry deleted", whole.substr(0, cut(5)) + whole.substr(cut(6)), "テキストの項目が5606個あります（5607個必要です）：##No.00 05の項目がありません"},
+        {"an entry added", test::sjis("##No.00 00\nあ//\r\n\r") + whole, "テキストの項目が5608個あります（5607個必要です）：##No.00 00の項目が二つあります"},
         {"a digit that is none", whole.substr(0, cut(2)) + "##No.00 0G\n" + whole.substr(cut(2) + 11),
-         "テキストの5行目の見出しが「##No.HH HH」の形ではありません"},
+         "テキストの7行目の見出しが「##No.HH HH」の形ではありません"},
         {"a digit missing", "##No.0 00\n" + whole.substr(11), "テキストの1行目の見出しが「##No.HH HH」の形ではありません"},
         {"a note on the header line", whole.substr(0, cut(1)) + "##No.00 01 メモ\n" + whole.substr(cut(1) + 11),
-         "テキストの3行目の見出しが「##No.HH HH」の形ではありません"},
+         "テキストの4行目の見出しが「##No.HH HH」の形ではありません"},
         {"a misspelt header", "##Nr.00 00\n" + whole.substr(11), "テキストの1行目の見出しが「##No.HH HH」の形ではありません"},
-        {"a lone # after the last entry", whole + "##", "テキストの11215行目の見出しが「##No.HH HH」の形ではありません"},
+        {"a lone # after the last entry", whole + "##", "テキストの16822行目の見出しが「##No.HH HH」の形ではありません"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -198,7 +198,7 @@ TEST_F(MessageFile, AnEncoderFailureEndsTheImportAtThatEntry) {
     const auto before = texts()[1];
     const ImportOutcome outcome = importFirstEntries("##No.00 00\nあ//\r\n\r##No.00 01\n鬱//\r\n\r##No.00 02\nい//\r\n\r");
     ASSERT_FALSE(outcome.status);
-    EXPECT_EQ(outcome.status.message(), ("鬱は使用できません-97 84 1 11"));
+    EXPECT_EQ(outcome.status.message(), ("鬱は使用できません（バイト 9F 54、テキスト1（1）、位置 11）"));
     EXPECT_EQ(outcome.itemsImported, 1);
     EXPECT_EQ(codes(0), Codes{0x22});
     EXPECT_EQ(texts()[1], before);

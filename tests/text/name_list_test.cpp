@@ -141,11 +141,11 @@ TEST_F(NameList, AFileOfOtherThanEveryNameOrWithABrokenPrefixIsRefusedWhole) {
         const char* message;  // UTF-8; nullptr when the file is taken
     };
     const Case cases[] = {
-        {"empty", "", "名前リストの名前が0個あります（2510個必要です）"},
+        {"empty", "", "名前リストの名前が0個あります（2510個必要です）：[F0 00]の行がありません"},
         {"a prefix cut short", "[F0 00]", "名前リストの1行目が「[FH HH] 」で始まっていません"},
-        {"two lines", test::sjis("[F0 00] あ\r\n[F0 01] い\r\n"), "名前リストの名前が2個あります（2510個必要です）"},
-        {"a line deleted", deleted, "名前リストの名前が2509個あります（2510個必要です）"},
-        {"a line added", added, "名前リストの名前が2511個あります（2510個必要です）"},
+        {"two lines", test::sjis("[F0 00] あ\r\n[F0 01] い\r\n"), "名前リストの名前が2個あります（2510個必要です）：[F0 02]の行がありません"},
+        {"a line deleted", deleted, "名前リストの名前が2509個あります（2510個必要です）：[F0 05]の行がありません"},
+        {"a line added", added, "名前リストの名前が2511個あります（2510個必要です）：[F0 00]の行が二つあります"},
         {"no space after the prefix", test::sjis("[F0 00]あ\r\n") + whole.substr(whole.find("[F0 01]")),
          "名前リストの1行目が「[FH HH] 」で始まっていません"},
         {"a digit missing", whole.substr(0, whole.find("[F0 02]")) + "[F0 2] " + whole.substr(whole.find("[F0 02]") + 8),
@@ -208,7 +208,7 @@ TEST_F(NameList, ANameHoldingALineBreakKeepsItsLine) {
 TEST_F(NameList, AnEncoderFailureEndsTheImportAtThatName) {
     const ImportOutcome outcome = importFirstLines("[F0 00] あ\r\n[F0 01] い\r\n[F0 02] 鬱\r\n[F0 03] う\r\n");
     ASSERT_FALSE(outcome.status);
-    EXPECT_EQ(outcome.status.message(), ("鬱は使用できません2 -97"));
+    EXPECT_EQ(outcome.status.message(), ("鬱は使用できません（名前2（2）、バイト 9F 54）"));
     EXPECT_EQ(outcome.itemsImported, 2);
     EXPECT_EQ(text(1), test::sjis("い"));
     EXPECT_EQ(text(2), test::sjis("まえ")) << "the failing name keeps its text";

@@ -229,17 +229,17 @@ TEST_F(NameCodec, FailuresNameTheTextAndKeepTheRecord) {
         std::string message;  // UTF-8
     };
     const Case cases[] = {
-        {"鬱\r\n", 12, "鬱は使用できません12 -97"},
-        {"あ鬱い\r\n", 3, "鬱は使用できません3 -97"},
+        {"鬱\r\n", 12, "鬱は使用できません（名前C（12）、バイト 9F 54）"},
+        {"あ鬱い\r\n", 3, "鬱は使用できません（名前3（3）、バイト 9F 54）"},
         {"(王)\r\n", 0, "(王)は使用できません"},
         {"(主人公\r\n)\r\n", 0, "(主人公)は使用できません"},  // no ")" on its line
         {"(旗", 0, "(旗)は使用できません"},
         // A refusal names the failing character alone, never with the byte
         // after it; a byte that is no whole character shows as <HH>.
-        {"[F0 00]\r\n", 2, "[は使用できません2 91"},   // "[" has no meaning in names
-        {"/\r\n", 2, "/は使用できません2 47"},
-        {"ｱ\n", 4, "ｱは使用できません4 -79"},           // half-width katakana
-        {"A", 5, "Aは使用できません5 65"},                  // a single byte at the end of the data
+        {"[F0 00]\r\n", 2, "[は使用できません（名前2（2）、バイト 5B）"},   // "[" has no meaning in names
+        {"/\r\n", 2, "/は使用できません（名前2（2）、バイト 2F）。／と書きます"},
+        {"ｱ\n", 4, "ｱは使用できません（名前4（4）、バイト B1）。アと書きます"},           // half-width katakana
+        {"A", 5, "Aは使用できません（名前5（5）、バイト 41）。Ａと書きます"},                  // a single byte at the end of the data
         // Codes that the stored zero after a name would cut or extend.
         {"あ!00!い\r\n", 7, "名前7（7）の符号00は名前の終わりと重なるため使用できません"},
         {"?00 41?\r\n", 8, "名前8（8）の符号00は名前の終わりと重なるため使用できません"},
@@ -333,12 +333,12 @@ TEST_F(NameCodec, RefusalsShowBytesThatAreNoCharacterAsHex) {
     };
     const std::string header = kHeader;
     const Case cases[] = {
-        {"\x82\r\n", false, "<82>は使用できません6 -126"},
-        {"\x1B\r\n", false, "<1B>は使用できません6 27"},
+        {"\x82\r\n", false, "<82>は使用できません（名前6（6）、バイト 82）"},
+        {"\x1B\r\n", false, "<1B>は使用できません（名前6（6）、バイト 1B）"},
         {"(\x97\xE2\x82)\n", false, "(冷<82>)は使用できません"},
         {"!1\x82\r\n", false, "名前6（6）の「!1<82>」は!HH!、?HH HH?の形ではありません"},
-        {header + "\x82\x41\x82//", true, "<82>は使用できません-126 65 6 11"},
-        {header + "\x81\x40\x7F//", true, "<7F>は使用できません127 47 6 13"},
+        {header + "\x82\x41\x82//", true, "<82>は使用できません（バイト 82、テキスト6（6）、位置 11）"},
+        {header + "\x81\x40\x7F//", true, "<7F>は使用できません（バイト 7F、テキスト6（6）、位置 13）"},
     };
     for (const Case& c : cases) {
         std::vector<RomBlock> records(7);
@@ -511,12 +511,12 @@ TEST_F(MessageCodec, EncodingFailuresNameTheText) {
         std::string message;  // UTF-8
     };
     const Case cases[] = {
-        {"##No.00 05\n鬱//", 5, "鬱は使用できません-97 84 5 11"},
-        {"##No.00 05\r\nあい鬱//", 5, "鬱は使用できません-97 84 5 16"},
+        {"##No.00 05\n鬱//", 5, "鬱は使用できません（バイト 9F 54、テキスト5（5）、位置 11）"},
+        {"##No.00 05\r\nあい鬱//", 5, "鬱は使用できません（バイト 9F 54、テキスト5（5）、位置 16）"},
         {"##No.00 00\n(王)//", 0, "(王)は使用できません"},
         {"##No.00 00\n(主人公//", 0, "(主人公)は使用できません"},   // no ")" before the end mark
         {"##No.00 00\n(冷や汗\r\n)//", 0, "(冷や汗<0D><0A>)は使用できません"},
-        {"##No.00 00\nAB//", 7, "Aは使用できません65 66 7 11"},  // the character alone
+        {"##No.00 00\nAB//", 7, "Aは使用できません（バイト 41、テキスト7（7）、位置 11）。Ａと書きます"},  // the character alone
         {"##No.00 00\n[F1 0A:(アルス//", 0, "[F1 0A:(アルスの「)]」がありません"},
         // A message ends only at "//": a lone "/" or the end of the data is refused.
         {"##No.00 03\nＹｅｓ/Ｎｏ//", 3, "テキスト3（3）に半角の/が一つだけあります（文の終わりは//、文中の／は全角で書きます）"},
