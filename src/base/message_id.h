@@ -146,6 +146,13 @@ enum class MessageId {
     ViewerUnitUnderPointer,   // unit graphic (hexadecimal, then decimal)
     ViewerRoomFigures,        // needed, room
     ViewerSharedTotal,        // needed, room, percent
+    // The file types the save dialogs add to the ones they always had.
+    FileTypeNameListUtf8,
+    FileTypeNameListUtf8Bom,
+    FileTypeMessagesUtf8,
+    FileTypeMessagesUtf8Bom,
+    FileTypeBpsPatch,
+    FileTypeIpsPatch,
     UnsavedBeforeQuit,
     UnsavedBeforeReload,
     // Starting the desktop dialog.

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/messages.h"
 #include "text/text_encoding.h"
 
 namespace zelm {
@@ -18,15 +19,20 @@ FileDialogRequest romOpenRequest() { return openDialogRequest("smc", "ヴォル�
 FileDialogRequest romSaveRequest() {
     // After the image type, the two patch types: a translation ships as a
     // patch that turns the original image into the saved one.
-    return saveDialogRequest(
-        "smc", "ヴォルナ　ＲＯＭ(*.smc)|*.smc|BPSパッチ(*.bps)|*.bps|IPSパッチ(*.ips)|*.ips|全て(*.*)|*.*||");
+    // The patch types read in the user's language; the others stay as they always were.
+    return saveDialogRequest("smc", "ヴォルナ　ＲＯＭ(*.smc)|*.smc|" + messageText(MessageId::FileTypeBpsPatch) +
+                                        "(*.bps)|*.bps|" + messageText(MessageId::FileTypeIpsPatch) +
+                                        "(*.ips)|*.ips|全て(*.*)|*.*||");
 }
 
 std::optional<ChosenFile> chooseRomFile(Platform& platform) { return platform.openFileDialog(romOpenRequest()); }
 
-FileDialogRequest nameListSaveRequest() { return saveDialogRequest("txt", textExportFilterUtf8("名前リスト")); }
+FileDialogRequest nameListSaveRequest() { return saveDialogRequest("txt", textExportFilterUtf8("名前リスト", MessageId::FileTypeNameListUtf8, MessageId::FileTypeNameListUtf8Bom)); }
 FileDialogRequest nameListOpenRequest() { return openDialogRequest("txt", "名前リスト(*.txt)|*.txt|全て(*.*)|*.*||"); }
-FileDialogRequest messageFileSaveRequest() { return saveDialogRequest("txt", textExportFilterUtf8("テキスト集")); }
+FileDialogRequest messageFileSaveRequest() {
+    return saveDialogRequest("txt",
+                             textExportFilterUtf8("テキスト集", MessageId::FileTypeMessagesUtf8, MessageId::FileTypeMessagesUtf8Bom));
+}
 FileDialogRequest messageFileOpenRequest() { return openDialogRequest("txt", kTextFilter); }
 FileDialogRequest charTableSaveRequest() { return saveDialogRequest("tbl", "文字テーブル(*.tbl)|*.tbl|全て(*.*)|*.*||"); }
 

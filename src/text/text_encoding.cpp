@@ -6,6 +6,7 @@
 
 #include "base/rom_block.h"
 #include "base/cp932.h"
+#include "base/messages.h"
 #include "text/name_list.h"
 #include "text/text_codec.h"
 #include "text/utf8_code_table.h"
@@ -309,10 +310,9 @@ std::vector<std::uint8_t> messageFileInEncoding(const CharTables& tables, std::s
 
 std::string utf8OfCharacter(std::string_view cp932Character) { return utf8FromCp932(cp932Character); }
 
-std::string textExportFilterUtf8(std::string_view label) {
-    const std::string name(label);
-    return name + "(*.txt)|*.txt|" + name + "(UTF-8)(*.txt)|*.txt|" + name + "(UTF-8 BOM付き)(*.txt)|*.txt|" +
-           "全て(*.*)|*.*||";
+std::string textExportFilterUtf8(std::string_view label, MessageId utf8Type, MessageId utf8WithBomType) {
+    return std::string(label) + "(*.txt)|*.txt|" + messageText(utf8Type) + "(*.txt)|*.txt|" +
+           messageText(utf8WithBomType) + "(*.txt)|*.txt|全て(*.*)|*.*||";
 }
 
 TextEncoding textEncodingForFilter(int filterIndex) {

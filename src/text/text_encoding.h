@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/char_tables.h"
+#include "base/message_id.h"
 
 namespace zelm {
 
@@ -64,8 +65,9 @@ std::string utf8OfCharacter(std::string_view cp932Character);
 
 // The save dialog of a text export offers the CP932 type, then UTF-8, then
 // UTF-8 with a byte-order mark, then all files (written as CP932).
-// `label` is the UTF-8 source text of the type's name ("名前リスト").
-std::string textExportFilterUtf8(std::string_view label);
+// `label` is the UTF-8 source text of the first type's name ("名前リスト");
+// the two UTF-8 types, which the export adds, read in the user's language.
+std::string textExportFilterUtf8(std::string_view label, MessageId utf8Type, MessageId utf8WithBomType);
 TextEncoding textEncodingForFilter(int filterIndex);
 int filterIndexOf(TextEncoding encoding);
 

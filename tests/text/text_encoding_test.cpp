@@ -140,9 +140,17 @@ TEST_F(SharedPoint, MessagesKeepTheirCodesInUtf8Too) {
 }
 
 TEST(TextEncoding, TheExportDialogsOfferCp932ThenUtf8) {
-    EXPECT_EQ(textExportFilterUtf8("名前リスト"),
-              "名前リスト(*.txt)|*.txt|名前リスト(UTF-8)(*.txt)|*.txt|名前リスト(UTF-8 BOM付き)(*.txt)|*.txt|"
-              "全て(*.*)|*.*||");
+    const auto filter = [] {
+        return textExportFilterUtf8("名前リスト", MessageId::FileTypeNameListUtf8, MessageId::FileTypeNameListUtf8Bom);
+    };
+    EXPECT_EQ(filter(), "名前リスト(*.txt)|*.txt|名前リスト(UTF-8)(*.txt)|*.txt|名前リスト(UTF-8 BOM付き)(*.txt)|*.txt|"
+                        "全て(*.*)|*.*||");
+    {
+        // The two types the export adds read in English there; the first and the last stay.
+        const test::ScopedEnvironment english("ZELM_LANG", "en");
+        EXPECT_EQ(filter(), "名前リスト(*.txt)|*.txt|Name list, UTF-8(*.txt)|*.txt|Name list, UTF-8 with BOM(*.txt)|*.txt|"
+                            "全て(*.*)|*.*||");
+    }
     EXPECT_EQ(textEncodingForFilter(0), TextEncoding::Cp932);
     EXPECT_EQ(textEncodingForFilter(1), TextEncoding::Utf8);
     EXPECT_EQ(textEncodingForFilter(2), TextEncoding::Utf8WithBom);
