@@ -30,6 +30,10 @@ constexpr std::size_t kLongestStretch = std::size_t{1} << 16;
 // an item that lost or gained a few bytes goes on a little further along.
 constexpr std::ptrdiff_t kNearby = 16;
 constexpr int kChainLimit = 32;
+// A copy from nearby that goes on this far is taken as the copy from the
+// source: searching the rest of the source and the target for another costs
+// more time than it saves bytes.
+constexpr std::size_t kGoesOn = 6;
 
 void putVarint(std::vector<std::uint8_t>& out, std::uint64_t value) {
     while (true) {
@@ -88,7 +92,8 @@ std::size_t matchLength(std::span<const std::uint8_t> a, std::size_t ai, std::sp
     return n;
 }
 
-// Positions of a byte string with the same first four bytes, newest first.
+// Positions of a byte string with the same first four bytes, newest first
+// (as 32-bit numbers: the images are far below 4 GB).
 class HashChains {
 public:
     HashChains(std::size_t positions, int bits)
@@ -291,7 +296,8 @@ private:
             keepBest(source, {Action::SourceCopy, from, matchLength(source_, from, target_, at, room),
                               varintSize(signedOffset(from, base.sourceCursor))});
         }
-        if (source.length < kNiceMatch) {
+        const bool goesOn = source.length >= kGoesOn;
+        if (!goesOn) {
             const std::uint32_t key = load32(target_.data() + at);
             sourceChains_.forEach(target_.data() + at, [&](std::uint32_t p) {
                 if (load32(source_.data() + p) != key) return;
@@ -302,7 +308,7 @@ private:
         if (source.length > 0) candidates[found++] = source;
 
         Candidate earlier{Action::TargetCopy};
-        if (source.length < kNiceMatch) {
+        if (!goesOn) {
             const std::uint32_t key = load32(target_.data() + at);
             targetChains_.forEach(target_.data() + at, [&](std::uint32_t p) {
                 if (load32(target_.data() + p) != key) return;
