@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
+#include <vector>
 #include <string>
 
 #include "base/messages.h"
@@ -103,6 +106,92 @@ TEST(ConsoleOutput, OutputToAPipeIsTheUtf8BytesEvenWhenASequenceIsCutInTwo) {
     read.resize(count);
     ::CloseHandle(readEnd);
     EXPECT_EQ(read, text);
+}
+
+}  // namespace
+}  // namespace zelm
+
+namespace zelm {
+namespace {
+
+// What the system's file dialog showed, and the answer typed into it.
+struct FileDialogRun {
+    std::wstring fileName;     // typed into the name field, then OK
+    std::vector<std::wstring> filterEntries;
+    std::wstring initialName;  // what the name field held when it opened
+};
+FileDialogRun* fileDialogRun = nullptr;
+
+BOOL CALLBACK findFileDialog(HWND window, LPARAM found) {
+    wchar_t name[32] = {};
+    ::GetClassNameW(window, name, 32);
+    if (std::wstring(name) == L"#32770" && ::IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK answerFileDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), findFileDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog) return;
+    ::KillTimer(nullptr, timer);
+    constexpr int kFilterList = 0x0470, kNameField = 0x047C;  // cmb1, cmb13 of the dialog's template
+    HWND filters = ::GetDlgItem(dialog, kFilterList);
+    const auto count = static_cast<int>(::SendMessageW(filters, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        std::wstring entry(512, L'\0');
+        entry.resize(static_cast<std::size_t>(::SendMessageW(filters, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                                                             reinterpret_cast<LPARAM>(entry.data()))));
+        fileDialogRun->filterEntries.push_back(entry);
+    }
+    wchar_t initial[512] = {};
+    ::GetDlgItemTextW(dialog, kNameField, initial, 512);
+    fileDialogRun->initialName = initial;
+    ::SetDlgItemTextW(dialog, kNameField, fileDialogRun->fileName.c_str());
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
+TEST(Win32FileDialogs, TheOpenDialogOffersTheFiltersAndReturnsTheFileTyped) {
+    test::TempDir folder;
+    const std::filesystem::path file = folder / "名前 一覧.txt";
+    test::writeFileBytes(file, "x");
+    Win32Platform platform;
+    platform.fileChosenElsewhere(folder / "画像.smc");  // the dialog starts in this folder
+    const std::filesystem::path current = std::filesystem::current_path();
+    FileDialogRun run;
+    run.fileName = file.filename().wstring();
+    fileDialogRun = &run;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, answerFileDialog);
+    const std::optional<ChosenFile> chosen = platform.openFileDialog(nameListOpenRequest());
+    ::KillTimer(nullptr, timer);
+    fileDialogRun = nullptr;
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->fullPath, std::filesystem::absolute(file));
+    EXPECT_EQ(chosen->filterIndex, 0);
+    EXPECT_EQ(run.initialName, L"*.txt");
+    const std::wstring filter = windowsFilter(nameListOpenRequest().filter);
+    ASSERT_FALSE(run.filterEntries.empty());
+    EXPECT_EQ(run.filterEntries.front(), std::wstring(filter.c_str()));  // the first label
+    EXPECT_EQ(std::filesystem::current_path(), current);  // the dialog leaves the current folder be
+
+    // The save dialog: a new name in the same folder, the extension added.
+    FileDialogRun save;
+    save.fileName = L"新しい 名前";
+    fileDialogRun = &save;
+    const UINT_PTR saveTimer = ::SetTimer(nullptr, 0, 200, answerFileDialog);
+    const std::optional<ChosenFile> saved = platform.saveFileDialog(nameListSaveRequest());
+    ::KillTimer(nullptr, saveTimer);
+    fileDialogRun = nullptr;
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->fullPath, std::filesystem::absolute(folder / "新しい 名前.txt"));
+    EXPECT_EQ(saved->title, "新しい 名前");
+    EXPECT_EQ(save.initialName, L"*.txt");
+    const std::wstring saveFilter = windowsFilter(nameListSaveRequest().filter);
+    // Each entry is a label and a pattern, each ended by a null, and one null more.
+    EXPECT_EQ(save.filterEntries.size() * 2 + 1,
+              static_cast<std::size_t>(std::count(saveFilter.begin(), saveFilter.end(), L'\0')));
 }
 
 }  // namespace
