@@ -8,8 +8,8 @@ namespace zelm {
 // table (messages.cpp); the formats take the same arguments in both.
 enum class MessageId {
     // Shared by many commands.
-    CannotWrite,         // "%sに書き込めませんでした": a file name
-    CannotRead,          // "%sが読み込めません": a file name
+    CannotWrite,         // "%sに書き込めませんでした": a file name, the reason
+    CannotRead,          // "%sが読み込めません": a file name, the reason
     NotEnoughRoom,       // "容量が足りません"
     NoFileName,          // an empty path
     PathNamesNoFile,     // a path that ends in a folder separator: the path
@@ -256,6 +256,13 @@ enum class MessageId {
     MessageEntryMissing,     // entries found, needed, the header missing
     MessageEntryRepeated,    // entries found, needed, the header
     MessageEntryOutOfOrder,  // entries found, needed, the header
+    IpsRecordRunsPastEnd,    // file name as written, target, bytes
+    FileNameAmbiguous,       // file name as written, the files it could be
+    ReasonNoSuchFile,        // why a file cannot be read or written
+    ReasonNoPermission,
+    ReasonDiskFull,
+    ReasonNameTooLong,
+    ReasonReadOnly,
     Count_
 };
 

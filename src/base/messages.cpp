@@ -19,8 +19,8 @@ struct MessageEntry {
 // Both forms of every text take the same values; an English form that needs
 // them in another order numbers them ("%2$d").
 constexpr MessageEntry kMessageTable[] = {
-    {MessageId::CannotWrite, "%sに書き込めませんでした", "cannot write %s"},
-    {MessageId::CannotRead, "%sが読み込めません", "cannot read %s"},
+    {MessageId::CannotWrite, "%sに書き込めませんでした%s", "cannot write %s%s"},
+    {MessageId::CannotRead, "%sが読み込めません%s", "cannot read %s%s"},
     {MessageId::NotEnoughRoom, "容量が足りません", "not enough room"},
     {MessageId::NoFileName, "ファイル名がありません", "no file name was given"},
     {MessageId::PathNamesNoFile, "%sにはファイル名がありません", "%s names no file"},
@@ -364,6 +364,15 @@ constexpr MessageEntry kMessageTable[] = {
      "the message file holds %d entries (%d are needed): the entry %s stands twice"},
     {MessageId::MessageEntryOutOfOrder, "テキストの項目が%d個あります（%d個必要です）：%sの項目が順番どおりではありません",
      "the message file holds %d entries (%d are needed): the entry %s is out of order"},
+    {MessageId::IpsRecordRunsPastEnd, "%s: IPSパッチの%06llXからの%lldバイトの書き込みがROMの終わり（3FFFFF）を越えます",
+     "%1$s: the IPS patch writes %3$lld bytes from %2$06llX, past the end of the ROM (3FFFFF)"},
+    {MessageId::FileNameAmbiguous, "%sは大文字と小文字の違いだけのファイルが複数あるため決められません（%s）",
+     "%s is ambiguous: several files differ from it only in letter case (%s)"},
+    {MessageId::ReasonNoSuchFile, "（ファイルかフォルダがありません）", " (no such file or folder)"},
+    {MessageId::ReasonNoPermission, "（アクセスが許可されていません）", " (permission denied)"},
+    {MessageId::ReasonDiskFull, "（ディスクがいっぱいです）", " (the disk is full)"},
+    {MessageId::ReasonNameTooLong, "（名前が長すぎます）", " (the name is too long)"},
+    {MessageId::ReasonReadOnly, "（読み取り専用です）", " (it is read-only)"},
 };
 
 constexpr std::size_t kMessageCount = static_cast<std::size_t>(MessageId::Count_);

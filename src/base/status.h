@@ -102,6 +102,29 @@ inline Failure placedAt(Failure failure, std::size_t base, std::string entry = {
     return failure;
 }
 
+// The faults of one file, gathered in file order so that one run reports
+// them all: the first 20 listed, the rest counted.
+class FaultList {
+public:
+    static constexpr std::size_t kListed = 20;
+
+    void add(Failure fault) {
+        if (!first_) {
+            first_ = std::move(fault);
+        } else if (first_->further.size() + 1 < kListed) {
+            first_->further.push_back(std::move(fault));
+        } else {
+            ++first_->unlisted;
+        }
+    }
+    bool empty() const { return !first_.has_value(); }
+    // The first fault, carrying the others; only when there is one.
+    Failure failure() && { return std::move(*first_); }
+
+private:
+    std::optional<Failure> first_;
+};
+
 // The text of a failure in the language of the environment (UTF-8), every
 // fault on a line of its own: for front ends and tests (messages.cpp).
 std::string failureText(const Failure& failure);

@@ -279,7 +279,12 @@ Result<ImageDifference> compareImageFiles(FileAccess& files, const std::filesyst
     auto first = std::make_unique<EditorState>();
     auto second = std::make_unique<EditorState>();
     for (auto [state, image] : {std::pair{first.get(), &before}, std::pair{second.get(), &after}}) {
-        if (Status opened = openRom(*state, files, *image); !opened) return opened.failure();
+        if (Status opened = openRom(*state, files, *image); !opened) {
+            // Which of the two images was refused, whatever the refusal names.
+            Failure refusal = opened.failure();
+            if (!refusal.place) refusal.place = FaultPlace{utf8FromPath(*image), 0, 0};
+            return refusal;
+        }
     }
     return compareImages(*first, *second);
 }

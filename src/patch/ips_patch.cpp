@@ -86,6 +86,7 @@ IpsParseResult parseIpsPatch(std::span<const std::uint8_t> bytes) {
         if (!RomImage::contains(record.offset, record.length())) {
             result.error = IpsError::RecordOutsideImage;
             result.where = record.offset;
+            result.length = record.length();
             result.patch.records.clear();
             return result;
         }

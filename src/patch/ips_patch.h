@@ -50,6 +50,7 @@ struct IpsParseResult {
     // For EndsEarly the byte position in the patch where it ran out; for
     // RecordOutsideImage the target offset of the refused record.
     std::int64_t where = 0;
+    std::int64_t length = 0;  // RecordOutsideImage: the bytes the refused record writes
     IpsPatch patch;  // complete only when error is None
     bool ok() const { return error == IpsError::None; }
 };

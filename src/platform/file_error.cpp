@@ -4,10 +4,28 @@
 
 namespace zelm {
 
+namespace {
+
+// Said after the file's name: nothing where the system gave no reason the
+// program knows.
+MessageValue reasonMessage(FileReason reason) {
+    switch (reason) {
+        case FileReason::Unknown: return std::string();
+        case FileReason::NoSuchFile: return Message(MessageId::ReasonNoSuchFile);
+        case FileReason::NoPermission: return Message(MessageId::ReasonNoPermission);
+        case FileReason::DiskFull: return Message(MessageId::ReasonDiskFull);
+        case FileReason::NameTooLong: return Message(MessageId::ReasonNameTooLong);
+        case FileReason::ReadOnly: return Message(MessageId::ReasonReadOnly);
+    }
+    return std::string();
+}
+
+}  // namespace
+
 Message fileErrorText(const FileError& error, const MessageValue& name) {
     switch (error.kind) {
-        case FileErrorKind::CannotRead: return Message(MessageId::CannotRead, name);
-        case FileErrorKind::CannotWrite: return Message(MessageId::CannotWrite, name);
+        case FileErrorKind::CannotRead: return Message(MessageId::CannotRead, name, reasonMessage(error.reason));
+        case FileErrorKind::CannotWrite: return Message(MessageId::CannotWrite, name, reasonMessage(error.reason));
         case FileErrorKind::NoFileName:
             if (const std::string* text = name.text(); text && text->empty()) return Message(MessageId::NoFileName);
             return Message(MessageId::PathNamesNoFile, name);

@@ -23,11 +23,22 @@ enum class FileErrorKind {
     TooLarge,         // larger than the program can take into memory; `size` says how large
 };
 
+// What the system said when it could not read or write a file.
+enum class FileReason { Unknown, NoSuchFile, NoPermission, DiskFull, NameTooLong, ReadOnly };
+
 struct FileError {
     FileErrorKind kind = FileErrorKind::CannotRead;
     std::int64_t size = 0;  // TooLarge: the file's size in bytes
+    FileReason reason = FileReason::Unknown;  // CannotRead and CannotWrite
     bool operator==(const FileError&) const = default;
 };
+
+// The system's reason in this program's words: errno (POSIX) or the last
+// error code (Windows), from the platform's own file code.
+FileReason fileReasonOfSystemError(int code);
+inline FileError fileFailure(FileErrorKind kind, int systemError) {
+    return FileError{kind, 0, fileReasonOfSystemError(systemError)};
+}
 
 // The message of `error` about the file shown as `name` (a file name, UTF-8,
 // or a name as a script wrote it, data text).

@@ -167,6 +167,7 @@ bool writeAll(int descriptor, std::span<const std::uint8_t> bytes, const Simulat
         done += static_cast<std::size_t>(written);
     }
     if (direct) endDirectWrite(descriptor);
+    if (done != bytes.size()) errno = ENOSPC;  // the simulated disk is full
     return done == bytes.size();
 }
 
@@ -192,11 +193,11 @@ void syncFolder(const fs::path& folder) {
 FileResult<std::unique_ptr<BinaryFile>> openFileForReading(const fs::path& path) {
     if (auto problem = pathProblem(path)) return *problem;
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return FileErrorKind::CannotRead;
+    if (::stat(path.c_str(), &info) != 0) return fileFailure(FileErrorKind::CannotRead, errno);
     if (!S_ISREG(info.st_mode)) return FileErrorKind::NotAFile;
     // Not blocking: should the name have become a FIFO since, the open still returns.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) return FileErrorKind::CannotRead;
+    if (descriptor < 0) return fileFailure(FileErrorKind::CannotRead, errno);
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(descriptor);
         return FileErrorKind::NotAFile;
@@ -214,7 +215,7 @@ FileResult<std::unique_ptr<BinaryFile>> createFileForWriting(const fs::path& pat
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return FileErrorKind::NotAFile;
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return FileErrorKind::CannotWrite;
+    if (!file) return fileFailure(FileErrorKind::CannotWrite, errno);
     return std::unique_ptr<BinaryFile>(std::make_unique<StdioFile>(file));
 }
 
@@ -236,7 +237,7 @@ FileResult<CheckedTarget> checkTarget(const fs::path& path) {
     target.replacing = ::stat(target.path.c_str(), &target.replaced) == 0;
     if (target.replacing && !S_ISREG(target.replaced.st_mode)) return FileErrorKind::NotAFile;
     // A file the user may not write is not replaced behind their back.
-    if (target.replacing && ::access(target.path.c_str(), W_OK) != 0) return FileErrorKind::CannotWrite;
+    if (target.replacing && ::access(target.path.c_str(), W_OK) != 0) return fileFailure(FileErrorKind::CannotWrite, errno);
     target.folder = target.path.parent_path().empty() ? fs::path(".") : target.path.parent_path();
     return target;
 }
@@ -276,11 +277,11 @@ FileStatus writeFileWhole(const fs::path& path, std::span<const std::uint8_t> by
     if (!checked) return checked.error();
     const CheckedTarget& target = *checked;
     TemporaryFile temporary(target.folder, target.path.filename().string());
-    if (!temporary.open()) return FileErrorKind::CannotWrite;
-    if (!writeAll(temporary.descriptor(), bytes, disk)) return FileErrorKind::CannotWrite;
+    if (!temporary.open()) return fileFailure(FileErrorKind::CannotWrite, errno);
+    if (!writeAll(temporary.descriptor(), bytes, disk)) return fileFailure(FileErrorKind::CannotWrite, errno);
     if (target.replacing) keepOwnerAndMode(temporary.descriptor(), target.replaced);
-    if (::fsync(temporary.descriptor()) != 0) return FileErrorKind::CannotWrite;
-    if (!temporary.replace(target.path)) return FileErrorKind::CannotWrite;
+    if (::fsync(temporary.descriptor()) != 0) return fileFailure(FileErrorKind::CannotWrite, errno);
+    if (!temporary.replace(target.path)) return fileFailure(FileErrorKind::CannotWrite, errno);
     syncFolder(target.folder);
     return fileWritten();
 }
@@ -307,17 +308,17 @@ FileStatus writeFilesWhole(std::span<const WholeFile> files, std::size_t& failed
             const CheckedTarget& target = targets[i];
             auto& temporary = temporaries.emplace_back(
                 std::make_unique<TemporaryFile>(target.folder, target.path.filename().string()));
-            if (!temporary->open()) return FileErrorKind::CannotWrite;
-            if (!writeAll(temporary->descriptor(), files[i].bytes, SimulatedDisk{room})) return FileErrorKind::CannotWrite;
+            if (!temporary->open()) return fileFailure(FileErrorKind::CannotWrite, errno);
+            if (!writeAll(temporary->descriptor(), files[i].bytes, SimulatedDisk{room})) return fileFailure(FileErrorKind::CannotWrite, errno);
             if (room) *room -= files[i].bytes.size();
             if (target.replacing) keepOwnerAndMode(temporary->descriptor(), target.replaced);
         }
         failed = start;
-        if (!flushAll(temporaries)) return FileErrorKind::CannotWrite;
+        if (!flushAll(temporaries)) return fileFailure(FileErrorKind::CannotWrite, errno);
         std::vector<fs::path> folders;
         for (std::size_t i = start; i < end; ++i) {
             failed = i;
-            if (!temporaries[i - start]->replace(targets[i].path)) return FileErrorKind::CannotWrite;
+            if (!temporaries[i - start]->replace(targets[i].path)) return fileFailure(FileErrorKind::CannotWrite, errno);
             if (std::find(folders.begin(), folders.end(), targets[i].folder) == folders.end()) {
                 folders.push_back(targets[i].folder);
             }
@@ -330,6 +331,20 @@ FileStatus writeFilesWhole(std::span<const WholeFile> files, std::size_t& failed
 std::FILE* openFile(const fs::path& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
 bool sameFileName(const fs::path& a, const fs::path& b) { return a.native() == b.native(); }
+
+FileReason fileReasonOfSystemError(int code) {
+    switch (code) {
+        case ENOENT:
+        case ENOTDIR: return FileReason::NoSuchFile;
+        case EACCES:
+        case EPERM: return FileReason::NoPermission;
+        case ENOSPC:
+        case EDQUOT: return FileReason::DiskFull;
+        case ENAMETOOLONG: return FileReason::NameTooLong;
+        case EROFS: return FileReason::ReadOnly;
+        default: return FileReason::Unknown;
+    }
+}
 
 bool flushToDisk(std::FILE* file) {
     if (std::fflush(file) != 0) return false;

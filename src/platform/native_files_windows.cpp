@@ -123,6 +123,7 @@ public:
             if (!::WriteFile(handle_, bytes.data() + done, chunk, &written, nullptr) || written == 0) return false;
             done += written;
         }
+        if (done != bytes.size()) ::SetLastError(ERROR_DISK_FULL);  // the simulated disk is full
         return done == bytes.size();
     }
 
@@ -159,12 +160,12 @@ private:
 FileResult<std::unique_ptr<BinaryFile>> openFileForReading(const fs::path& path) {
     if (auto problem = pathProblem(path)) return *problem;
     const Kind kind = kindOf(path);
-    if (kind == Kind::Missing) return FileErrorKind::CannotRead;
+    if (kind == Kind::Missing) return FileError{FileErrorKind::CannotRead, 0, FileReason::NoSuchFile};
     if (kind == Kind::Other) return FileErrorKind::NotAFile;
     // Others may go on reading, writing and replacing the file meanwhile, as on POSIX.
     const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return FileErrorKind::CannotRead;
+    if (handle == INVALID_HANDLE_VALUE) return fileFailure(FileErrorKind::CannotRead, static_cast<int>(::GetLastError()));
     return streamOver(handle, _O_RDONLY, "rb", FileErrorKind::CannotRead);
 }
 
@@ -173,7 +174,7 @@ FileResult<std::unique_ptr<BinaryFile>> createFileForWriting(const fs::path& pat
     if (kindOf(path) == Kind::Other) return FileErrorKind::NotAFile;
     const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return FileErrorKind::CannotWrite;
+    if (handle == INVALID_HANDLE_VALUE) return fileFailure(FileErrorKind::CannotWrite, static_cast<int>(::GetLastError()));
     return streamOver(handle, _O_WRONLY, "wb", FileErrorKind::CannotWrite);
 }
 
@@ -195,7 +196,9 @@ FileResult<CheckedTarget> checkTarget(const fs::path& path) {
     const Kind kind = kindOf(target.path, &attributes);
     if (kind == Kind::Other) return FileErrorKind::NotAFile;
     // A read-only file is not replaced behind the user's back.
-    if (kind == Kind::Regular && (attributes & FILE_ATTRIBUTE_READONLY)) return FileErrorKind::CannotWrite;
+    if (kind == Kind::Regular && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        return FileError{FileErrorKind::CannotWrite, 0, FileReason::ReadOnly};
+    }
     target.folder = target.path.parent_path().empty() ? fs::path(".") : target.path.parent_path();
     return target;
 }
@@ -206,9 +209,9 @@ FileStatus writeFileWhole(const fs::path& path, std::span<const std::uint8_t> by
     auto checked = checkTarget(path);
     if (!checked) return checked.error();
     TemporaryFile temporary(checked->folder);
-    if (!temporary.open(checked->path.filename().wstring())) return FileErrorKind::CannotWrite;
-    if (!temporary.write(bytes, disk)) return FileErrorKind::CannotWrite;
-    if (!temporary.replace(checked->path)) return FileErrorKind::CannotWrite;
+    if (!temporary.open(checked->path.filename().wstring())) return fileFailure(FileErrorKind::CannotWrite, static_cast<int>(::GetLastError()));
+    if (!temporary.write(bytes, disk)) return fileFailure(FileErrorKind::CannotWrite, static_cast<int>(::GetLastError()));
+    if (!temporary.replace(checked->path)) return fileFailure(FileErrorKind::CannotWrite, static_cast<int>(::GetLastError()));
     return fileWritten();
 }
 
@@ -229,19 +232,33 @@ FileStatus writeFilesWhole(std::span<const WholeFile> files, std::size_t& failed
     for (std::size_t i = 0; i < files.size(); ++i) {
         failed = i;
         auto& temporary = temporaries.emplace_back(std::make_unique<TemporaryFile>(targets[i].folder));
-        if (!temporary->open(targets[i].path.filename().wstring())) return FileErrorKind::CannotWrite;
-        if (!temporary->write(files[i].bytes, SimulatedDisk{room})) return FileErrorKind::CannotWrite;
+        if (!temporary->open(targets[i].path.filename().wstring())) return fileFailure(FileErrorKind::CannotWrite, static_cast<int>(::GetLastError()));
+        if (!temporary->write(files[i].bytes, SimulatedDisk{room})) return fileFailure(FileErrorKind::CannotWrite, static_cast<int>(::GetLastError()));
         if (room) *room -= files[i].bytes.size();
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         failed = i;
-        if (!temporaries[i]->finish()) return FileErrorKind::CannotWrite;
+        if (!temporaries[i]->finish()) return fileFailure(FileErrorKind::CannotWrite, static_cast<int>(::GetLastError()));
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         failed = i;
-        if (!temporaries[i]->moveOver(targets[i].path)) return FileErrorKind::CannotWrite;
+        if (!temporaries[i]->moveOver(targets[i].path)) return fileFailure(FileErrorKind::CannotWrite, static_cast<int>(::GetLastError()));
     }
     return fileWritten();
+}
+
+FileReason fileReasonOfSystemError(int code) {
+    switch (static_cast<DWORD>(code)) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND: return FileReason::NoSuchFile;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION: return FileReason::NoPermission;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return FileReason::DiskFull;
+        case ERROR_FILENAME_EXCED_RANGE: return FileReason::NameTooLong;
+        case ERROR_WRITE_PROTECT: return FileReason::ReadOnly;
+        default: return FileReason::Unknown;
+    }
 }
 
 std::FILE* openFile(const fs::path& path, const char* mode) {

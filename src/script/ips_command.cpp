@@ -46,6 +46,11 @@ SectionEnd applyIpsPatch(ScriptRun& run, std::size_t position) {
         if (!bytes) return bytes.failure();
         const IpsParseResult parsed = parseIpsPatch(*bytes);
         const MessageValue written = nameAsWritten(run, *name);
+        if (parsed.error == IpsError::RecordOutsideImage && RomImage::contains(parsed.where)) {
+            return Failure{Message(MessageId::IpsRecordRunsPastEnd, written, static_cast<long long>(parsed.where),
+                                   static_cast<long long>(parsed.length)),
+                           name->begin};
+        }
         if (parsed.error == IpsError::RecordOutsideImage) {
             return Failure{ipsRecordOutsideMessage(written, parsed.where), name->begin};
         }

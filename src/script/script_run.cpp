@@ -17,6 +17,15 @@ Result<Token> readFileName(const ScriptRun& run, std::size_t marker, const Messa
     return name;
 }
 
+MessageValue nameAsWritten(const ScriptRun& run, Token name) {
+    if (run.converted && run.converted->fromUtf8) {
+        const std::size_t from = run.converted->sourceOffset(name.begin);
+        const std::size_t to = run.converted->sourceOffset(name.end);
+        return std::string(reinterpret_cast<const char*>(run.utf8File.data()) + from, to - from);
+    }
+    return DataText{tokenText(run.script, name)};
+}
+
 namespace {
 
 // A script written on Windows separates folders with "\\". Only a "\\" that
@@ -42,19 +51,29 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 
 // Where no file has exactly the name written, a single file of that name in
 // another case in the same folder is taken (the script may come from a file
-// system that ignores case); none or several leave the name as written.
-std::filesystem::path matchingCase(const ScriptRun& run, const std::filesystem::path& path) {
+// system that ignores case); none leaves the name as written, and several
+// make it ambiguous: which one was meant cannot be told.
+Result<std::filesystem::path> matchingCase(const ScriptRun& run, const std::filesystem::path& path,
+                                           const MessageValue& written) {
     if (run.files.openForReading(path)) return path;
     const std::string wanted = utf8FromPath(path.filename());
     std::vector<std::filesystem::path> matches;
     for (const auto& candidate : run.files.filesIn(path.parent_path())) {
         if (sameIgnoringCase(utf8FromPath(candidate.filename()), wanted)) matches.push_back(candidate);
     }
+    if (matches.size() > 1) {
+        std::vector<std::string> found;
+        for (const auto& match : matches) found.push_back(utf8FromPath(match.filename()));
+        std::sort(found.begin(), found.end());
+        std::string names;
+        for (const auto& one : found) names += (names.empty() ? "" : ", ") + one;
+        return Failure{Message(MessageId::FileNameAmbiguous, written, names)};
+    }
     return matches.size() == 1 ? matches.front() : path;
 }
 
 // The file system's form of a name written in the script.
-std::optional<std::filesystem::path> pathOf(const ScriptRun& run, Token name) {
+Result<std::filesystem::path> pathOf(const ScriptRun& run, Token name) {
     std::string native;
     if (run.converted && run.converted->fromUtf8) {
         const std::size_t from = run.converted->sourceOffset(name.begin);
@@ -62,28 +81,20 @@ std::optional<std::filesystem::path> pathOf(const ScriptRun& run, Token name) {
         native.assign(reinterpret_cast<const char*>(run.utf8File.data()) + from, to - from);
         std::replace(native.begin(), native.end(), '\\', '/');
     } else if (!tryUtf8FromCp932(withSlashSeparators(tokenText(run.script, name)), native)) {
-        return std::nullopt;
+        return Failure{scriptCannotReadMessage(nameAsWritten(run, name))};
     }
     std::filesystem::path path = pathFromUtf8(native);
     if (path.is_relative()) path = run.folder / path;
-    return matchingCase(run, path);
+    return matchingCase(run, path, nameAsWritten(run, name));
 }
 
 }  // namespace
 
-MessageValue nameAsWritten(const ScriptRun& run, Token name) {
-    if (run.converted && run.converted->fromUtf8) {
-        const std::size_t from = run.converted->sourceOffset(name.begin);
-        const std::size_t to = run.converted->sourceOffset(name.end);
-        return std::string(reinterpret_cast<const char*>(run.utf8File.data()) + from, to - from);
-    }
-    return DataText{tokenText(run.script, name)};
-}
 
 Result<std::unique_ptr<BinaryFile>> openNamedFile(const ScriptRun& run, Token name) {
     const MessageValue written = nameAsWritten(run, name);
     const auto path = pathOf(run, name);
-    if (!path) return Failure{scriptCannotReadMessage(written), name.begin};
+    if (!path) return placedAt(path.failure(), name.begin);
     OpenedFile file = run.files.openForReading(*path);
     if (!file) return Failure{fileErrorText(file.error(), written), name.begin};
     return std::move(*file);
@@ -102,7 +113,7 @@ Result<std::vector<std::uint8_t>> readNamedFilePrefix(const ScriptRun& run, Toke
 Result<std::vector<std::uint8_t>> readWholeNamedFile(const ScriptRun& run, Token name) {
     const MessageValue written = nameAsWritten(run, name);
     const auto path = pathOf(run, name);
-    if (!path) return Failure{scriptCannotReadMessage(written), name.begin};
+    if (!path) return placedAt(path.failure(), name.begin);
     auto bytes = readWholeFile(run.files, *path);
     if (!bytes) return Failure{fileErrorText(bytes.error(), written), name.begin};
     return std::move(*bytes);

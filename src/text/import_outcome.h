@@ -5,9 +5,9 @@
 
 namespace zelm {
 
-// How far an import got: the items that took their new contents, and the
-// failure that ended it early, if any. Items before the failure stay
-// imported; the failing item and the later ones keep what they held.
+// What an import did: the items that took their new contents (all of them),
+// or the failure that refused the file, carrying every fault found in it;
+// then no item changed.
 struct ImportOutcome {
     int itemsImported = 0;
     Status status;

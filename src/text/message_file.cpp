@@ -120,8 +120,8 @@ Result<std::vector<std::uint8_t>> messageFileBytes(const CharTables& tables, std
 ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tables, std::span<RomBlock> texts,
                                      std::span<const std::uint8_t> data, MatchIndexCache* cache) {
     // Each entry is read and packed on its own (against the unchanging
-    // dictionary alone), side by side; the results are taken in order up to
-    // the first refusal of either step, just as reading them in turn would.
+    // dictionary alone), side by side; the results are taken only when every
+    // entry was read and packed.
     const auto entries = entriesOf(data, texts.size());
     if (!entries) return {0, entries.status()};
     ImportOutcome outcome;
@@ -139,20 +139,21 @@ ImportOutcome importMessageFileBytes(const RomImage& rom, const CharTables& tabl
         }
         packed[i].emplace(packMessageCodes(rom, texts[i], static_cast<int>(i), std::move(encoded->codes), index));
     });
+    // Every entry is read before any changes: one run reports every fault
+    // of the file, in file order, and a refusal leaves the messages as they were.
+    FaultList faults;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (readRefusals[i]) {
             const std::size_t begin = (*entries)[i].begin;
-            outcome.status = placedAt(std::move(*readRefusals[i]), begin, headerLine(data, begin));
-            return outcome;
+            faults.add(placedAt(std::move(*readRefusals[i]), begin, headerLine(data, begin)));
+        } else if (!*packed[i]) {
+            const std::size_t begin = (*entries)[i].begin;
+            faults.add(placedAt(packed[i]->failure(), begin, headerLine(data, begin)));
         }
-        Result<RomBlock>& record = *packed[i];
-        if (!record) {
-            outcome.status = record.status();
-            return outcome;
-        }
-        texts[i] = std::move(*record);
-        ++outcome.itemsImported;
     }
+    if (!faults.empty()) return {0, std::move(faults).failure()};
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = std::move(**packed[i]);
+    outcome.itemsImported = static_cast<int>(texts.size());
     return outcome;
 }
 

@@ -98,17 +98,18 @@ ImportOutcome importNameListBytes(const CharTables& tables, std::span<RomBlock> 
                                   std::span<const std::uint8_t> data) {
     const auto starts = nameTextStarts(data, names.size());
     if (!starts) return {0, starts.status()};
-    ImportOutcome outcome;
+    // Every name is read before any changes, so that one run reports every
+    // fault of the file and a refusal leaves the names as they were.
     const CharCodeIndex characters(tables);
+    std::vector<RomBlock> read(names.begin(), names.end());
+    FaultList faults;
     for (std::size_t n = 0; n < names.size(); ++n) {
-        auto consumed = encodeNameString(tables, names, static_cast<int>(n), data.subspan((*starts)[n]), &characters);
-        if (!consumed) {
-            outcome.status = placedAt(consumed.failure(), (*starts)[n], linePrefix(data, (*starts)[n]));
-            return outcome;
-        }
-        ++outcome.itemsImported;
+        auto consumed = encodeNameString(tables, read, static_cast<int>(n), data.subspan((*starts)[n]), &characters);
+        if (!consumed) faults.add(placedAt(consumed.failure(), (*starts)[n], linePrefix(data, (*starts)[n])));
     }
-    return outcome;
+    if (!faults.empty()) return {0, std::move(faults).failure()};
+    std::move(read.begin(), read.end(), names.begin());
+    return {static_cast<int>(names.size()), Status::success()};
 }
 
 }  // namespace zelm

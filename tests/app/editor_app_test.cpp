@@ -48,7 +48,7 @@ TEST(EditorApp, ARefusedImageIsReportedAndEndsWithOne) {
 
     EXPECT_EQ(app.run(), 1);
     EXPECT_EQ(shown.shows(), 0);
-    EXPECT_EQ(platform.messages(), std::vector<std::string>{("missing.smcが読み込めません")});
+    EXPECT_EQ(platform.messages(), std::vector<std::string>{("missing.smcが読み込めません（ファイルかフォルダがありません）")});
 }
 
 TEST(EditorApp, AnImageOnTheCommandLineSkipsTheQuestionAndTheDialogRunsUntilClosed) {

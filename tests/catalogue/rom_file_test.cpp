@@ -61,7 +61,7 @@ TEST(RomFile, AnUnreadableFileIsReportedWithItsNameAndChangesNothing) {
     rom[5] = 7;
     Status status = readRomFile(platform, dir / "missing.smc", rom);
     ASSERT_FALSE(status);
-    EXPECT_EQ(status.message(), ("missing.smcが読み込めません"));
+    EXPECT_EQ(status.message(), ("missing.smcが読み込めません（ファイルかフォルダがありません）"));
     EXPECT_EQ(rom[5], 7);
     // A folder is not a readable image either.
     EXPECT_FALSE(readRomFile(platform, dir.path(), rom));
@@ -103,7 +103,7 @@ TEST(RomFile, ACancelledOrFailedReloadChangesNothing) {
     EXPECT_EQ(state.rom[0], 0x42);
     EXPECT_EQ(state.charTables.slots[8][0], 0x88);
     ASSERT_EQ(platform.messages().size(), 1u);
-    EXPECT_EQ(platform.messages()[0], ("gone.smcが読み込めません"));
+    EXPECT_EQ(platform.messages()[0], ("gone.smcが読み込めません（ファイルかフォルダがありません）"));
 }
 
 }  // namespace

@@ -34,6 +34,16 @@ TEST(ImageDiff, AnImageAgainstItselfPrintsNothingAndExitsZero) {
     EXPECT_EQ(diff.errors, "");
 }
 
+TEST(ImageDiff, ARefusedImageIsNamed) {
+    test::TempDir dir;
+    const std::string image = writeDemoImage(dir);
+    const std::string damaged = (dir / "damaged.smc").string();
+    test::writeFileBytes(dir / "damaged.smc", std::string(4194304, '\xFF'));
+    const test::BatchRun diff = test::runZelm({"diff", image, damaged});
+    EXPECT_EQ(diff.status, 1);
+    EXPECT_TRUE(diff.errors.starts_with(damaged + ": ")) << diff.errors;
+}
+
 TEST(ImageDiff, ListsExactlyTheItemsThatChangedAndTheBytesOutsideTheCatalogue) {
     const EditorState before = test::loadedDemoState();
     EditorState after = before;

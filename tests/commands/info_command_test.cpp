@@ -69,7 +69,7 @@ TEST(InfoCommand, AnUnreadableImageExitsOneWithItsMessage) {
     test::TempDir dir;
     std::ostringstream out, errors;
     EXPECT_EQ(runInfo((dir / "missing.smc").string(), out, errors), 1);
-    EXPECT_EQ(errors.str(), "missing.smcが読み込めません\n");
+    EXPECT_EQ(errors.str(), "missing.smcが読み込めません（ファイルかフォルダがありません）\n");
     EXPECT_EQ(out.str(), "");
 }
 

@@ -172,7 +172,7 @@ TEST(BatchFrontEnd, AnUnreadableImageIsReportedWithStatusOne) {
     test::TempDir dir;
     const test::BatchRun r = test::runZelm({"run", (dir / "missing.smc").string()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.errors, "missing.smcが読み込めません\n");
+    EXPECT_EQ(r.errors, "missing.smcが読み込めません（ファイルかフォルダがありません）\n");
     EXPECT_EQ(r.out, "");
 }
 
@@ -188,7 +188,7 @@ TEST(BatchFrontEnd, StepsRunInTheOrderTypedAndStopAtTheFirstFailure) {
                               "--reload", (dir / "missing.smc").string(), "--export", "names",
                               (dir / "b.txt").string()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.errors, "missing.smcが読み込めません\n");
+    EXPECT_EQ(r.errors, "missing.smcが読み込めません（ファイルかフォルダがありません）\n");
     EXPECT_TRUE(std::filesystem::exists(dir / "a.txt"));
     EXPECT_FALSE(std::filesystem::exists(dir / "b.txt"));
 }
@@ -218,7 +218,7 @@ TEST(BatchFrontEnd, APngPathChoosesThePngFormAndATypoIsReported) {
     EXPECT_EQ(imported.status, 0) << imported.errors;
     const test::BatchRun typo = test::runZelm({"run", image, "--import", "faces", (dir / "fase.png").string()});
     EXPECT_EQ(typo.status, 1);
-    EXPECT_EQ(typo.errors, "fase00.pngが読み込めません\n");
+    EXPECT_EQ(typo.errors, "fase00.pngが読み込めません（ファイルかフォルダがありません）\n");
 }
 
 // An argument starting with "/" is a path on every platform, never an option.
@@ -227,7 +227,7 @@ TEST(BatchFrontEnd, AnArgumentStartingWithASlashIsAPath) {
          {std::vector<std::string>{"info", "/no such folder/demo.smc"}, {"run", "/h/demo.smc"}}) {
         const test::BatchRun r = test::runZelm(arguments);
         EXPECT_EQ(r.status, 1) << arguments.back();
-        EXPECT_EQ(r.errors, "demo.smcが読み込めません\n") << arguments.back();
+        EXPECT_EQ(r.errors, "demo.smcが読み込めません（ファイルかフォルダがありません）\n") << arguments.back();
     }
 }
 

@@ -40,7 +40,7 @@ TEST(SampleCommand, ReportsAFileItCannotWrite) {
     test::TempDir dir;
     const test::BatchRun run = test::runZelm({"sample", (dir / "no-such-folder" / "demo.smc").string()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "demo.smcに書き込めませんでした\n");
+    EXPECT_EQ(run.errors, "demo.smcに書き込めませんでした（ファイルかフォルダがありません）\n");
     EXPECT_EQ(test::runZelm({"sample", (dir / "x.smc").string(), "--palettes", "mixed"}).status, 2);
 }
 

@@ -188,6 +188,8 @@ TEST_F(Interpreter, WindowsSeparatorsAndAnotherCaseFindTheFile) {
         EXPECT_EQ(status.ok(), c.applies != 0) << c.name;
         for (int n = 1; n <= 4; ++n) EXPECT_EQ(applied(n), n == c.applies) << c.name << " " << n;
     }
+    expectRefused(run(";;IPSパッチ @@Twice.ips ;;終了"),
+                  "Twice.ipsは大文字と小文字の違いだけのファイルが複数あるため決められません（TWICE.ips, twice.ips）");
 }
 
 TEST_F(Interpreter, ZeroByteAfterTheMarkerIsNoKeyword) {
@@ -314,9 +316,13 @@ TEST_F(IpsCommand, RefusedPatchChangesNothingAndNamesTheProblem) {
     truncated.resize(truncated.size() - 3);  // no end marker
     putFile("cut.ips", truncated);
     putFile("far.ips", ipsPatch({{0x40, {1}}, {0x3FFFFF, {1, 2}}}));
+    putFile("beyond.ips", ipsPatch({{0x400000, {1}}}));
     const EditorState before = state;
     expectRefused(run(";;IPSパッチ @@cut.ips ;;終了"), ("cut.ips: IPSパッチが途中で終わっています"));
-    expectRefused(run(";;IPSパッチ @@far.ips ;;終了"), ("far.ips: IPSパッチの書き込み先3FFFFFはROMの範囲外です"));
+    // A record that starts inside the image and runs past its end says so.
+    expectRefused(run(";;IPSパッチ @@far.ips ;;終了"),
+                  "far.ips: IPSパッチの3FFFFFからの2バイトの書き込みがROMの終わり（3FFFFF）を越えます");
+    expectRefused(run(";;IPSパッチ @@beyond.ips ;;終了"), "beyond.ips: IPSパッチの書き込み先400000はROMの範囲外です");
     EXPECT_EQ(state.rom, before.rom);
 }
 

@@ -194,15 +194,16 @@ TEST_F(MessageFile, AnEmptyEntryImportsAsAnEmptyMessage) {
     EXPECT_EQ(texts()[0].packed, (Codes{0x00, 0x00}));
 }
 
-TEST_F(MessageFile, AnEncoderFailureEndsTheImportAtThatEntry) {
-    const auto before = texts()[1];
-    const ImportOutcome outcome = importFirstEntries("##No.00 00\nあ//\r\n\r##No.00 01\n鬱//\r\n\r##No.00 02\nい//\r\n\r");
+TEST_F(MessageFile, EveryFaultOfTheFileIsReportedAndNoMessageChanges) {
+    const auto before = state.catalogue;
+    const ImportOutcome outcome =
+        importFirstEntries("##No.00 00\nあ//\r\n\r##No.00 01\n鬱//\r\n\r##No.00 02\nい/う//\r\n\r");
     ASSERT_FALSE(outcome.status);
-    EXPECT_EQ(outcome.status.message(), ("鬱は使用できません（バイト 9F 54、テキスト1（1）、位置 11）"));
-    EXPECT_EQ(outcome.itemsImported, 1);
-    EXPECT_EQ(codes(0), Codes{0x22});
-    EXPECT_EQ(texts()[1], before);
-    EXPECT_EQ(codes(2), Codes{0x70});
+    EXPECT_EQ(outcome.status.message(),
+              "鬱は使用できません（バイト 9F 54、テキスト1（1）、位置 11）\n"
+              "テキスト2（2）に半角の/が一つだけあります（文の終わりは//、文中の／は全角で書きます）");
+    EXPECT_EQ(outcome.itemsImported, 0);
+    EXPECT_EQ(state.catalogue, before);
 }
 
 TEST_F(MessageFile, AnEntryEndsOnlyAtItsEndMark) {
@@ -224,12 +225,13 @@ TEST_F(MessageFile, AnEntryEndsOnlyAtItsEndMark) {
         const ImportOutcome outcome = import(std::vector<std::uint8_t>(c.file.begin(), c.file.end()));
         ASSERT_FALSE(outcome.status) << c.message;
         EXPECT_EQ(outcome.status.message(), c.message);
-        EXPECT_EQ(outcome.itemsImported, c.imported);
+        EXPECT_EQ(outcome.itemsImported, 0);
+        EXPECT_EQ(codes(0), Codes{0x70}) << "no message changes";
         EXPECT_EQ(codes(c.imported), Codes{0x70}) << "the refused message keeps its codes";
     }
 }
 
-TEST_F(MessageFile, APackingRefusalEndsTheImportAtThatEntryThoughLaterOnesPacked) {
+TEST_F(MessageFile, APackingRefusalRefusesTheFile) {
     // 2047 kanji of two-byte codes that no stretch of the dictionary matches
     // pack to more than the working limit; the entries around it pack well.
     std::string longText;
@@ -240,10 +242,10 @@ TEST_F(MessageFile, APackingRefusalEndsTheImportAtThatEntryThoughLaterOnesPacked
     ASSERT_FALSE(outcome.status);
     EXPECT_NE(outcome.status.message().find(test::rendered(codecErrorMessage(CodecError::PackedTooLarge))), std::string::npos)
         << outcome.status.message();
-    EXPECT_EQ(outcome.itemsImported, 1);
-    EXPECT_EQ(codes(0), Codes{0x22});
+    EXPECT_EQ(outcome.itemsImported, 0);
+    EXPECT_EQ(codes(0), Codes{0x70}) << "no message changes";
     EXPECT_EQ(texts()[1], before);
-    EXPECT_EQ(codes(2), Codes{0x70}) << "an entry after the refused one is not taken";
+    EXPECT_EQ(codes(2), Codes{0x70});
 }
 
 TEST_F(MessageFile, EntriesFarIntoALongFileAreImported) {

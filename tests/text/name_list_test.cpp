@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "base/cp932.h"
 #include "commands/operations.h"
 #include "support/scripted_platform.h"
 #include "support/test_support.h"
@@ -205,14 +207,29 @@ TEST_F(NameList, ANameHoldingALineBreakKeepsItsLine) {
     EXPECT_EQ(text(kNameCount - 1), test::sjis("もと"));
 }
 
-TEST_F(NameList, AnEncoderFailureEndsTheImportAtThatName) {
-    const ImportOutcome outcome = importFirstLines("[F0 00] あ\r\n[F0 01] い\r\n[F0 02] 鬱\r\n[F0 03] う\r\n");
+TEST_F(NameList, EveryFaultOfTheFileIsReportedAndNoNameChanges) {
+    const auto before = names;
+    const ImportOutcome outcome =
+        importFirstLines("[F0 00] あ\r\n[F0 01] い\r\n[F0 02] 鬱\r\n[F0 03] う\r\n[F0 04] xか\r\n");
     ASSERT_FALSE(outcome.status);
-    EXPECT_EQ(outcome.status.message(), ("鬱は使用できません（名前2（2）、バイト 9F 54）"));
-    EXPECT_EQ(outcome.itemsImported, 2);
-    EXPECT_EQ(text(1), test::sjis("い"));
-    EXPECT_EQ(text(2), test::sjis("まえ")) << "the failing name keeps its text";
-    EXPECT_EQ(text(3), test::sjis("もと"));
+    EXPECT_EQ(outcome.status.message(), "鬱は使用できません（名前2（2）、バイト 9F 54）\n"
+                                        "xは使用できません（名前4（4）、バイト 78）。ｘと書きます");
+    EXPECT_EQ(outcome.itemsImported, 0);
+    EXPECT_EQ(names, before);
+}
+
+TEST_F(NameList, TwentyFaultsAreListedAndTheRestCounted) {
+    std::string lines;
+    for (int n = 0; n < 25; ++n) lines += formatText(std::string("[F0 %02X] 鬱\r\n"), static_cast<unsigned>(n));
+    const ImportOutcome outcome = importFirstLines(lines);
+    ASSERT_FALSE(outcome.status);
+    const Failure& failure = outcome.status.failure();
+    EXPECT_EQ(failure.further.size(), 19u);
+    EXPECT_EQ(failure.unlisted, 5u);
+    EXPECT_EQ(failure.further.back().at.has_value(), true);
+    const std::string shown = outcome.status.message();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 20);
+    EXPECT_TRUE(shown.ends_with("鬱は使用できません（名前13（19）、バイト 9F 54）\nほかに5件あります")) << shown;
 }
 
 TEST_F(NameList, NamesFarIntoALongFileAreImported) {
