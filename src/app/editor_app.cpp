@@ -17,6 +17,7 @@
 #include "app/program_icon.h"
 #include "app/program_translations.h"
 #include "app/qt_platform.h"
+#include "front/start_up.h"
 #include "front/unsaved_changes.h"
 #include "catalogue/rom_file.h"
 
@@ -83,12 +84,8 @@ int runDataViewer(const std::filesystem::path& image, const std::optional<std::f
     }
     std::unique_ptr<EditorState> original;
     if (originalImage) {
-        original = std::make_unique<EditorState>();
-        original->keepsLoadedImage = false;
-        if (Status opened = openRom(*original, platform, *originalImage); !opened) {
-            platform.messageBox(opened.message());
-            return 1;
-        }
+        original = openOriginalImage(platform, *originalImage);
+        if (!original) return 1;
     }
     DataViewer viewer(*state);
     platform.setParentWidget(&viewer);
@@ -106,13 +103,10 @@ int runDataViewer(const std::filesystem::path& image, const std::optional<std::f
         viewer.setWindowModified(unsaved.pending(*state));
     };
     const auto mayClose = [&] {
-        if (!unsaved.pending(*state)) return true;
-        switch (askAboutUnsavedChanges(&viewer, UnsavedMoment::BeforeQuit)) {
-            case UnsavedAnswer::Save: save(); return !unsaved.pending(*state);
-            case UnsavedAnswer::Discard: return true;
-            case UnsavedAnswer::Cancel: return false;
-        }
-        return false;
+        return settleUnsavedChanges(platform, UnsavedMoment::BeforeQuit, unsaved.pending(*state), [&] {
+            save();
+            return !unsaved.pending(*state);
+        });
     };
     viewer.setHooks({save, [&] { return openOriginalImage(platform); }, mayClose});
     if (original) viewer.setOriginal(std::move(original));
