@@ -203,7 +203,14 @@ void MainWindow::runOperationNow(Operation operation) {
         noting_.startCommand();
         runner_(operation, state_, noting_);
     }
-    if (viewer_) viewer_->refresh();
+    if (viewer_) {
+        // A save changes no name or message: the viewer's edits stay undoable.
+        if (operation == Operation::SaveRom) {
+            viewer_->refreshAfterSave();
+        } else {
+            viewer_->refresh();
+        }
+    }
     // A save that wrote its file, and a reload that read one, leave nothing unsaved.
     const bool saved = operation == Operation::SaveRom && noting_.fileWritten();
     const bool reloaded = operation == Operation::ReloadRom && noting_.fileChosen() && !noting_.messageShown();
@@ -241,7 +248,13 @@ void MainWindow::close(int result) {
 void MainWindow::showAbout() { showAboutBox(window_); }
 
 void MainWindow::showViewer() {
-    if (!viewer_) viewer_ = std::make_unique<ViewerWindow>(state_, window_);
+    if (!viewer_) {
+        viewer_ = std::make_unique<ViewerWindow>(state_, window_);
+        // The edits made there are this window's unsaved changes; its save
+        // is this window's.
+        viewer_->setHooks({[this] { runOperationNow(Operation::SaveRom); },
+                           [this] { return openOriginalImage(platform_); }, {}, [this] { updateTitle(); }});
+    }
     viewer_->show();
 }
 
