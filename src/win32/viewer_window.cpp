@@ -1034,6 +1034,12 @@ LRESULT ViewerWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                         entrySelected(kindOf(tab), changed->iItem);
                     }
                 }
+                // In an editor the keys undo the typing; on a list, the edits.
+                if (header->code == LVN_KEYDOWN && (::GetKeyState(VK_CONTROL) & 0x8000)) {
+                    const WORD key = reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey;
+                    if (key == 'Z') undo();
+                    if (key == 'Y') redo();
+                }
                 if (header->code == NM_CUSTOMDRAW) {
                     return customDraw(kindOf(tab), reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
                 }
