@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
 
 #include "app/dialog_units.h"
 #include "app/ui_text.h"
@@ -198,7 +199,43 @@ class EntryTableView : public QTableView {
 public:
     explicit EntryTableView(QWidget* parent) : QTableView(parent) { advances_.fill(-1); }
 
+    void setModel(QAbstractItemModel* rows) override {
+        for (const QMetaObject::Connection& connection : watching_) disconnect(connection);
+        watching_.clear();
+        QTableView::setModel(rows);
+        widths_.clear();
+        if (!rows) return;
+        // Whatever changes the rows or their texts measures them again,
+        // before the view hears of it.
+        const auto forget = [this] { widths_.clear(); };
+        watching_ = {
+            connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, forget),
+            connect(rows, &QAbstractItemModel::layoutAboutToBeChanged, this, forget),
+            connect(rows, &QAbstractItemModel::modelReset, this, forget),
+            connect(rows, &QAbstractItemModel::dataChanged, this, forget),
+            connect(rows, &QAbstractItemModel::layoutChanged, this, forget),
+            connect(rows, &QAbstractItemModel::rowsInserted, this, forget),
+            connect(rows, &QAbstractItemModel::rowsRemoved, this, forget),
+        };
+    }
+
+    // The layout asks for the same widths several times over: they are
+    // measured once until the rows, their texts or the font change.
     int sizeHintForColumn(int column) const override {
+        if (const auto known = widths_.find(column); known != widths_.end()) return known->second;
+        const int width = measuredWidth(column);
+        widths_.emplace(column, width);
+        return width;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) widths_.clear();
+        QTableView::changeEvent(event);
+    }
+
+private:
+    int measuredWidth(int column) const {
         const QAbstractItemModel* rows = model();
         if (!rows || column < 0 || column >= rows->columnCount()) return -1;
         ensurePolished();
@@ -236,7 +273,6 @@ public:
         return showGrid() ? hint + 1 : hint;
     }
 
-private:
     QString displayed(const QModelIndex& index, const QLocale& locale) const {
         const QVariant value = index.data(Qt::DisplayRole);
         if (value.typeId() == QMetaType::QString) return value.toString();
@@ -264,6 +300,8 @@ private:
     static constexpr char16_t kAdvanceCacheSize = 128;
     mutable QFont measuredFont_;
     mutable std::array<int, kAdvanceCacheSize> advances_{};
+    mutable std::map<int, int> widths_;  // by column
+    std::vector<QMetaObject::Connection> watching_;
 };
 
 // The sheet of every unit graphic at twice its size; tells which graphic the
