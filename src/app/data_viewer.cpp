@@ -28,6 +28,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "app/dialog_units.h"
 #include "app/ui_text.h"
@@ -43,9 +44,10 @@
 namespace zelm {
 
 // The rows of one list (names or messages), filtered by what the search
-// field holds and, beside an original, by whether they changed. The texts are
-// kept as screen text once, so that a search over every message takes a few
-// milliseconds.
+// field holds and, beside an original, by whether they changed. A text
+// becomes screen text when a row first shows it, and every text is folded for
+// the search once, at the first search, so that opening the list costs
+// little and a search over every message a few milliseconds.
 class EntryTableModel : public QAbstractTableModel {
 public:
     enum class Show { All, Changed, Unchanged };
@@ -57,9 +59,8 @@ public:
     void setEntries(std::vector<ListedEntry> entries) {
         beginResetModel();
         entries_ = std::move(entries);
-        shownTexts_.clear();
-        shownTexts_.reserve(entries_.size());
-        for (const ListedEntry& entry : entries_) shownTexts_.push_back(shownText(entry.text));
+        shownTexts_.assign(entries_.size(), std::nullopt);
+        searchable_.clear();
         differs_.assign(entries_.size(), false);
         applyFilter();
         endResetModel();
@@ -70,7 +71,9 @@ public:
     void setOriginal(std::vector<ListedEntry> original, std::vector<bool> differs) {
         beginResetModel();
         originalTexts_.clear();
-        for (const ListedEntry& entry : original) originalTexts_.push_back(shownText(entry.text));
+        originalTexts_.reserve(original.size());
+        for (ListedEntry& entry : original) originalTexts_.push_back(std::move(entry.text));
+        shownOriginalTexts_.assign(originalTexts_.size(), std::nullopt);
         differs_ = std::move(differs);
         differs_.resize(entries_.size(), false);
         applyFilter();
@@ -80,7 +83,7 @@ public:
 
     void setFilter(const QString& query) {
         beginResetModel();
-        query_ = query.toStdString();
+        query_ = EntryQuery(query.toStdString());
         applyFilter();
         endResetModel();
     }
@@ -99,7 +102,8 @@ public:
         if (at >= entries_.size()) return;
         const int moved = lineBreaks(text) - lineBreaks(entries_[at].text);
         entries_[at].text = std::move(text);
-        shownTexts_[at] = shownText(entries_[at].text);
+        shownTexts_[at].reset();
+        if (!searchable_.empty()) searchable_[at] = searchableEntry(entries_[at]);
         differs_[at] = differs;
         if (moved != 0 && hasLineMoves_) {
             for (std::size_t later = at + 1; later < entries_.size(); ++later) entries_[later].exportLine += moved;
@@ -135,9 +139,10 @@ public:
         switch (index.column()) {
             case NumberColumn: return QString::fromStdString(listed.label);
             case TextColumn:
-                return role == Qt::ToolTipRole ? QString::fromStdString(listed.text) : shownTexts_[at];
+                return role == Qt::ToolTipRole ? QString::fromStdString(listed.text) : shownText(shownTexts_, at, listed.text);
             case LineColumn: return listed.exportLine;
-            case OriginalColumn: return at < originalTexts_.size() ? originalTexts_[at] : QString();
+            case OriginalColumn:
+                return at < originalTexts_.size() ? shownText(shownOriginalTexts_, at, originalTexts_[at]) : QString();
             default: return {};
         }
     }
@@ -161,10 +166,13 @@ private:
     static constexpr int OriginalColumn = DataViewer::OriginalColumn;
 
     // One row an entry: the message's line breaks show as a mark.
-    static QString shownText(const std::string& text) {
-        QString shown = QString::fromStdString(text);
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral(" \u21B5 "));
-        return shown;
+    static const QString& shownText(std::vector<std::optional<QString>>& shown, std::size_t at, const std::string& text) {
+        std::optional<QString>& kept = shown[at];
+        if (!kept) {
+            kept = QString::fromStdString(text);
+            kept->replace(QStringLiteral("\r\n"), QStringLiteral(" \u21B5 "));
+        }
+        return *kept;
     }
     static int lineBreaks(const std::string& text) {
         int breaks = 0;
@@ -174,18 +182,27 @@ private:
 
     void applyFilter() {
         visible_.clear();
+        visible_.reserve(entries_.size());
+        if (!query_.empty() && searchable_.empty()) {
+            searchable_.reserve(entries_.size());
+            for (const ListedEntry& entry : entries_) searchable_.push_back(searchableEntry(entry));
+        }
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             const bool shownByOriginal = show_ == Show::All || !hasOriginal() || differs_[i] == (show_ == Show::Changed);
-            if (shownByOriginal && entryMatches(entries_[i], query_)) visible_.push_back(static_cast<int>(i));
+            if (shownByOriginal && (query_.empty() || query_.matches(searchable_[i]))) {
+                visible_.push_back(static_cast<int>(i));
+            }
         }
     }
 
     std::vector<ListedEntry> entries_;
-    std::vector<QString> shownTexts_;
-    std::vector<QString> originalTexts_;
+    mutable std::vector<std::optional<QString>> shownTexts_;  // made when first shown
+    std::vector<SearchableEntry> searchable_;                 // made at the first search
+    std::vector<std::string> originalTexts_;
+    mutable std::vector<std::optional<QString>> shownOriginalTexts_;
     std::vector<bool> differs_;
     std::vector<int> visible_;
-    std::string query_;
+    EntryQuery query_{std::string_view()};
     Show show_ = Show::All;
     bool hasLineMoves_ = false;
 };
