@@ -331,9 +331,12 @@ public:
         setMouseTracking(true);
     }
 
-    void setSheet(QImage sheet) {
-        sheet_ = std::move(sheet);
-        setFixedSize(sheet_.size() * kScale);
+    // The sheet is made by `make` when it is first drawn: a viewer opened on
+    // the names waits for none of it.
+    void setSheet(std::function<QImage()> make) {
+        make_ = std::move(make);
+        sheet_ = QImage();
+        setFixedSize(QSize(kUnitSheetWidth, kUnitSheetHeight) * kScale);
         update();
     }
 
@@ -348,6 +351,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        if (sheet_.isNull() && make_) sheet_ = make_();
         QPainter painter(this);
         painter.drawImage(rect(), sheet_);
     }
@@ -356,7 +360,28 @@ protected:
 
 private:
     std::function<void(int)> pointedAt_;
+    std::function<QImage()> make_;
     QImage sheet_;
+};
+
+// A face of the list, drawn when the list first shows it (or is asked for
+// its icon) rather than all of them when the viewer opens.
+class FaceItem : public QListWidgetItem {
+public:
+    FaceItem(const QString& label, std::function<QIcon()> draw) : QListWidgetItem(label), draw_(std::move(draw)) {}
+
+    QVariant data(int role) const override {
+        if (role != Qt::DecorationRole) return QListWidgetItem::data(role);
+        if (draw_) {
+            icon_ = draw_();
+            draw_ = nullptr;
+        }
+        return icon_;
+    }
+
+private:
+    mutable std::function<QIcon()> draw_;
+    mutable QIcon icon_;
 };
 
 namespace {
@@ -977,7 +1002,7 @@ void DataViewer::refresh() {
     if (original_) refreshOriginal();
     clearEditors();
     refreshFaces();
-    unitSheet_->setSheet(toQImage(unitSheetImage(state_.rom, state_.catalogue.unitBlocks())));
+    unitSheet_->setSheet([this] { return toQImage(unitSheetImage(state_.rom, state_.catalogue.unitBlocks())); });
     refreshRoom();
     updateButtons();
 }
@@ -992,11 +1017,12 @@ void DataViewer::refreshFaces() {
     faceList_->clear();
     const auto faces = state_.catalogue.faceBlocks();
     for (int face = 0; face < kFaceCount; ++face) {
-        const IndexedImage picture = facePngImage(state_.rom, faces, state_.catalogue.paletteBlocks, face);
-        const QPixmap thumbnail = QPixmap::fromImage(toQImage(picture).scaled(2 * kFaceWidth, 2 * kFaceHeight));
         const int faceNumber = faces[static_cast<std::size_t>(face)].index;
-        faceList_->addItem(new QListWidgetItem(QIcon(thumbnail),
-                                               uiText(messageText(MessageId::ViewerFaceLabel, face, face, faceNumber))));
+        faceList_->addItem(new FaceItem(uiText(messageText(MessageId::ViewerFaceLabel, face, face, faceNumber)), [this, face] {
+            const IndexedImage picture =
+                facePngImage(state_.rom, state_.catalogue.faceBlocks(), state_.catalogue.paletteBlocks, face);
+            return QIcon(QPixmap::fromImage(toQImage(picture).scaled(2 * kFaceWidth, 2 * kFaceHeight)));
+        }));
     }
     faceList_->setCurrentRow(selected >= 0 ? selected : 0);
 }
