@@ -108,7 +108,19 @@ public:
         if (moved != 0 && hasLineMoves_) {
             for (std::size_t later = at + 1; later < entries_.size(); ++later) entries_[later].exportLine += moved;
         }
-        if (!visible_.empty()) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+        if (visible_.empty()) return;
+        // The entry's row, its text and colour, and the lines of the rows after.
+        const auto from = std::lower_bound(visible_.begin(), visible_.end(), number);
+        const int row = static_cast<int>(from - visible_.begin());
+        const int last = rowCount() - 1;
+        if (from != visible_.end() && *from == number) {
+            Q_EMIT dataChanged(index(row, TextColumn), index(row, TextColumn), {Qt::DisplayRole, Qt::ToolTipRole});
+            Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::BackgroundRole, kChangedRole});
+        }
+        const int firstMoved = from != visible_.end() && *from == number ? row + 1 : row;
+        if (moved != 0 && hasLineMoves_ && firstMoved <= last) {
+            Q_EMIT dataChanged(index(firstMoved, LineColumn), index(last, LineColumn), {Qt::DisplayRole});
+        }
     }
     void setLineMoves(bool moves) { hasLineMoves_ = moves; }
 
@@ -219,21 +231,28 @@ public:
     void setModel(QAbstractItemModel* rows) override {
         for (const QMetaObject::Connection& connection : watching_) disconnect(connection);
         watching_.clear();
-        QTableView::setModel(rows);
         widths_.clear();
-        if (!rows) return;
-        // Whatever changes the rows or their texts measures them again,
-        // before the view hears of it.
-        const auto forget = [this] { widths_.clear(); };
-        watching_ = {
-            connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, forget),
-            connect(rows, &QAbstractItemModel::layoutAboutToBeChanged, this, forget),
-            connect(rows, &QAbstractItemModel::modelReset, this, forget),
-            connect(rows, &QAbstractItemModel::dataChanged, this, forget),
-            connect(rows, &QAbstractItemModel::layoutChanged, this, forget),
-            connect(rows, &QAbstractItemModel::rowsInserted, this, forget),
-            connect(rows, &QAbstractItemModel::rowsRemoved, this, forget),
-        };
+        // Whatever changes the rows or their texts measures them again. The
+        // measures are dropped before the view and its header hear of the
+        // change, which they may measure at once.
+        if (rows) {
+            const auto forgetAll = [this] { widths_.clear(); };
+            watching_ = {
+                connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, forgetAll),
+                connect(rows, &QAbstractItemModel::layoutAboutToBeChanged, this, forgetAll),
+                connect(rows, &QAbstractItemModel::rowsAboutToBeInserted, this, forgetAll),
+                connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, forgetAll),
+                connect(rows, &QAbstractItemModel::modelReset, this, forgetAll),
+                connect(rows, &QAbstractItemModel::layoutChanged, this, forgetAll),
+                connect(rows, &QAbstractItemModel::rowsInserted, this, forgetAll),
+                connect(rows, &QAbstractItemModel::rowsRemoved, this, forgetAll),
+                connect(rows, &QAbstractItemModel::dataChanged, this,
+                        [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                            forgetColumns(topLeft.column(), bottomRight.column(), roles);
+                        }),
+            };
+        }
+        QTableView::setModel(rows);
     }
 
     // The layout asks for the same widths several times over: they are
@@ -252,6 +271,14 @@ protected:
     }
 
 private:
+    // A change of the colours alone, say, leaves every width as it was.
+    void forgetColumns(int first, int last, const QList<int>& roles) {
+        const bool resizes = roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::FontRole) ||
+                             roles.contains(Qt::SizeHintRole) || roles.contains(Qt::DecorationRole);
+        if (!resizes) return;
+        std::erase_if(widths_, [&](const auto& known) { return known.first >= first && known.first <= last; });
+    }
+
     int measuredWidth(int column) const {
         const QAbstractItemModel* rows = model();
         if (!rows || column < 0 || column >= rows->columnCount()) return -1;
@@ -269,7 +296,7 @@ private:
         int widest = 0;
         for (int row = 0; row < count; ++row) {
             const QModelIndex index = rows->index(row, column);
-            const int width = estimatedWidth(metrics, displayed(index, option.locale));
+            const int width = estimatedWidth(metrics, index, option.locale);
             widest = std::max(widest, width);
             estimates.emplace_back(width, row);
         }
@@ -290,26 +317,39 @@ private:
         return showGrid() ? hint + 1 : hint;
     }
 
-    QString displayed(const QModelIndex& index, const QLocale& locale) const {
+    int estimatedWidth(const QFontMetrics& metrics, const QModelIndex& index, const QLocale& locale) const {
         const QVariant value = index.data(Qt::DisplayRole);
-        if (value.typeId() == QMetaType::QString) return value.toString();
+        if (value.typeId() == QMetaType::QString) return estimatedWidth(metrics, value.toString());
+        // A line number, without making its text: its digits and separators.
+        const QString separator = locale.groupSeparator();
+        if (value.typeId() == QMetaType::Int && value.toInt() >= 0 && locale.zeroDigit() == QStringLiteral("0") &&
+            separator.size() == 1) {
+            int width = 0;
+            int digits = 0;
+            for (int rest = value.toInt(); digits == 0 || rest > 0; rest /= 10, ++digits) {
+                width += advance(metrics, QChar(u'0' + rest % 10));
+            }
+            if (!(locale.numberOptions() & QLocale::OmitGroupSeparator)) {
+                width += (digits - 1) / 3 * advance(metrics, separator.front());
+            }
+            return width;
+        }
         auto* delegate = qobject_cast<QStyledItemDelegate*>(itemDelegateForIndex(index));
-        return delegate ? delegate->displayText(value, locale) : value.toString();
+        return estimatedWidth(metrics, delegate ? delegate->displayText(value, locale) : value.toString());
     }
 
     int estimatedWidth(const QFontMetrics& metrics, const QString& text) const {
         int width = 0;
-        for (const QChar c : text) {
-            const char16_t code = c.unicode();
-            if (code < kAdvanceCacheSize) {
-                int& cached = advances_[code];
-                if (cached < 0) cached = metrics.horizontalAdvance(c);
-                width += cached;
-            } else {
-                width += metrics.horizontalAdvance(c);
-            }
-        }
+        for (const QChar c : text) width += advance(metrics, c);
         return width;
+    }
+
+    int advance(const QFontMetrics& metrics, QChar c) const {
+        const char16_t code = c.unicode();
+        if (code >= kAdvanceCacheSize) return metrics.horizontalAdvance(c);
+        int& cached = advances_[code];
+        if (cached < 0) cached = metrics.horizontalAdvance(c);
+        return cached;
     }
 
     // The advances of the characters of numbers and labels in the font last
