@@ -320,11 +320,11 @@ Status applyItemTargets(EntryChanges& changes, const TileSheet& sheet, const std
     return Status::success();
 }
 
-// The tile sheet named after the marker at `p`, as far as the sheet goes.
+// The tile sheet named after the marker at `p`.
 Result<std::vector<std::uint8_t>> readTileSheet(ScriptRun& run, std::size_t p) {
     auto name = readFileName(run, p, tileSheetFile());
     if (!name) return name.failure();
-    return readNamedFilePrefix(run, *name, kSheetBytes);
+    return readNamedFileOfSize(run, *name, kSheetBytes);
 }
 
 }  // namespace
@@ -339,7 +339,7 @@ SectionEnd importSClassGraphics(ScriptRun& run, std::size_t position) {
         if (!paletteMarker) return Failure{fileNameMissingMessage(lineAt(script, p), paletteFile()), p};
         auto paletteName = readFileName(run, *paletteMarker, paletteFile());
         if (!paletteName) return paletteName.failure();
-        auto palette = readNamedFilePrefix(run, *paletteName, kPaletteFileBytes);
+        auto palette = readNamedFileOfSize(run, *paletteName, kPaletteFileBytes);
         if (!palette) return palette.failure();
 
         auto numbers = readNumberList(run, *paletteMarker + 2, 5, p);

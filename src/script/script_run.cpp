@@ -100,16 +100,6 @@ Result<std::unique_ptr<BinaryFile>> openNamedFile(const ScriptRun& run, Token na
     return std::move(*file);
 }
 
-Result<std::vector<std::uint8_t>> readNamedFilePrefix(const ScriptRun& run, Token name, std::size_t size) {
-    auto file = openNamedFile(run, name);
-    if (!file) return file.failure();
-    std::vector<std::uint8_t> bytes(size, 0);
-    const std::size_t count = (*file)->read(bytes);
-    (*file)->close();
-    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(count), bytes.end(), std::uint8_t{0});
-    return bytes;
-}
-
 Result<std::vector<std::uint8_t>> readWholeNamedFile(const ScriptRun& run, Token name) {
     const MessageValue written = nameAsWritten(run, name);
     const auto path = pathOf(run, name);
@@ -117,6 +107,15 @@ Result<std::vector<std::uint8_t>> readWholeNamedFile(const ScriptRun& run, Token
     auto bytes = readWholeFile(run.files, *path);
     if (!bytes) return Failure{fileErrorText(bytes.error(), written), name.begin};
     return std::move(*bytes);
+}
+
+Result<std::vector<std::uint8_t>> readNamedFileOfSize(const ScriptRun& run, Token name, std::size_t size) {
+    auto bytes = readWholeNamedFile(run, name);
+    if (!bytes) return bytes.failure();
+    if (bytes->size() != size) {
+        return Failure{Message(MessageId::FileSizeWrong, nameAsWritten(run, name), bytes->size(), size), name.begin};
+    }
+    return bytes;
 }
 
 namespace {

@@ -75,8 +75,9 @@ Result<std::unique_ptr<BinaryFile>> openNamedFile(const ScriptRun& run, Token na
 // A file name of the script as messages show it: as the script writes it.
 MessageValue nameAsWritten(const ScriptRun& run, Token name);
 
-// Reads the first `size` bytes of the named file; bytes past its end are zero.
-Result<std::vector<std::uint8_t>> readNamedFilePrefix(const ScriptRun& run, Token name, std::size_t size);
+// Reads the named file, which must hold exactly `size` bytes: a sheet or a
+// palette of another size would be cut or padded without a word.
+Result<std::vector<std::uint8_t>> readNamedFileOfSize(const ScriptRun& run, Token name, std::size_t size);
 // Reads the whole named file.
 Result<std::vector<std::uint8_t>> readWholeNamedFile(const ScriptRun& run, Token name);
 
