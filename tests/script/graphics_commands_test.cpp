@@ -312,7 +312,7 @@ TEST_F(Item, RefusedEntriesChangeNothing) {
         {";;アイテムグラ @@sheet.bin #.0.-1.2", "1行目の番号が読めません"},
         {";;アイテムグラ @@sheet.bin #.0.1.14Ax", "1行目の番号14Axは16進数の形ではありません"},
         {";;アイテムグラ @@none.bin #.0.1.2", "none.binが読み込めません"},
-        {";;アイテムグラ @@", "1行目の画像のファイル名がありません"},
+        {";;アイテムグラ @@", "1行目の画像のファイル名がありません\n1行目の番号が足りません"},
     };
     for (const Case& c : cases) {
         expectRefused(run(c.script), (c.message));
