@@ -532,18 +532,6 @@ void SharedRoomBar::paintEvent(QPaintEvent*) {
     painter.drawRect(frame);
 }
 
-std::unique_ptr<EditorState> openOriginalImage(Platform& platform) {
-    const std::optional<ChosenFile> chosen = chooseRomFile(platform);
-    if (!chosen) return nullptr;
-    auto original = std::make_unique<EditorState>();
-    original->keepsLoadedImage = false;
-    if (Status opened = openRom(*original, platform, chosen->fullPath); !opened) {
-        platform.messageBox(opened.message());
-        return nullptr;
-    }
-    return original;
-}
-
 DataViewer::DataViewer(const EditorState& state, QWidget* parent) : DataViewer(state, nullptr, parent) {}
 
 DataViewer::DataViewer(EditorState& state, QWidget* parent) : DataViewer(state, &state, parent) {}
