@@ -53,6 +53,7 @@ const std::string kNoText;
 
 void EntryRows::setEntries(std::vector<ListedEntry> entries) {
     entries_ = std::move(entries);
+    searchable_.clear();
     differs_.assign(entries_.size(), false);
     original_.clear();
     applyFilter();
@@ -67,7 +68,7 @@ void EntryRows::setOriginal(std::vector<ListedEntry> original, std::vector<bool>
 }
 
 void EntryRows::setQuery(std::string query) {
-    query_ = std::move(query);
+    query_ = EntryQuery(query);
     applyFilter();
 }
 
@@ -81,6 +82,7 @@ void EntryRows::updateEntry(int number, std::string text, bool differs) {
     if (number < 0 || at >= entries_.size()) return;
     const int moved = lineBreaks(text) - lineBreaks(entries_[at].text);
     entries_[at].text = std::move(text);
+    if (!searchable_.empty()) searchable_[at] = searchableEntry(entries_[at]);
     differs_[at] = differs;
     if (moved != 0 && lineMoves_) {
         for (std::size_t later = at + 1; later < entries_.size(); ++later) entries_[later].exportLine += moved;
@@ -110,9 +112,13 @@ int EntryRows::changedCount() const { return static_cast<int>(std::count(differs
 
 void EntryRows::applyFilter() {
     visible_.clear();
+    if (!query_.empty() && searchable_.empty()) {
+        searchable_.reserve(entries_.size());
+        for (const ListedEntry& entry : entries_) searchable_.push_back(searchableEntry(entry));
+    }
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const bool shownByOriginal = show_ == EntryShow::All || !hasOriginal() || differs_[i] == (show_ == EntryShow::Changed);
-        if (shownByOriginal && entryMatches(entries_[i], query_)) visible_.push_back(static_cast<int>(i));
+        if (shownByOriginal && (query_.empty() || query_.matches(searchable_[i]))) visible_.push_back(static_cast<int>(i));
     }
 }
 

@@ -60,7 +60,8 @@ private:
     std::vector<ListedEntry> original_;
     std::vector<bool> differs_;
     std::vector<int> visible_;
-    std::string query_;
+    std::vector<SearchableEntry> searchable_;  // folded at the first search
+    EntryQuery query_{std::string_view()};
     EntryShow show_ = EntryShow::All;
     bool lineMoves_ = false;
 };

@@ -249,11 +249,19 @@ TEST_F(ViewerEditingTest, FindShowsEveryMatchAndAReplaceThatWouldNotEncodeChange
     for (int row : {5, 9}) {
         selectRow(row);
         typeInto(parts().editor, L"ぢぽぬ、ぢぽぬ");
-        press(parts().apply);
+        // Ctrl+Return takes the text as Apply does.
+        BYTE keys[256];
+        ::GetKeyboardState(keys);
+        keys[VK_CONTROL] = 0x80;
+        ::SetKeyboardState(keys);
+        ::SendMessageW(parts().editor, WM_KEYDOWN, VK_RETURN, 0);
+        keys[VK_CONTROL] = 0;
+        ::SetKeyboardState(keys);
+        EXPECT_EQ(editableText(*state_, {EntryKind::Message, row}), "ぢぽぬ、ぢぽぬ");
     }
     ::SetWindowTextW(viewer_->findField(), L"ﾁﾞﾎﾟﾇ");
     EXPECT_FALSE(::IsWindowEnabled(viewer_->replaceAllButton()));  // nothing shown to replace yet
-    press(viewer_->findButton());
+    ::SendMessageW(viewer_->findField(), WM_KEYDOWN, VK_RETURN, 0);  // Return finds as the button does
     EXPECT_TRUE(::IsWindowVisible(viewer_->matchList()));
     EXPECT_EQ(::SendMessageW(viewer_->matchList(), LB_GETCOUNT, 0, 0), 4);
     EXPECT_EQ(test::windowTextOf(viewer_->matchCount()), screenText(messageText(MessageId::EditMatches, 4, 2)));
