@@ -56,7 +56,7 @@ private:
     std::vector<Cp932Form> byPoint_;  // the Basic Multilingual Plane, where every CP932 character is
     std::vector<Utf8Form> byCode_;    // a one-byte code as itself, a two-byte one as lead * 256 + trail
     // {point, code} of every point that several two-byte codes share, by point, then code.
-    std::vector<std::pair<std::uint32_t, std::uint16_t>> shared_;
+    const std::vector<std::pair<std::uint32_t, std::uint16_t>>& shared_;
 };
 
 }  // namespace zelm
