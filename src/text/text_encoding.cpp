@@ -125,6 +125,15 @@ std::size_t utf8SequenceLength(std::span<const std::uint8_t> bytes, std::size_t 
     return length;
 }
 
+// Whether a three-byte sequence with no special second byte stands at `at`:
+// nearly every character of a Japanese text, told apart at once.
+bool threeByteLength(std::span<const std::uint8_t> bytes, std::size_t at) {
+    if (at + 3 > bytes.size()) return false;
+    const std::uint8_t lead = bytes[at];
+    return lead >= 0xE1 && lead <= 0xEF && lead != 0xED && (bytes[at + 1] & 0xC0) == 0x80 &&
+           (bytes[at + 2] & 0xC0) == 0x80;
+}
+
 // The Unicode point of the well-formed UTF-8 sequence of `length` bytes at `at`.
 std::uint32_t pointOf(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t length) {
     std::uint32_t point = bytes[at] & (0x7F >> length);
@@ -153,17 +162,20 @@ public:
         if (offsets) offsets->reserve(offsets->size() + utf8.size());
         std::size_t at = 0;
         while (at < utf8.size()) {
-            if (utf8[at] < 0x80) {  // most of a file's bytes
-                out.push_back(utf8[at]);
-                if (offsets) offsets->push_back(static_cast<std::uint32_t>(base + at));
-                ++at;
+            if (utf8[at] < 0x80) {  // most of a file's bytes: a run of them at once
+                std::size_t end = at + 1;
+                while (end < utf8.size() && utf8[end] < 0x80) ++end;
+                out.insert(out.end(), utf8.begin() + static_cast<std::ptrdiff_t>(at),
+                           utf8.begin() + static_cast<std::ptrdiff_t>(end));
+                if (offsets) {
+                    for (std::size_t k = at; k < end; ++k) offsets->push_back(static_cast<std::uint32_t>(base + k));
+                }
+                at = end;
                 continue;
             }
-            const std::size_t length = utf8SequenceLength(utf8, at);
+            const std::size_t length = threeByteLength(utf8, at) ? 3 : utf8SequenceLength(utf8, at);
             std::string_view bytes;
-            if (length == 1) {
-                bytes = {reinterpret_cast<const char*>(utf8.data()) + at, 1};
-            } else if (length == 0) {
+            if (length == 0) {
                 bytes = kNoCp932Form;  // a stray byte: refused where it stands
                 if (firstBad && !*firstBad) {
                     *firstBad = out.size();
@@ -174,8 +186,10 @@ public:
             } else {
                 bytes = table_.cp932Of(pointOf(utf8, at, length));
             }
-            out.insert(out.end(), bytes.begin(), bytes.end());
-            if (offsets) offsets->insert(offsets->end(), bytes.size(), static_cast<std::uint32_t>(base + at));
+            for (char byte : bytes) out.push_back(static_cast<std::uint8_t>(byte));
+            if (offsets) {
+                for (std::size_t k = 0; k < bytes.size(); ++k) offsets->push_back(static_cast<std::uint32_t>(base + at));
+            }
             at += std::max<std::size_t>(length, 1);
         }
         return out;

@@ -113,15 +113,4 @@ Utf8CodeTable::Utf8Form Utf8CodeTable::workOutUtf8(std::uint32_t code) {
     return form;
 }
 
-std::optional<std::string_view> Utf8CodeTable::exactUtf8Of(std::string_view character) {
-    const std::uint32_t code = character.size() == 2
-                                   ? static_cast<std::uint32_t>(static_cast<std::uint8_t>(character[0])) << 8 |
-                                         static_cast<std::uint8_t>(character[1])
-                                   : static_cast<std::uint8_t>(character[0]);
-    Utf8Form& form = byCode_[code];
-    if (form.length == 0) form = workOutUtf8(code);
-    if (form.length == kNoForm) return std::nullopt;
-    return std::string_view{form.bytes.data(), form.length};
-}
-
 }  // namespace zelm
