@@ -204,32 +204,30 @@ private:
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-template <typename Out>
-void appendHex(Out& out, std::uint8_t byte) {
-    out.push_back(static_cast<typename Out::value_type>(kHexDigits[byte >> 4]));
-    out.push_back(static_cast<typename Out::value_type>(kHexDigits[byte & 0xF]));
-}
-
-template <typename Out>
-void appendText(Out& out, std::string_view text) {
-    out.insert(out.end(), text.begin(), text.end());
-}
-
-// "!HH!" or "?HH HH?", the escape of a code.
-template <typename Out>
-void appendEscape(Out& out, const CharCode& code) {
+// Writes "!HH!" or "?HH HH?", the escape of a code, at `to`; returns its end.
+char* writeEscape(char* to, const CharCode& code) {
+    const auto hex = [&](std::uint8_t byte) {
+        *to++ = kHexDigits[byte >> 4];
+        *to++ = kHexDigits[byte & 0xF];
+    };
     if (code.length == 1) {
-        out.push_back('!');
-        appendHex(out, code.bytes[0]);
-        out.push_back('!');
-        return;
+        *to++ = '!';
+        hex(code.bytes[0]);
+        *to++ = '!';
+        return to;
     }
-    out.push_back('?');
-    appendHex(out, code.bytes[0]);
-    out.push_back(' ');
-    appendHex(out, code.bytes[1]);
-    out.push_back('?');
+    *to++ = '?';
+    hex(code.bytes[0]);
+    *to++ = ' ';
+    hex(code.bytes[1]);
+    *to++ = '?';
+    return to;
 }
+
+// No character's UTF-8 form takes more than four bytes a CP932 byte: an exact
+// one three for a half-width katakana, an escape seven for two bytes.
+constexpr std::size_t kMostUtf8PerByte = 4;
+constexpr std::size_t kOneByteEscapeSize = 4;  // "!HH!"
 
 // Appends the UTF-8 form of CP932 text, character by character: an exact
 // character as itself, a table character without one as the escape of its
@@ -238,12 +236,17 @@ void appendEscape(Out& out, const CharCode& code) {
 // one whole UTF-8 sequence that reads back as its own code.
 template <typename Out>
 bool appendUtf8OfText(Out& out, CharacterMapper& mapper, std::string_view cp932) {
+    const std::size_t start = out.size();
+    // Room for the longest form, written in place and cut to what was written.
+    out.resize(start + kMostUtf8PerByte * cp932.size());
+    char* const begin = reinterpret_cast<char*>(out.data()) + start;
+    char* to = begin;
     bool exact = true;
     std::size_t at = 0;
     while (at < cp932.size()) {
         const auto byte = static_cast<std::uint8_t>(cp932[at]);
         if (byte < 0x80) {
-            out.push_back(static_cast<typename Out::value_type>(cp932[at]));
+            *to++ = cp932[at];
             ++at;
             continue;
         }
@@ -251,18 +254,19 @@ bool appendUtf8OfText(Out& out, CharacterMapper& mapper, std::string_view cp932)
         const std::string_view character = cp932.substr(at, length);
         at += length;
         if (const auto form = mapper.exactUtf8Of(character)) {
-            appendText(out, *form);
+            for (char formByte : *form) *to++ = formByte;
             continue;
         }
         exact = false;
         if (const auto code = length == 2 ? mapper.index().find(static_cast<std::uint8_t>(character[0]),
                                                                  static_cast<std::uint8_t>(character[1]))
                                           : std::nullopt) {
-            appendEscape(out, *code);
+            to = writeEscape(to, *code);
         } else {
-            appendText(out, kReplacementCharacter);
+            for (char replacement : kReplacementCharacter) *to++ = replacement;
         }
     }
+    out.resize(start + static_cast<std::size_t>(to - begin));
     return exact;
 }
 
@@ -292,8 +296,9 @@ void appendUtf8OfItem(Out& out, CharacterMapper& mapper, std::string_view cp932,
     if (!expected) return;  // refused either way
     const auto readBack = codesOf(readBackText);
     if (readBack == expected) return;
-    out.resize(start);
-    for (std::uint8_t code : *expected) appendEscape(out, CharCode{{code, 0}, 1});
+    out.resize(start + kOneByteEscapeSize * expected->size());
+    char* to = reinterpret_cast<char*>(out.data()) + start;
+    for (std::uint8_t code : *expected) to = writeEscape(to, CharCode{{code, 0}, 1});
 }
 
 std::string utf8OfItem(CharacterMapper& mapper, std::string_view cp932, const ItemCodes& codesOf) {
