@@ -1,6 +1,7 @@
 #include "text/text_encoding.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -157,19 +158,29 @@ public:
                                           std::vector<std::uint32_t>* offsets,
                                           std::optional<std::size_t>* firstBad = nullptr,
                                           std::string* badBytes = nullptr) {
-        std::vector<std::uint8_t> out;
-        out.reserve(utf8.size());
-        if (offsets) offsets->reserve(offsets->size() + utf8.size());
+        // Written in place: a character's CP932 bytes are never more than its
+        // UTF-8 ones, but for a stray byte, which becomes two.
+        const std::size_t size = utf8.size();
+        std::vector<std::uint8_t> out(size + 16);
+        const std::size_t offsetsStart = offsets ? offsets->size() : 0;
+        if (offsets) offsets->resize(offsetsStart + out.size());
+        std::size_t written = 0;
+        const auto place = [&](std::size_t count, std::size_t from) {
+            if (!offsets) return;
+            std::uint32_t* to = offsets->data() + offsetsStart + written;
+            for (std::size_t k = 0; k < count; ++k) to[k] = static_cast<std::uint32_t>(base + from);
+        };
         std::size_t at = 0;
-        while (at < utf8.size()) {
+        while (at < size) {
             if (utf8[at] < 0x80) {  // most of a file's bytes: a run of them at once
                 std::size_t end = at + 1;
-                while (end < utf8.size() && utf8[end] < 0x80) ++end;
-                out.insert(out.end(), utf8.begin() + static_cast<std::ptrdiff_t>(at),
-                           utf8.begin() + static_cast<std::ptrdiff_t>(end));
+                while (end < size && utf8[end] < 0x80) ++end;
+                std::memcpy(out.data() + written, utf8.data() + at, end - at);
                 if (offsets) {
-                    for (std::size_t k = at; k < end; ++k) offsets->push_back(static_cast<std::uint32_t>(base + k));
+                    std::uint32_t* to = offsets->data() + offsetsStart + written;
+                    for (std::size_t k = at; k < end; ++k) *to++ = static_cast<std::uint32_t>(base + k);
                 }
+                written += end - at;
                 at = end;
                 continue;
             }
@@ -178,20 +189,24 @@ public:
             if (length == 0) {
                 bytes = kNoCp932Form;  // a stray byte: refused where it stands
                 if (firstBad && !*firstBad) {
-                    *firstBad = out.size();
+                    *firstBad = written;
                     std::size_t end = at + 1;
-                    while (end < utf8.size() && end < at + 4 && utf8SequenceLength(utf8, end) == 0) ++end;
+                    while (end < size && end < at + 4 && utf8SequenceLength(utf8, end) == 0) ++end;
                     if (badBytes) badBytes->assign(reinterpret_cast<const char*>(utf8.data()) + at, end - at);
+                }
+                if (written + bytes.size() + (size - at) > out.size()) {
+                    out.resize(out.size() + out.size() / 2 + 16);
+                    if (offsets) offsets->resize(offsetsStart + out.size());
                 }
             } else {
                 bytes = table_.cp932Of(pointOf(utf8, at, length));
             }
-            for (char byte : bytes) out.push_back(static_cast<std::uint8_t>(byte));
-            if (offsets) {
-                for (std::size_t k = 0; k < bytes.size(); ++k) offsets->push_back(static_cast<std::uint32_t>(base + at));
-            }
+            place(bytes.size(), at);
+            for (char byte : bytes) out[written++] = static_cast<std::uint8_t>(byte);
             at += std::max<std::size_t>(length, 1);
         }
+        out.resize(written);
+        if (offsets) offsets->resize(offsetsStart + written);
         return out;
     }
 
@@ -345,7 +360,7 @@ bool readsAsUtf8(std::span<const std::uint8_t> bytes) {
             ++at;
             continue;
         }
-        const std::size_t length = utf8SequenceLength(bytes, at);
+        const std::size_t length = threeByteLength(bytes, at) ? 3 : utf8SequenceLength(bytes, at);
         if (length == 0) {
             ++bad;
             ++at;
