@@ -482,6 +482,12 @@ constexpr SharedArea kSharedAreas[] = {
 
 const QColor kOverColour(0xC0, 0x30, 0x30);
 
+// A style sheet set again, even the same, polishes the widget anew and lays
+// out the window: the bars and labels set theirs only when it changes.
+void setStyleSheetOf(QWidget* widget, const QString& sheet) {
+    if (widget->styleSheet() != sheet) widget->setStyleSheet(sheet);
+}
+
 int percentOf(long long part, long long whole) {
     return whole > 0 ? static_cast<int>(part * 100 / whole) : 0;
 }
@@ -1076,7 +1082,7 @@ void DataViewer::showRoom(const FillReport& report) {
         bar->setFormat(uiText(messageText(MessageId::ViewerRoomFigures, static_cast<long long>(fill.needed),
                                           static_cast<long long>(fill.room))));
         // An area that does not fit shows in the warning colour.
-        bar->setStyleSheet(fill.fits ? QString() : QStringLiteral("QProgressBar::chunk { background: #c03030; }"));
+        setStyleSheetOf(bar, fill.fits ? QString() : QStringLiteral("QProgressBar::chunk { background: #c03030; }"));
     }
 
     // The shared regions: the room is the same figure in each category's fill.
@@ -1105,7 +1111,7 @@ void DataViewer::showRoom(const FillReport& report) {
     if (!editable_) return;
     const auto figures = [](QLabel* label, const QString& area, const QString& line, bool areaFits) {
         label->setText(area + QStringLiteral(": ") + line);
-        label->setStyleSheet(areaFits ? QString() : QStringLiteral("color: %1;").arg(kOverColour.name()));
+        setStyleSheetOf(label, areaFits ? QString() : QStringLiteral("color: %1;").arg(kOverColour.name()));
     };
     figures(nameEditing_.room, uiText(messageText(MessageId::AreaNames)),
             uiText(messageText(MessageId::ViewerRoomFigures, static_cast<long long>(report.names.needed),
