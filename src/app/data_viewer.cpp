@@ -447,6 +447,7 @@ QImage toQImage(const IndexedImage& picture) {
 QImage paletteSwatches(const IndexedImage& face) {
     constexpr int kSwatch = 14;
     QImage image(16 * kSwatch, kPalettesPerFace * kSwatch, QImage::Format_RGB32);
+    image.fill(Qt::black);  // the lines between the swatches; a new image holds whatever its memory held
     QPainter painter(&image);
     for (int r = 0; r < kPalettesPerFace; ++r) {
         for (int n = 0; n < 16; ++n) {
