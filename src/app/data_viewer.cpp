@@ -37,6 +37,7 @@
 #include "catalogue/rom_file.h"
 #include "catalogue/rom_writer.h"
 #include "front/file_dialogs.h"
+#include "front/workbench.h"
 #include "graphics/face_graphics.h"
 #include "graphics/png_graphics.h"
 #include "text/text_codec.h"
@@ -792,10 +793,7 @@ void DataViewer::refreshProgress() {
             progress->clear();
             continue;
         }
-        const long long all = kind == EntryKind::Name ? kNameCount : kTextCount;
-        progress->setText(uiText(messageText(
-            kind == EntryKind::Name ? MessageId::EditNamesChanged : MessageId::EditMessagesChanged,
-            groupedFigure(all), groupedFigure(model(kind)->changedCount()))));
+        progress->setText(uiText(progressLine(kind, model(kind)->changedCount())));
     }
 }
 
@@ -915,15 +913,7 @@ void DataViewer::findAll() {
         for (const TextMatch& match : findInEntries(kind, entries, query)) {
             if (matchEntries_.empty() || !(matchEntries_.back() == match.entry)) ++entriesWithMatches;
             matchEntries_.push_back(match.entry);
-            // The match with a few characters either side, on one line.
-            const std::string& text = entries[static_cast<std::size_t>(match.entry.number)].text;
-            const QString before = QString::fromUtf8(text.data(), static_cast<qsizetype>(match.begin)).right(12);
-            const QString found = QString::fromUtf8(text.data() + match.begin, static_cast<qsizetype>(match.end - match.begin));
-            const QString after = QString::fromUtf8(text.data() + match.end, static_cast<qsizetype>(
-                                                        std::min<std::size_t>(text.size() - match.end, 48))).left(12);
-            QString line = QString::fromStdString(entries[static_cast<std::size_t>(match.entry.number)].label) +
-                           QStringLiteral("  ") + before + QStringLiteral("\u3010") + found + QStringLiteral("\u3011") +
-                           after;
+            QString line = QString::fromStdString(matchLine(entries[static_cast<std::size_t>(match.entry.number)], match));
             line.replace(QStringLiteral("\r\n"), QStringLiteral(" \u21B5 "));
             lines.push_back(line);
         }
@@ -1110,15 +1100,12 @@ void DataViewer::showRoom(const FillReport& report) {
 
     // Beside each editor, the figures of the area its entries fill.
     if (!editable_) return;
-    const auto figures = [](QLabel* label, const QString& area, const QString& line, bool areaFits) {
-        label->setText(area + QStringLiteral(": ") + line);
-        setStyleSheetOf(label, areaFits ? QString() : QStringLiteral("color: %1;").arg(kOverColour.name()));
-    };
-    figures(nameEditing_.room, uiText(messageText(MessageId::AreaNames)),
-            uiText(messageText(MessageId::ViewerRoomFigures, static_cast<long long>(report.names.needed),
-                               static_cast<long long>(report.names.room))),
-            report.names.fits);
-    figures(messageEditing_.room, uiText(messageText(MessageId::AreaFreeRegions)), total, fits);
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) {
+        const RoomLine figures = roomLine(kind, report);
+        QLabel* label = editingOf(kind).room;
+        label->setText(uiText(figures.text));
+        setStyleSheetOf(label, figures.fits ? QString() : QStringLiteral("color: %1;").arg(kOverColour.name()));
+    }
 }
 
 }  // namespace zelm
