@@ -98,10 +98,8 @@ int runDataViewer(const std::filesystem::path& image, const std::optional<std::f
     viewer.setWindowTitle(title);
     QObject::connect(&viewer, &DataViewer::edited, &viewer, [&] { viewer.setWindowModified(unsaved.pending(*state)); });
     const auto save = [&] {
-        NotingPlatform noting(platform);
-        noting.startCommand();
-        runOperation(Operation::SaveRom, *state, noting);
-        if (noting.fileWritten()) unsaved.markSaved(*state);
+        const std::optional<Outcome> outcome = runOperation(Operation::SaveRom, *state, platform);
+        if (outcome && outcome->saved) unsaved.markSaved(*state);
         viewer.refreshAfterSave();
         viewer.setWindowModified(unsaved.pending(*state));
     };

@@ -25,7 +25,7 @@ namespace zelm {
 class DataViewer;
 
 // Runs one operation to completion; runOperation in the program, a spy in tests.
-using OperationRunner = std::function<bool(Operation, EditorState&, Platform&)>;
+using OperationRunner = std::function<std::optional<Outcome>(Operation, EditorState&, Platform&)>;
 // Asks the user what to do with unsaved changes: a message box with Save,
 // Discard and Cancel in the program, a scripted answer in tests.
 using UnsavedQuestion = std::function<UnsavedAnswer(UnsavedMoment)>;
@@ -98,7 +98,6 @@ private:
     EditorState& state_;
     Platform& platform_;
     OperationRunner runner_;
-    NotingPlatform noting_;
     UnsavedChanges unsaved_;
     QString imageName_;
     UnsavedQuestion unsavedQuestion_;  // the file the image was loaded from, without its folder

@@ -111,7 +111,7 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
 
 // Runs one step's operation on the file it names. A save writes the form its
 // name asks for (.bps, .ips), else the image.
-Status runStep(EditorState& state, FileAccess& files, const Step& step, const std::filesystem::path& path) {
+OperationResult runStep(EditorState& state, FileAccess& files, const Step& step, const std::filesystem::path& path) {
     OperationAnswer answer{path, step.encoding};
     if (step.operation == Operation::SaveRom) {
         answer.saveForm = step.saveForm ? *step.saveForm : patchFormForPath(path).value_or(SaveForm::Image);
@@ -151,8 +151,8 @@ int runStepsOn(EditorState& state, const std::string& image, const std::vector<S
             printMessage(errors, failureText(Failure{fileErrorMessage(*problem, utf8FromPath(path))}));
             return 1;
         }
-        if (Status status = runStep(state, files, step, chosenFileFromPath(path).fullPath); !status) {
-            printMessage(errors, status.message());
+        if (const OperationResult ran = runStep(state, files, step, chosenFileFromPath(path).fullPath); !ran) {
+            printMessage(errors, ran.message());
             return 1;
         }
     }

@@ -22,7 +22,7 @@ namespace zelm {
 class ViewerWindow;
 
 // Runs one operation to completion; runOperation in the program, a spy in tests.
-using OperationRunner = std::function<bool(Operation, EditorState&, Platform&)>;
+using OperationRunner = std::function<std::optional<Outcome>(Operation, EditorState&, Platform&)>;
 // Asks the user what to do with unsaved changes: a message box in the
 // program (Yes saves, No discards), a scripted answer in tests.
 using UnsavedQuestion = std::function<UnsavedAnswer(UnsavedMoment)>;
@@ -81,7 +81,6 @@ private:
     EditorState& state_;
     Platform& platform_;
     OperationRunner runner_;
-    NotingPlatform noting_;
     UnsavedChanges unsaved_;
     HWND window_ = nullptr;
     bool modal_ = false;
