@@ -2,8 +2,9 @@
 #   Linux:   zelm (and zelm-dialog beside it, which zelm starts), a desktop
 #            entry and the icon; `cpack -G DEB` makes a .deb for Debian.
 #   Windows: zelm.exe (the desktop, and batch runs), its console twin
-#            zelm.com, a read-me for Windows users and the licence where the
-#            project has one (all statically linked: no DLL); `cpack -G ZIP`
+#            zelm.com, a read-me for Windows users, the terms of the libraries
+#            linked into them (NOTICES.txt) and the licence where the project
+#            has one (all statically linked: no DLL); `cpack -G ZIP`
 #            makes a .zip.
 include(GNUInstallDirs)
 
@@ -22,6 +23,36 @@ if(TARGET zelm_console)
 endif()
 if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt DESTINATION ${ZELM_PROGRAM_DIR})
+  # The terms of the libraries built into zelm.exe and zelm.com, which
+  # travel with the program: zlib, CLI11, the compiler's C++ runtime, the
+  # MinGW-w64 runtime with winpthreads, and libpng where the PNG forms are in.
+  # Each comes from the Debian package (or source package) it was built from.
+  set(ZELM_NOTICES
+      "zlib|/usr/share/doc/libz-mingw-w64-dev/copyright"
+      "CLI11|/usr/share/doc/libcli11-dev/copyright"
+      "GCC runtime (libstdc++, libgcc)|/usr/share/doc/gcc-mingw-w64-base/copyright"
+      "MinGW-w64 runtime and winpthreads|/usr/share/doc/mingw-w64-common/copyright")
+  if(ZELM_WITH_PNG)
+    get_filename_component(ZELM_PNG_PREFIX "${PNG_LIBRARY}" DIRECTORY)
+    list(APPEND ZELM_NOTICES "libpng|${ZELM_PNG_PREFIX}/../share/doc/libpng/copyright")
+  endif()
+  set(ZELM_NOTICES_TEXT "The programs zelm.exe and zelm.com contain code of the libraries below,\n")
+  string(APPEND ZELM_NOTICES_TEXT "which is distributed under these terms.\n")
+  foreach(notice IN LISTS ZELM_NOTICES)
+    string(REPLACE "|" ";" notice "${notice}")
+    list(GET notice 0 notice_name)
+    list(GET notice 1 notice_file)
+    if(NOT EXISTS "${notice_file}")
+      message(FATAL_ERROR "The Windows package needs the terms of ${notice_name}, but ${notice_file} is missing")
+    endif()
+    file(READ "${notice_file}" notice_terms)
+    string(APPEND ZELM_NOTICES_TEXT "\n\n==== ${notice_name} ====\n\n${notice_terms}")
+  endforeach()
+  # CR LF, so that Notepad of any Windows shows the lines.
+  string(REPLACE "\r\n" "\n" ZELM_NOTICES_TEXT "${ZELM_NOTICES_TEXT}")
+  string(REPLACE "\n" "\r\n" ZELM_NOTICES_TEXT "${ZELM_NOTICES_TEXT}")
+  file(WRITE ${PROJECT_BINARY_DIR}/NOTICES.txt "${ZELM_NOTICES_TEXT}")
+  install(FILES ${PROJECT_BINARY_DIR}/NOTICES.txt DESTINATION ${ZELM_PROGRAM_DIR})
   foreach(licence LICENSE LICENSE.txt COPYING)
     if(EXISTS ${PROJECT_SOURCE_DIR}/${licence})
       install(FILES ${PROJECT_SOURCE_DIR}/${licence} DESTINATION ${ZELM_PROGRAM_DIR} RENAME LICENSE.txt)

@@ -321,7 +321,7 @@ ExchangeText exchangeTextOf(const CharTables& tables, std::span<const std::uint8
     text.cp932 = mapper.cp932OfText(std::span<const std::uint8_t>(text.utf8).subspan(start), start,
                                     &text.sourceOffsets, &text.firstBadSequence, &text.badBytes);
     if (!badUtf16.empty()) text.badBytes = badUtf16;
-    text.sourceOffsets.push_back(text.utf8.size());
+    text.sourceOffsets.push_back(static_cast<std::uint32_t>(text.utf8.size()));
     return text;
 }
 

@@ -23,7 +23,7 @@ public:
     Utf8Console& operator=(const Utf8Console&) = delete;
 
 private:
-    unsigned int previous_ = 0;
+    [[maybe_unused]] unsigned int previous_ = 0;  // used on Windows only
 };
 
 }  // namespace zelm
