@@ -134,11 +134,9 @@ ButtonLook lookOf(const ButtonEntry& button) {
     return ButtonLook{true, messageText(*button.label)};
 }
 
-// A press of the button of `operation`: its dialog, then the operation on
-// the file chosen, in the form its chosen type asks for.
-template <Operation operation>
-OperationResult press(EditorState& state, Platform& platform) {
-    const ButtonEntry& entry = buttonEntry(operation);
+// A press of the button of `entry`: its dialog, then the operation on the
+// file chosen, in the form its chosen type asks for.
+OperationResult press(const ButtonEntry& entry, EditorState& state, Platform& platform) {
     const auto chosen = entry.saves ? platform.saveFileDialog(entry.request()) : platform.openFileDialog(entry.request());
     if (!chosen) return Outcome{};
     OperationAnswer answer{chosen->fullPath};
@@ -146,18 +144,6 @@ OperationResult press(EditorState& state, Platform& platform) {
     if (entry.filter == FilterMeans::SaveForm) answer.saveForm = saveFormFor(*chosen);
     return entry.run(state, platform, answer);
 }
-
-template <Operation... operations>
-constexpr std::array<std::pair<Operation, Command>, sizeof...(operations)> pressesOf() {
-    return {std::pair{operations, &press<operations>}...};
-}
-
-constexpr auto kPresses =
-    pressesOf<Operation::SaveRom, Operation::ReloadRom, Operation::ExportFaceGraphics, Operation::ImportFaceGraphics,
-              Operation::ExportFaceBitmap, Operation::ExportUnitGraphics, Operation::ImportUnitGraphics,
-              Operation::ExportNameList, Operation::ImportNameList, Operation::ExportMessageTexts,
-              Operation::ImportMessageTexts, Operation::RunChangeScript, Operation::ExportEvents,
-              Operation::ExportCharTable>();
 
 // The entries of every button and of the operations no button runs.
 template <typename Visit>
@@ -206,10 +192,9 @@ Operation operationFor(int category, CommandButton button) {
 const char* operationName(Operation operation) { return buttonEntry(operation).name; }
 
 Command commandFor(Operation operation) {
-    for (const auto& [pressed, command] : kPresses) {
-        if (pressed == operation) return command;
-    }
-    return nullptr;
+    const ButtonEntry& entry = buttonEntry(operation);
+    if (!entry.run) return nullptr;
+    return [&entry](EditorState& state, Platform& platform) { return press(entry, state, platform); };
 }
 
 OperationResult runOperationWith(Operation operation, EditorState& state, FileAccess& files,

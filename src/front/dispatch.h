@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <vector>
 #include <optional>
@@ -43,7 +44,7 @@ enum class Operation {
 // A button press: asks for its file through the platform's dialog, then runs
 // its operation with the answer. A cancelled dialog is an outcome of nothing
 // done; a failure is for the front end to report.
-using Command = OperationResult (*)(EditorState& state, Platform& platform);
+using Command = std::function<OperationResult(EditorState& state, Platform& platform)>;
 
 // The entries of the category list, in category order, as the program's text (UTF-8).
 std::array<std::string, kCategoryCount> categoryNames();
@@ -55,7 +56,7 @@ Operation operationFor(int category, CommandButton button);
 // The operation and the catalogue arrays it receives, for documentation and tests.
 const char* operationName(Operation operation);
 
-// The function of an operation; null for None.
+// The button press of an operation; empty for None.
 Command commandFor(Operation operation);
 
 // Runs the operation to completion and reports its failure, once, through the
