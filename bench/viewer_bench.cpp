@@ -1,8 +1,10 @@
 // What a user waits for in the data viewer on the demo image: the viewer
-// opening (every tab filled, the window shown and drawn once) and the message
-// list answering a search over its 5,607 messages (the filter and the redraw
-// of the list). Runs without a display (the offscreen platform) unless one is
-// chosen.
+// opening (every tab filled, the window shown and drawn once), as a view and
+// as the workbench `zelm view` opens, and the image's load before it; the
+// message list answering a search over its 5,607 messages (the filter and the
+// redraw of the list); an edit checked as it is typed and applied, with the
+// room it leaves. Runs without a display (the offscreen platform) unless one
+// is chosen.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,11 +12,15 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 #include "app/data_viewer.h"
 #include "app/dialog_units.h"
 #include "catalogue/catalogue_loader.h"
+#include "catalogue/rom_file.h"
+#include "sample/sample_command.h"
 #include "sample/sample_image.h"
 
 namespace zelm {
@@ -42,6 +48,63 @@ void openViewer(benchmark::State& state) {
     }
 }
 BENCHMARK(openViewer)->Unit(benchmark::kMillisecond);
+
+// The viewer as `zelm view IMAGE` opens it: the image read from its file and
+// loaded, then the workbench built, shown and drawn once; each part alone.
+class DemoImageFile {
+public:
+    DemoImageFile()
+        : path_(std::filesystem::temp_directory_path() / ("zelm-viewer-bench-" + std::to_string(getpid()) + ".smc")) {
+        FileAccess files;
+        written_ = static_cast<bool>(writeSampleImage(files, path_, 1, PaletteLayout::Shared));
+    }
+    ~DemoImageFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    DemoImageFile(const DemoImageFile&) = delete;
+    DemoImageFile& operator=(const DemoImageFile&) = delete;
+    bool written() const { return written_; }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    bool written_ = false;
+};
+
+enum class OpeningPart { Load, Window, Both };
+
+void openFromFile(benchmark::State& state, OpeningPart part) {
+    const DemoImageFile image;
+    if (!image.written()) {
+        state.SkipWithError("cannot write the demo image");
+        return;
+    }
+    FileAccess files;
+    EditorState loaded;
+    if (!openRom(loaded, files, image.path())) {
+        state.SkipWithError("the demo image does not load");
+        return;
+    }
+    for (auto _ : state) {
+        EditorState opened;
+        if (part != OpeningPart::Window && !openRom(opened, files, image.path())) {
+            state.SkipWithError("the demo image does not load");
+            return;
+        }
+        if (part == OpeningPart::Load) {
+            benchmark::DoNotOptimize(opened.catalogue);
+            continue;
+        }
+        DataViewer viewer(part == OpeningPart::Both ? opened : loaded);
+        viewer.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(viewer.grab());
+    }
+}
+BENCHMARK_CAPTURE(openFromFile, load, OpeningPart::Load)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openFromFile, workbench, OpeningPart::Window)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openFromFile, load_and_workbench, OpeningPart::Both)->Unit(benchmark::kMillisecond);
 
 // Each round types the query into an empty search field and clears it again:
 // two answers, the filtered list and the whole list.
@@ -84,6 +147,32 @@ void typeIntoMessage(benchmark::State& state) {
     }
 }
 BENCHMARK(typeIntoMessage)->Unit(benchmark::kMillisecond);
+
+// One character typed and the edit applied (as moving on to the next entry
+// does): the check, the state's change, the row, the progress and the bars
+// redrawn. A name's edit also changes the messages that show it.
+void applyEdit(benchmark::State& state, EntryKind kind, int number) {
+    EditorState editor = demoState();
+    DataViewer viewer(editor);
+    viewer.selectEntry({kind, number});
+    viewer.show();
+    QApplication::processEvents();
+    QPlainTextEdit* box = viewer.editing(kind).editor;
+    const QString text = box->toPlainText();
+    bool longer = false;
+    for (auto _ : state) {
+        longer = !longer;
+        box->setPlainText(longer ? text + QStringLiteral("\u3042") : text);
+        if (!viewer.applyEdit(kind)) {
+            state.SkipWithError("the edit is refused");
+            return;
+        }
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(viewer.grab());
+    }
+}
+BENCHMARK_CAPTURE(applyEdit, message, EntryKind::Message, 0x12A)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(applyEdit, name, EntryKind::Name, 5)->Unit(benchmark::kMillisecond);
 
 void findEverywhere(benchmark::State& state) {
     EditorState editor = demoState();

@@ -19,12 +19,15 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <map>
 
 #include "app/dialog_units.h"
 #include "app/ui_text.h"
@@ -187,6 +190,120 @@ private:
     bool hasLineMoves_ = false;
 };
 
+// The names or messages as a table. A column sized to its contents is as
+// wide as its widest entry of all the rows shown: the widths of the cells'
+// texts are estimated from the widths of their characters, and only the
+// widest few are laid out as the toolkit would, rather than every row on each
+// search and each change.
+class EntryTableView : public QTableView {
+public:
+    explicit EntryTableView(QWidget* parent) : QTableView(parent) { advances_.fill(-1); }
+
+    void setModel(QAbstractItemModel* rows) override {
+        for (const QMetaObject::Connection& connection : watching_) disconnect(connection);
+        watching_.clear();
+        QTableView::setModel(rows);
+        widths_.clear();
+        if (!rows) return;
+        // Whatever changes the rows or their texts measures them again,
+        // before the view hears of it.
+        const auto forget = [this] { widths_.clear(); };
+        watching_ = {
+            connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, forget),
+            connect(rows, &QAbstractItemModel::layoutAboutToBeChanged, this, forget),
+            connect(rows, &QAbstractItemModel::modelReset, this, forget),
+            connect(rows, &QAbstractItemModel::dataChanged, this, forget),
+            connect(rows, &QAbstractItemModel::layoutChanged, this, forget),
+            connect(rows, &QAbstractItemModel::rowsInserted, this, forget),
+            connect(rows, &QAbstractItemModel::rowsRemoved, this, forget),
+        };
+    }
+
+    // The layout asks for the same widths several times over: they are
+    // measured once until the rows, their texts or the font change.
+    int sizeHintForColumn(int column) const override {
+        if (const auto known = widths_.find(column); known != widths_.end()) return known->second;
+        const int width = measuredWidth(column);
+        widths_.emplace(column, width);
+        return width;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) widths_.clear();
+        QTableView::changeEvent(event);
+    }
+
+private:
+    int measuredWidth(int column) const {
+        const QAbstractItemModel* rows = model();
+        if (!rows || column < 0 || column >= rows->columnCount()) return -1;
+        ensurePolished();
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        if (option.font != measuredFont_) {
+            measuredFont_ = option.font;
+            advances_.fill(-1);
+        }
+        const QFontMetrics metrics(option.font);
+        const int count = rows->rowCount();
+        std::vector<std::pair<int, int>> estimates;  // (estimated width, row)
+        estimates.reserve(static_cast<std::size_t>(count));
+        int widest = 0;
+        for (int row = 0; row < count; ++row) {
+            const QModelIndex index = rows->index(row, column);
+            const int width = estimatedWidth(metrics, displayed(index, option.locale));
+            widest = std::max(widest, width);
+            estimates.emplace_back(width, row);
+        }
+        // Kerning and the shaping of a whole text differ from the sum of its
+        // characters by a pixel or two.
+        constexpr int kSlack = 4;
+        constexpr std::size_t kMostLaidOut = 32;
+        std::erase_if(estimates, [&](const auto& estimate) { return estimate.first < widest - kSlack; });
+        if (estimates.size() > kMostLaidOut) {
+            std::partial_sort(estimates.begin(), estimates.begin() + kMostLaidOut, estimates.end(), std::greater<>());
+            estimates.resize(kMostLaidOut);
+        }
+        int hint = 0;
+        for (const auto& [width, row] : estimates) {
+            const QModelIndex index = rows->index(row, column);
+            hint = std::max(hint, itemDelegateForIndex(index)->sizeHint(option, index).width());
+        }
+        return showGrid() ? hint + 1 : hint;
+    }
+
+    QString displayed(const QModelIndex& index, const QLocale& locale) const {
+        const QVariant value = index.data(Qt::DisplayRole);
+        if (value.typeId() == QMetaType::QString) return value.toString();
+        auto* delegate = qobject_cast<QStyledItemDelegate*>(itemDelegateForIndex(index));
+        return delegate ? delegate->displayText(value, locale) : value.toString();
+    }
+
+    int estimatedWidth(const QFontMetrics& metrics, const QString& text) const {
+        int width = 0;
+        for (const QChar c : text) {
+            const char16_t code = c.unicode();
+            if (code < kAdvanceCacheSize) {
+                int& cached = advances_[code];
+                if (cached < 0) cached = metrics.horizontalAdvance(c);
+                width += cached;
+            } else {
+                width += metrics.horizontalAdvance(c);
+            }
+        }
+        return width;
+    }
+
+    // The advances of the characters of numbers and labels in the font last
+    // measured; -1 where not yet measured.
+    static constexpr char16_t kAdvanceCacheSize = 128;
+    mutable QFont measuredFont_;
+    mutable std::array<int, kAdvanceCacheSize> advances_{};
+    mutable std::map<int, int> widths_;  // by column
+    std::vector<QMetaObject::Connection> watching_;
+};
+
 // The sheet of every unit graphic at twice its size; tells which graphic the
 // pointer is over.
 class UnitSheetView : public QWidget {
@@ -333,18 +450,6 @@ void SharedRoomBar::paintEvent(QPaintEvent*) {
     painter.drawRect(frame);
 }
 
-std::unique_ptr<EditorState> openOriginalImage(Platform& platform) {
-    const std::optional<ChosenFile> chosen = chooseRomFile(platform);
-    if (!chosen) return nullptr;
-    auto original = std::make_unique<EditorState>();
-    original->keepsLoadedImage = false;
-    if (Status opened = openRom(*original, platform, chosen->fullPath); !opened) {
-        platform.messageBox(opened.message());
-        return nullptr;
-    }
-    return original;
-}
-
 DataViewer::DataViewer(const EditorState& state, QWidget* parent) : DataViewer(state, nullptr, parent) {}
 
 DataViewer::DataViewer(EditorState& state, QWidget* parent) : DataViewer(state, &state, parent) {}
@@ -382,7 +487,7 @@ QWidget* DataViewer::buildEntryTab(EntryKind kind, EntryTableModel*& model, QTab
     search->setPlaceholderText(uiText(messageText(MessageId::ViewerSearchPlaceholder)));
     search->setClearButtonEnabled(true);
     model = new EntryTableModel(page);
-    table = new QTableView(page);
+    table = new EntryTableView(page);
     table->setModel(model);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -18,6 +18,7 @@
 #include "catalogue/rom_writer.h"
 #include "commands/catalogue_listing.h"
 #include "commands/text_edits.h"
+#include "front/start_up.h"
 #include "front/user_interface.h"
 
 class QComboBox;
@@ -62,11 +63,6 @@ private:
 
 class EntryTableModel;
 class UnitSheetView;
-
-// Asks for an image to show beside the current one and loads it; null when
-// the question is cancelled or the image refused (reported through the
-// platform).
-std::unique_ptr<EditorState> openOriginalImage(Platform& platform);
 
 // The parts of one list of entries (names or messages) that edit it.
 struct EntryEditing {

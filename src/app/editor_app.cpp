@@ -17,6 +17,7 @@
 #include "app/program_icon.h"
 #include "app/program_translations.h"
 #include "app/qt_platform.h"
+#include "front/start_up.h"
 #include "front/unsaved_changes.h"
 #include "catalogue/rom_file.h"
 
@@ -74,44 +75,23 @@ private:
 // `zelm view IMAGE [--original ORIGINAL]`: the data viewer alone, on IMAGE,
 // editing its names and messages beside ORIGINAL's; ends when it closes,
 // asking first about edits not saved.
-int runDataViewer(const std::filesystem::path& image, const std::optional<std::filesystem::path>& originalImage) {
+int runDataViewer(const ViewRequest& request) {
     QtPlatform platform;
     auto state = std::make_unique<EditorState>();
-    if (Status opened = openRom(*state, platform, image); !opened) {
-        platform.messageBox(opened.message());
-        return 1;
-    }
     std::unique_ptr<EditorState> original;
-    if (originalImage) {
-        original = std::make_unique<EditorState>();
-        original->keepsLoadedImage = false;
-        if (Status opened = openRom(*original, platform, *originalImage); !opened) {
-            platform.messageBox(opened.message());
-            return 1;
-        }
-    }
+    if (!openViewImages(*state, platform, request, original)) return 1;
     DataViewer viewer(*state);
     platform.setParentWidget(&viewer);
-    UnsavedChanges unsaved;
-    unsaved.markSaved(*state);
-    const QString title = viewer.windowTitle() + QStringLiteral(" - %1[*]").arg(qStringFromPath(image.filename()));
+    ViewerSession session(*state, platform);
+    const QString title = viewer.windowTitle() + QStringLiteral(" - %1[*]").arg(qStringFromPath(request.image.filename()));
     viewer.setWindowTitle(title);
-    QObject::connect(&viewer, &DataViewer::edited, &viewer, [&] { viewer.setWindowModified(unsaved.pending(*state)); });
+    QObject::connect(&viewer, &DataViewer::edited, &viewer, [&] { viewer.setWindowModified(session.pending()); });
     const auto save = [&] {
-        const std::optional<Outcome> outcome = runOperation(Operation::SaveRom, *state, platform);
-        if (outcome && outcome->saved) unsaved.markSaved(*state);
+        session.save();
         viewer.refreshAfterSave();
-        viewer.setWindowModified(unsaved.pending(*state));
+        viewer.setWindowModified(session.pending());
     };
-    const auto mayClose = [&] {
-        if (!unsaved.pending(*state)) return true;
-        switch (askAboutUnsavedChanges(&viewer, UnsavedMoment::BeforeQuit)) {
-            case UnsavedAnswer::Save: save(); return !unsaved.pending(*state);
-            case UnsavedAnswer::Discard: return true;
-            case UnsavedAnswer::Cancel: return false;
-        }
-        return false;
-    };
+    const auto mayClose = [&] { return session.mayClose(); };
     viewer.setHooks({save, [&] { return openOriginalImage(platform); }, mayClose});
     if (original) viewer.setOriginal(std::move(original));
     std::unique_ptr<ScreenshotOnShow> screenshot;
@@ -133,19 +113,9 @@ int runEditorApp(int argc, char** argv) {
     const QStringList arguments = QApplication::arguments();  // without Qt's own options
     if (arguments.size() >= 3 && arguments.at(1) == QStringLiteral("view")) {
         // The image, and the original beside it, in either order.
-        std::optional<std::filesystem::path> image;
-        std::optional<std::filesystem::path> original;
-        bool usable = true;
-        for (qsizetype at = 2; at < arguments.size(); ++at) {
-            if (arguments.at(at) == QStringLiteral("--original") && at + 1 < arguments.size() && !original) {
-                original = pathFromQString(arguments.at(++at));
-            } else if (!image && !arguments.at(at).startsWith(QLatin1Char('-'))) {
-                image = pathFromQString(arguments.at(at));
-            } else {
-                usable = false;
-            }
-        }
-        if (usable && image) return runDataViewer(*image, original);
+        std::vector<std::string> viewArguments;
+        for (qsizetype at = 2; at < arguments.size(); ++at) viewArguments.push_back(arguments.at(at).toStdString());
+        if (const auto request = viewRequest(viewArguments)) return runDataViewer(*request);
         std::cerr << messageText(MessageId::DialogUsage) << '\n';
         return 2;
     }

@@ -24,8 +24,7 @@
 #include "app/qt_platform.h"
 #include "app/ui_text.h"
 #include "base/messages.h"
-#include "catalogue/rom_file.h"
-#include "front/file_dialogs.h"
+#include "front/start_up.h"
 
 namespace zelm {
 namespace {
@@ -138,23 +137,12 @@ bool MainDialog::nativeEvent(const QByteArray& eventType, void* message, qintptr
 #endif
 
 MainDialog::StartUp MainDialog::startUp(const std::optional<std::filesystem::path>& image) {
-    std::filesystem::path path;
-    if (image) {
-        path = *image;
-        platform_.fileChosenElsewhere(path);
-    } else {
-        std::optional<ChosenFile> chosen = chooseRomFile(platform_);
-        if (!chosen) return StartUp::Cancelled;
-        path = chosen->fullPath;
-    }
-    if (Status opened = openRom(state_, platform_, path); !opened) {
-        platform_.messageBox(opened.message());
-        return StartUp::Refused;
-    }
+    const StartedImage started = startUpImage(state_, platform_, image);
+    if (started.outcome != StartUp::Ready) return started.outcome;
     // A programmatic selection is no pick of the user's: no relabelling.
     categoryCombo_->setCurrentIndex(0);
     unsaved_.markSaved(state_);
-    imageName_ = qStringFromPath(path.filename());
+    imageName_ = qStringFromPath(started.path.filename());
     updateTitle();
     return StartUp::Ready;
 }
@@ -217,34 +205,11 @@ void MainDialog::updateTitle() {
 }
 
 bool MainDialog::settleUnsavedChanges(UnsavedMoment moment) {
-    if (!unsaved_.pending(state_)) return true;
-    switch (askAboutUnsaved(moment)) {
-        case UnsavedAnswer::Save:
-            // The save as its button runs it; a cancelled or refused save keeps everything.
-            runOperationNow(Operation::SaveRom);
-            return !unsaved_.pending(state_);
-        case UnsavedAnswer::Discard: return true;
-        case UnsavedAnswer::Cancel: return false;
-    }
-    return false;
-}
-
-UnsavedAnswer askAboutUnsavedChanges(QWidget* parent, UnsavedMoment moment) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("ZELM"), uiText(unsavedChangesQuestion(moment)),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Save);
-    box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
-        case QMessageBox::Save: return UnsavedAnswer::Save;
-        case QMessageBox::Discard: return UnsavedAnswer::Discard;
-        default: return UnsavedAnswer::Cancel;
-    }
-}
-
-UnsavedAnswer MainDialog::askAboutUnsaved(UnsavedMoment moment) {
-    if (unsavedQuestion_) return unsavedQuestion_(moment);
-    return askAboutUnsavedChanges(this, moment);
+    return zelm::settleUnsavedChanges(platform_, moment, unsaved_.pending(state_), [this] {
+        // The save as its button runs it; a cancelled or refused save keeps everything.
+        runOperationNow(Operation::SaveRom);
+        return !unsaved_.pending(state_);
+    }, unsavedQuestion_);
 }
 
 void MainDialog::done(int result) {

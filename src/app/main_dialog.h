@@ -12,6 +12,7 @@
 
 #include "front/unsaved_changes.h"
 #include "front/dispatch.h"
+#include "front/start_up.h"
 #include "front/user_interface.h"
 #include "catalogue/editor_state.h"
 
@@ -26,11 +27,6 @@ class DataViewer;
 
 // Runs one operation to completion; runOperation in the program, a spy in tests.
 using OperationRunner = std::function<std::optional<Outcome>(Operation, EditorState&, Platform&)>;
-// Asks the user what to do with unsaved changes: a message box with Save,
-// Discard and Cancel in the program, a scripted answer in tests.
-using UnsavedQuestion = std::function<UnsavedAnswer(UnsavedMoment)>;
-// The question before unsaved changes would be dropped: Save, Discard or Cancel.
-UnsavedAnswer askAboutUnsavedChanges(QWidget* parent, UnsavedMoment moment);
 
 // The command value of the About item in the system menu.
 inline constexpr unsigned kAboutCommand = 0x0010;
@@ -43,7 +39,7 @@ public:
                QWidget* parent = nullptr);
     ~MainDialog() override;
 
-    enum class StartUp { Ready, Cancelled, Refused };
+    using StartUp = zelm::StartUp;
     // The rest of the set-up before the window shows: choose the image (unless
     // one is given), read it, fill the tables, load the catalogue and select
     // category 0. The buttons keep their first labels, which are category 0's.
@@ -91,7 +87,6 @@ private:
     void runOperationNow(Operation operation);
     // Before changes would be dropped: true to go on (saved or discarded).
     bool settleUnsavedChanges(UnsavedMoment moment);
-    UnsavedAnswer askAboutUnsaved(UnsavedMoment moment);
     // "ZELM - demo.smc", with a mark while edits are unsaved.
     void updateTitle();
 

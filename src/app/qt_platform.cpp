@@ -177,6 +177,20 @@ bool QtPlatform::askYesNo(std::string_view question) {
     return box.exec() == QMessageBox::Yes;
 }
 
+UnsavedAnswer QtPlatform::askSaveDiscardCancel(std::string_view question) {
+    NormalCursorWhileAsking normalCursor;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("ZELM"), uiText(question),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, dialogParent());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Save: return UnsavedAnswer::Save;
+        case QMessageBox::Discard: return UnsavedAnswer::Discard;
+        default: return UnsavedAnswer::Cancel;
+    }
+}
+
 void QtPlatform::messageBox(std::string_view message) {
     NormalCursorWhileAsking normalCursor;
     QMessageBox box(QMessageBox::Warning, caption_, uiText(message), QMessageBox::Ok, dialogParent());

@@ -43,6 +43,7 @@ public:
     std::optional<ChosenFile> openFileDialog(const FileDialogRequest& request) override;
     void messageBox(std::string_view message) override;
     bool askYesNo(std::string_view question) override;
+    UnsavedAnswer askSaveDiscardCancel(std::string_view question) override;
 
     // Where the next file dialog starts: the folder of the last chosen file,
     // else the request's folder where it exists, else the current folder.

@@ -25,4 +25,16 @@ std::string unsavedChangesQuestion(UnsavedMoment moment) {
                                                            : MessageId::UnsavedBeforeReload);
 }
 
+bool settleUnsavedChanges(UserInterface& user, UnsavedMoment moment, bool pending, const std::function<bool()>& save,
+                          const UnsavedQuestion& ask) {
+    if (!pending) return true;
+    const UnsavedAnswer answer = ask ? ask(moment) : user.askSaveDiscardCancel(unsavedChangesQuestion(moment));
+    switch (answer) {
+        case UnsavedAnswer::Save: return save();
+        case UnsavedAnswer::Discard: return true;
+        case UnsavedAnswer::Cancel: return false;
+    }
+    return false;
+}
+
 }  // namespace zelm

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,10 +31,20 @@ private:
     std::vector<std::uint8_t> rom_;
 };
 
-// What to do with changes not yet saved before they would be dropped.
-enum class UnsavedAnswer { Save, Discard, Cancel };
 enum class UnsavedMoment { BeforeQuit, BeforeReload };
 // The question of that moment (UTF-8).
 std::string unsavedChangesQuestion(UnsavedMoment moment);
+
+// Asks what to do with unsaved changes at a moment: the user interface's
+// question in the program, a scripted answer in tests.
+using UnsavedQuestion = std::function<UnsavedAnswer(UnsavedMoment)>;
+
+// Before changes would be dropped (the program ends, the image is
+// reloaded): with changes pending, asks the user, through `ask` when one is
+// given and else through `user`, whether to save them, drop them or stay.
+// `save` saves as the save button does and returns whether nothing is left
+// unsaved; a cancelled or refused save stays. True to go on.
+bool settleUnsavedChanges(UserInterface& user, UnsavedMoment moment, bool pending, const std::function<bool()>& save,
+                          const UnsavedQuestion& ask = {});
 
 }  // namespace zelm

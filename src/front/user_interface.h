@@ -44,6 +44,9 @@ FileDialogRequest openDialogRequest(std::string_view extension, std::string_view
 // folder) is kept as given, for the file layer to refuse.
 ChosenFile chosenFileFromPath(const std::filesystem::path& path);
 
+// What to do with changes not yet saved before they would be dropped.
+enum class UnsavedAnswer { Save, Discard, Cancel };
+
 class UserInterface {
 public:
     virtual ~UserInterface() = default;
@@ -54,6 +57,13 @@ public:
     // Asks a question (UTF-8) modally with the buttons Yes and No, No the
     // default; true when the answer is Yes.
     virtual bool askYesNo(std::string_view question) = 0;
+    // Asks a question (UTF-8) about changes not saved, modally: save them,
+    // drop them or stay, saving the default and Escape staying. A user
+    // interface without that question stays, which drops nothing.
+    virtual UnsavedAnswer askSaveDiscardCancel(std::string_view question) {
+        (void)question;
+        return UnsavedAnswer::Cancel;
+    }
     // A file was chosen without a dialog (the image named on the command
     // line): the next file dialog starts in its folder, as after a dialog.
     virtual void fileChosenElsewhere(const std::filesystem::path& file) { (void)file; }

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "base/messages.h"
-#include "catalogue/rom_file.h"
+#include "front/start_up.h"
 #include "graphics/png_image.h"
 #include "platform/file_path.h"
 #include "win32/main_window.h"
@@ -28,20 +28,38 @@ std::wstring programName() {
     return stem.empty() ? L"zelm" : stem;
 }
 
+std::wstring windowTextOf(HWND window) {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 std::optional<std::filesystem::path> screenshotPath() {
     const wchar_t* value = ::_wgetenv(L"ZELM_SCREENSHOT");
     if (!value || !*value) return std::nullopt;
     return std::filesystem::path(value);
 }
 
-int runViewer(Win32Platform& platform, const std::filesystem::path& image) {
+// `zelm view IMAGE [--original ORIGINAL]`: the viewer alone, editing the
+// image's names and messages beside the original's; ends when it closes,
+// asking first about edits not saved.
+int runViewer(Win32Platform& platform, const ViewRequest& request) {
     auto state = std::make_unique<EditorState>();
-    if (Status opened = openRom(*state, platform, image); !opened) {
-        platform.messageBox(opened.message());
-        return 1;
-    }
+    std::unique_ptr<EditorState> original;
+    if (!openViewImages(*state, platform, request, original)) return 1;
     ViewerWindow viewer(*state, nullptr);
     platform.setOwner(viewer.window());
+    ViewerSession session(*state, platform);
+    const std::wstring title = windowTextOf(viewer.window()) + L" - " + request.image.filename().wstring();
+    const auto updateTitle = [&] { ::SetWindowTextW(viewer.window(), (title + (session.pending() ? L"*" : L"")).c_str()); };
+    updateTitle();
+    viewer.setHooks({[&] {
+                         session.save();
+                         viewer.refreshAfterSave();
+                         updateTitle();
+                     },
+                     [&] { return openOriginalImage(platform); }, [&] { return session.mayClose(); }, updateTitle});
+    if (original) viewer.setOriginal(std::move(original));
     int status = 0;
     if (const std::optional<std::filesystem::path> picture = screenshotPath()) {
         captureWhenShown(viewer.window(), *picture, platform, status);
@@ -56,7 +74,13 @@ int runWin32Desktop(const std::vector<std::string>& arguments) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
     Win32Platform platform(programName());
-    if (arguments.size() == 3 && arguments[1] == "view") return runViewer(platform, pathFromUtf8(arguments[2]));
+    if (arguments.size() >= 3 && arguments[1] == "view") {
+        if (const auto request = viewRequest({arguments.begin() + 2, arguments.end()})) {
+            return runViewer(platform, *request);
+        }
+        platform.messageBox(messageText(MessageId::DialogUsage));
+        return 2;
+    }
     if (arguments.size() > 2) {
         platform.messageBox(messageText(MessageId::DialogUsage));
         return 2;

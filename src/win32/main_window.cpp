@@ -3,8 +3,7 @@
 #include <utility>
 
 #include "base/messages.h"
-#include "catalogue/rom_file.h"
-#include "front/file_dialogs.h"
+#include "front/start_up.h"
 #include "win32/dialog_template.h"
 #include "win32/viewer_window.h"
 #include "win32/win32_text.h"
@@ -78,21 +77,10 @@ MainWindow::~MainWindow() {
 }
 
 MainWindow::StartUp MainWindow::startUp(const std::optional<std::filesystem::path>& image) {
-    std::filesystem::path path;
-    if (image) {
-        path = *image;
-        platform_.fileChosenElsewhere(path);
-    } else {
-        std::optional<ChosenFile> chosen = chooseRomFile(platform_);
-        if (!chosen) return StartUp::Cancelled;
-        path = chosen->fullPath;
-    }
-    if (Status opened = openRom(state_, platform_, path); !opened) {
-        platform_.messageBox(opened.message());
-        return StartUp::Refused;
-    }
+    const StartedImage started = startUpImage(state_, platform_, image);
+    if (started.outcome != StartUp::Ready) return started.outcome;
     unsaved_.markSaved(state_);
-    imageName_ = path.filename().wstring();
+    imageName_ = started.path.filename().wstring();
     return StartUp::Ready;
 }
 
@@ -215,7 +203,14 @@ void MainWindow::runOperationNow(Operation operation) {
         WaitCursor wait;
         outcome = runner_(operation, state_, platform_).value_or(Outcome{});
     }
-    if (viewer_) viewer_->refresh();
+    if (viewer_) {
+        // A save changes no name or message: the viewer's edits stay undoable.
+        if (operation == Operation::SaveRom) {
+            viewer_->refreshAfterSave();
+        } else {
+            viewer_->refresh();
+        }
+    }
     // A save that wrote its file, and a reload that read one, leave nothing unsaved.
     if (outcome.leavesNothingUnsaved()) unsaved_.markSaved(state_);
     if (outcome.reloaded) imageName_ = outcome.reloaded->filename().wstring();
@@ -230,28 +225,11 @@ void MainWindow::updateTitle() {
 }
 
 bool MainWindow::settleUnsavedChanges(UnsavedMoment moment) {
-    if (!unsaved_.pending(state_)) return true;
-    switch (askAboutUnsaved(moment)) {
-        case UnsavedAnswer::Save:
-            // The save as its button runs it; a cancelled or refused save keeps everything.
-            runOperationNow(Operation::SaveRom);
-            return !unsaved_.pending(state_);
-        case UnsavedAnswer::Discard: return true;
-        case UnsavedAnswer::Cancel: return false;
-    }
-    return false;
-}
-
-UnsavedAnswer MainWindow::askAboutUnsaved(UnsavedMoment moment) {
-    if (unsavedQuestion_) return unsavedQuestion_(moment);
-    // The question asks whether to save: Yes saves, No drops the changes,
-    // Cancel (and Escape) stays.
-    switch (::MessageBoxW(window_, screenText(unsavedChangesQuestion(moment)).c_str(), L"ZELM",
-                          MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON1)) {
-        case IDYES: return UnsavedAnswer::Save;
-        case IDNO: return UnsavedAnswer::Discard;
-        default: return UnsavedAnswer::Cancel;
-    }
+    return zelm::settleUnsavedChanges(platform_, moment, unsaved_.pending(state_), [this] {
+        // The save as its button runs it; a cancelled or refused save keeps everything.
+        runOperationNow(Operation::SaveRom);
+        return !unsaved_.pending(state_);
+    }, unsavedQuestion_);
 }
 
 void MainWindow::close(int result) {
@@ -268,7 +246,13 @@ void MainWindow::close(int result) {
 void MainWindow::showAbout() { showAboutBox(window_); }
 
 void MainWindow::showViewer() {
-    if (!viewer_) viewer_ = std::make_unique<ViewerWindow>(state_, window_);
+    if (!viewer_) {
+        viewer_ = std::make_unique<ViewerWindow>(state_, window_);
+        // The edits made there are this window's unsaved changes; its save
+        // is this window's.
+        viewer_->setHooks({[this] { runOperationNow(Operation::SaveRom); },
+                           [this] { return openOriginalImage(platform_); }, {}, [this] { updateTitle(); }});
+    }
     viewer_->show();
 }
 

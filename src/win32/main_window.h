@@ -14,6 +14,7 @@
 
 #include "catalogue/editor_state.h"
 #include "front/dispatch.h"
+#include "front/start_up.h"
 #include "front/unsaved_changes.h"
 #include "front/user_interface.h"
 
@@ -23,9 +24,6 @@ class ViewerWindow;
 
 // Runs one operation to completion; runOperation in the program, a spy in tests.
 using OperationRunner = std::function<std::optional<Outcome>(Operation, EditorState&, Platform&)>;
-// Asks the user what to do with unsaved changes: a message box in the
-// program (Yes saves, No discards), a scripted answer in tests.
-using UnsavedQuestion = std::function<UnsavedAnswer(UnsavedMoment)>;
 
 // The controls of the main window, and the system menu's commands.
 inline constexpr int kCategoryListId = 1004;
@@ -42,7 +40,7 @@ public:
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
-    enum class StartUp { Ready, Cancelled, Refused };
+    using StartUp = zelm::StartUp;
     // Before the window exists: choose the image (unless one is given), read
     // it, fill the tables and load the catalogue. A refused image has been
     // reported through the platform.
@@ -73,7 +71,6 @@ private:
     void runOperationNow(Operation operation);
     // Before changes would be dropped: true to go on (saved or discarded).
     bool settleUnsavedChanges(UnsavedMoment moment);
-    UnsavedAnswer askAboutUnsaved(UnsavedMoment moment);
     void close(int result);
     // "ZELM - file.smc", with "*" after it while edits are not saved.
     void updateTitle();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/messages.h"
+#include "base/status.h"
 #include "catalogue/rom_writer.h"
 #include "graphics/face_graphics.h"
 #include "graphics/png_graphics.h"
@@ -128,11 +129,44 @@ bool fontHasGlyph(HFONT font, wchar_t c) {
     return found;
 }
 
-enum ControlId { kTabsId = 10, kNameSearchId, kMessageSearchId, kNameListId, kMessageListId, kFaceListId };
+enum ControlId {
+    kTabsId = 10, kNameSearchId, kMessageSearchId, kNameListId, kMessageListId, kFaceListId,
+    kNameFilterId, kMessageFilterId, kNameEditorId, kMessageEditorId, kNameApplyId, kMessageApplyId,
+    kFindFieldId, kReplaceFieldId, kFindAllId, kReplaceAllId, kMatchListId,
+    kUndoId, kRedoId, kOriginalId, kSaveId,
+};
+
+constexpr COLORREF kChangedRowColour = RGB(0xFF, 0xF1, 0xC4);
+
+std::wstring textOf(HWND control) {
+    const int length = ::GetWindowTextLengthW(control);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(control, text.data(), length + 1)));
+    return text;
+}
+
+// An editable text (line breaks as LF) as an edit control holds it, with
+// CR LF; and back.
+std::wstring editControlText(std::string_view utf8) {
+    const std::wstring wide = wideFromUtf8(utf8);
+    std::wstring text;
+    text.reserve(wide.size());
+    for (wchar_t c : wide) {
+        if (c == L'\n') text.push_back(L'\r');
+        text.push_back(c);
+    }
+    return text;
+}
+std::string typedText(HWND editor) {
+    std::wstring text = textOf(editor);
+    std::erase(text, L'\r');
+    return utf8FromWide(text);
+}
+
 
 }  // namespace
 
-ViewerWindow::ViewerWindow(const EditorState& state, HWND owner) : state_(state), owner_(owner) {
+ViewerWindow::ViewerWindow(EditorState& state, HWND owner) : state_(state), owner_(owner) {
     registerClasses();
     LOGFONTW face{};
     HDC screen = ::GetDC(nullptr);
@@ -152,11 +186,12 @@ ViewerWindow::ViewerWindow(const EditorState& state, HWND owner) : state_(state)
     baseHeight_ = std::max(1, static_cast<int>(metrics.tmHeight));
 
     window_ = ::CreateWindowExW(0, kViewerClass, screenText(messageText(MessageId::ViewerTitle)).c_str(),
-                                WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 320 * baseWidth_ / 4,
-                                240 * baseHeight_ / 8, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+                                WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 400 * baseWidth_ / 4,
+                                300 * baseHeight_ / 8, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
     lineBreakMark_ = fontHasGlyph(font_, L'\u21B5') ? L" \u21B5 " : L" \u2193 ";
+    bench_ = std::make_unique<Workbench>(state_, utf8FromWide(lineBreakMark_));
     build();
     layOut();
     refresh();
@@ -200,8 +235,8 @@ void ViewerWindow::build() {
         ::SendMessageW(tabs_, TCM_INSERTITEMW, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&item));
     }
     const std::wstring placeholder = screenText(messageText(MessageId::ViewerSearchPlaceholder));
-    const MessageId columns[3] = {MessageId::ViewerColumnNumber, MessageId::ViewerColumnText,
-                                  MessageId::ViewerColumnLine};
+    const MessageId columns[ColumnCount] = {MessageId::ViewerColumnNumber, MessageId::ViewerColumnText,
+                                            MessageId::ViewerColumnLine, MessageId::EditColumnOriginal};
     for (Tab tab : {NamesTab, MessagesTab}) {
         HWND search = child(WC_EDITW, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, window_,
                             tab == NamesTab ? kNameSearchId : kMessageSearchId);
@@ -210,14 +245,17 @@ void ViewerWindow::build() {
                                             WS_TABSTOP,
                           window_, tab == NamesTab ? kNameListId : kMessageListId);
         ::SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
-        for (int column = 0; column < 3; ++column) {
+        for (int column = 0; column < ColumnCount; ++column) {
             std::wstring text = screenText(messageText(columns[column]));
             LVCOLUMNW item{};
             item.mask = LVCF_TEXT | LVCF_WIDTH;
             item.pszText = text.data();
-            item.cx = (column == 1 ? 220 : 40) * baseWidth_ / 4;
+            item.cx = (column == TextColumn ? 220 : column == OriginalColumn ? 0 : 40) * baseWidth_ / 4;
             ::SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
         }
+        // The original stands right beside the text it was translated into.
+        int order[ColumnCount] = {NumberColumn, TextColumn, OriginalColumn, LineColumn};
+        ::SendMessageW(list, LVM_SETCOLUMNORDERARRAY, ColumnCount, reinterpret_cast<LPARAM>(order));
         (tab == NamesTab ? nameSearch_ : messageSearch_) = search;
         (tab == NamesTab ? nameList_ : messageList_) = list;
     }
@@ -241,10 +279,57 @@ void ViewerWindow::build() {
     sharedBar_ = child(kSharedBarClass, 0, window_);
     ::SetWindowLongPtrW(sharedBar_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(sharedBar_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sharedBarProcedure));
+    buildWorkbench();
     for (HWND control = ::GetWindow(window_, GW_CHILD); control; control = ::GetWindow(control, GW_HWNDNEXT)) {
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     }
     selectTab(NamesTab);
+}
+
+void ViewerWindow::buildWorkbench() {
+    const auto text = [](MessageId id) { return screenText(messageText(id)); };
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) {
+        const bool names = kind == EntryKind::Name;
+        EntryEditing& parts = editingOf(kind);
+        parts.filter = child(WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, window_,
+                             names ? kNameFilterId : kMessageFilterId);
+        for (MessageId id : {MessageId::EditFilterAll, MessageId::EditFilterChanged, MessageId::EditFilterUnchanged}) {
+            ::SendMessageW(parts.filter, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text(id).c_str()));
+        }
+        ::SendMessageW(parts.filter, CB_SETCURSEL, 0, 0);
+        ::EnableWindow(parts.filter, FALSE);
+        parts.progress = child(WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE, window_);
+        parts.editor = child(WC_EDITW,
+                             WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP,
+                             window_, names ? kNameEditorId : kMessageEditorId);
+        ::EnableWindow(parts.editor, FALSE);
+        parts.apply = child(WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, window_, names ? kNameApplyId : kMessageApplyId,
+                            text(MessageId::EditApply).c_str());
+        ::EnableWindow(parts.apply, FALSE);
+        parts.fault = child(WC_STATICW, SS_LEFT | SS_NOPREFIX, window_);
+        parts.room = child(WC_STATICW, SS_LEFT | SS_NOPREFIX, window_);
+    }
+    findField_ = child(WC_EDITW, WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, window_, kFindFieldId);
+    ::SendMessageW(findField_, EM_SETCUEBANNER, TRUE,
+                   reinterpret_cast<LPARAM>(text(MessageId::EditFindPlaceholder).c_str()));
+    replaceField_ = child(WC_EDITW, WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, window_, kReplaceFieldId);
+    ::SendMessageW(replaceField_, EM_SETCUEBANNER, TRUE,
+                   reinterpret_cast<LPARAM>(text(MessageId::EditReplacePlaceholder).c_str()));
+    findButton_ = child(WC_BUTTONW, WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, window_, kFindAllId,
+                        text(MessageId::EditFindAll).c_str());
+    replaceAllButton_ = child(WC_BUTTONW, WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, window_,
+                              kReplaceAllId, text(MessageId::EditReplaceAll).c_str());
+    matchCount_ = child(WC_STATICW, WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE, window_);
+    matchList_ = child(WC_LISTBOXW, WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_TABSTOP, window_,
+                       kMatchListId);
+    replaceFault_ = child(WC_STATICW, SS_LEFT | SS_NOPREFIX, window_);
+    const auto button = [&](int id, MessageId label) {
+        return child(WC_BUTTONW, WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, window_, id, text(label).c_str());
+    };
+    undoButton_ = button(kUndoId, MessageId::EditUndo);
+    redoButton_ = button(kRedoId, MessageId::EditRedo);
+    originalButton_ = button(kOriginalId, MessageId::EditOpenOriginal);
+    saveButton_ = button(kSaveId, MessageId::EditSave);
 }
 
 void ViewerWindow::selectTab(Tab tab) {
@@ -254,6 +339,12 @@ void ViewerWindow::selectTab(Tab tab) {
     show(nameList_, tab == NamesTab);
     show(messageSearch_, tab == MessagesTab);
     show(messageList_, tab == MessagesTab);
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) {
+        const EntryEditing& parts = editingOf(kind);
+        for (HWND control : {parts.filter, parts.progress, parts.editor, parts.apply, parts.fault, parts.room}) {
+            show(control, tab == tabOf(kind));
+        }
+    }
     show(faceList_, tab == FacesTab);
     show(paletteView_, tab == FacesTab);
     show(unitSheet_, tab == UnitsTab);
@@ -270,95 +361,399 @@ void ViewerWindow::layOut() {
     RECT client{};
     ::GetClientRect(window_, &client);
     const int margin = 4 * baseWidth_ / 4;
-    ::MoveWindow(tabs_, margin, margin, client.right - 2 * margin, client.bottom - 2 * margin, TRUE);
-    RECT page{margin, margin, client.right - margin, client.bottom - margin};
-    ::SendMessageW(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
-    const int width = page.right - page.left;
-    const int height = page.bottom - page.top;
     const int line = 12 * baseHeight_ / 8;
     const int gap = 4 * baseHeight_ / 8;
-    for (HWND search : {nameSearch_, messageSearch_}) ::MoveWindow(search, page.left, page.top, width, line, TRUE);
-    for (HWND list : {nameList_, messageList_}) {
-        ::MoveWindow(list, page.left, page.top + line + gap, width, height - line - gap, TRUE);
-        // The text column takes the width the number and the line leave.
-        RECT inside{};
-        ::GetClientRect(list, &inside);
-        const auto others = static_cast<int>(::SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0) +
-                                             ::SendMessageW(list, LVM_GETCOLUMNWIDTH, 2, 0));
-        ::SendMessageW(list, LVM_SETCOLUMNWIDTH, 1,
-                       std::max(40 * baseWidth_ / 4, static_cast<int>(inside.right) - others -
-                                                         ::GetSystemMetrics(SM_CXVSCROLL)));
+    const int buttonWidth = 64 * baseWidth_ / 4;
+    const int buttonHeight = 14 * baseHeight_ / 8;
+    const int width = static_cast<int>(client.right) - 2 * margin;
+
+    // Above the tabs the find bar, with the list of matches and the
+    // replace's refusal while there are any.
+    int top = margin;
+    const int countWidth = 90 * baseWidth_ / 4;
+    const int fieldWidth = std::max(0, (width - 2 * buttonWidth - countWidth - 4 * gap) / 2);
+    int x = margin;
+    for (HWND field : {findField_, replaceField_}) {
+        ::MoveWindow(field, x, top + (buttonHeight - line) / 2, fieldWidth, line, TRUE);
+        x += fieldWidth + gap;
     }
+    for (HWND button : {findButton_, replaceAllButton_}) {
+        ::MoveWindow(button, x, top, buttonWidth, buttonHeight, TRUE);
+        x += buttonWidth + gap;
+    }
+    ::MoveWindow(matchCount_, x, top, std::max(0, static_cast<int>(client.right) - margin - x), buttonHeight, TRUE);
+    top += buttonHeight + gap;
+    if (::IsWindowVisible(matchList_)) {
+        ::MoveWindow(matchList_, margin, top, width, 5 * line, TRUE);
+        top += 5 * line + gap;
+    }
+    if (::IsWindowVisible(replaceFault_)) {
+        ::MoveWindow(replaceFault_, margin, top, width, 3 * line, TRUE);
+        top += 3 * line + gap;
+    }
+
+    // Below them the buttons: undo and redo on the left, the original and
+    // the save on the right.
+    const int buttonsTop = client.bottom - margin - buttonHeight;
+    ::MoveWindow(undoButton_, margin, buttonsTop, buttonWidth, buttonHeight, TRUE);
+    ::MoveWindow(redoButton_, margin + buttonWidth + gap, buttonsTop, buttonWidth, buttonHeight, TRUE);
+    const int wideButton = 90 * baseWidth_ / 4;
+    ::MoveWindow(saveButton_, client.right - margin - buttonWidth, buttonsTop, buttonWidth, buttonHeight, TRUE);
+    ::MoveWindow(originalButton_, client.right - margin - buttonWidth - gap - wideButton, buttonsTop, wideButton,
+                 buttonHeight, TRUE);
+
+    const int tabsBottom = std::max(top, buttonsTop - gap);
+    ::MoveWindow(tabs_, margin, top, width, tabsBottom - top, TRUE);
+    RECT page{margin, top, client.right - margin, tabsBottom};
+    ::SendMessageW(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+    const int pageWidth = page.right - page.left;
+    const int height = page.bottom - page.top;
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) layOutEntryPage(kind, page);
     const int swatches = 16 * kSwatch;
-    ::MoveWindow(faceList_, page.left, page.top, std::max(0, width - swatches - gap), height, TRUE);
+    ::MoveWindow(faceList_, page.left, page.top, std::max(0, pageWidth - swatches - gap), height, TRUE);
     ::MoveWindow(paletteView_, page.right - swatches, page.top, swatches, kPalettesPerFace * kSwatch, TRUE);
-    ::MoveWindow(unitSheet_, page.left, page.top, width, std::max(0, height - line - gap), TRUE);
-    ::MoveWindow(unitLabel_, page.left, page.bottom - line, width, line, TRUE);
+    ::MoveWindow(unitSheet_, page.left, page.top, pageWidth, std::max(0, height - line - gap), TRUE);
+    ::MoveWindow(unitLabel_, page.left, page.bottom - line, pageWidth, line, TRUE);
     for (int area = 0; area < kAreaCount; ++area) {
-        const int top = page.top + area * (2 * line + gap);
-        ::MoveWindow(roomLabels_[static_cast<std::size_t>(area)], page.left, top, width, line, TRUE);
-        ::MoveWindow(roomBars_[static_cast<std::size_t>(area)], page.left, top + line, width, line, TRUE);
+        const int areaTop = page.top + area * (2 * line + gap);
+        ::MoveWindow(roomLabels_[static_cast<std::size_t>(area)], page.left, areaTop, pageWidth, line, TRUE);
+        ::MoveWindow(roomBars_[static_cast<std::size_t>(area)], page.left, areaTop + line, pageWidth, line, TRUE);
     }
     const int sharedTop = page.top + kAreaCount * (2 * line + gap);
-    ::MoveWindow(sharedLabel_, page.left, sharedTop, width, line, TRUE);
-    ::MoveWindow(sharedBar_, page.left, sharedTop + line, width, 4 * line, TRUE);
+    ::MoveWindow(sharedLabel_, page.left, sharedTop, pageWidth, line, TRUE);
+    ::MoveWindow(sharedBar_, page.left, sharedTop + line, pageWidth, 4 * line, TRUE);
     scrollSheet(sheetScroll_);
 }
 
+// The search, the filter and the progress line; the list; the editor with
+// its Apply button, the fault line and the room line.
+void ViewerWindow::layOutEntryPage(EntryKind kind, const RECT& page) {
+    const EntryEditing& parts = editingOf(kind);
+    const int line = 12 * baseHeight_ / 8;
+    const int gap = 4 * baseHeight_ / 8;
+    const int width = page.right - page.left;
+    const int filterWidth = 70 * baseWidth_ / 4;
+    const int progressWidth = 110 * baseWidth_ / 4;
+    const int searchWidth = std::max(0, width - filterWidth - progressWidth - 2 * gap);
+    ::MoveWindow(search(tabOf(kind)), page.left, page.top, searchWidth, line, TRUE);
+    ::MoveWindow(parts.filter, page.left + searchWidth + gap, page.top - 1, filterWidth, 5 * line, TRUE);
+    ::MoveWindow(parts.progress, page.right - progressWidth, page.top, progressWidth, line, TRUE);
+
+    // A name is one line; a message a few.
+    const int editorHeight = (kind == EntryKind::Name ? 2 : 5) * baseHeight_ + 8;
+    const int roomTop = page.bottom - line;
+    const int faultTop = roomTop - 2 * line;
+    const int editorTop = faultTop - editorHeight;
+    const int buttonWidth = 50 * baseWidth_ / 4;
+    ::MoveWindow(parts.editor, page.left, editorTop, std::max(0, width - buttonWidth - gap), editorHeight, TRUE);
+    ::MoveWindow(parts.apply, page.right - buttonWidth, editorTop, buttonWidth, 14 * baseHeight_ / 8, TRUE);
+    ::MoveWindow(parts.fault, page.left, faultTop, width, 2 * line, TRUE);
+    ::MoveWindow(parts.room, page.left, roomTop, width, line, TRUE);
+
+    HWND list = this->list(tabOf(kind));
+    const int listTop = page.top + line + gap;
+    ::MoveWindow(list, page.left, listTop, width, std::max(0, editorTop - gap - listTop), TRUE);
+    // The text column (and the original beside it) take the width the number
+    // and the line leave.
+    RECT inside{};
+    ::GetClientRect(list, &inside);
+    const auto others = static_cast<int>(::SendMessageW(list, LVM_GETCOLUMNWIDTH, NumberColumn, 0) +
+                                         ::SendMessageW(list, LVM_GETCOLUMNWIDTH, LineColumn, 0));
+    const int free = std::max(40 * baseWidth_ / 4,
+                              static_cast<int>(inside.right) - others - ::GetSystemMetrics(SM_CXVSCROLL));
+    const bool original = bench_->original() != nullptr;
+    ::SendMessageW(list, LVM_SETCOLUMNWIDTH, TextColumn, original ? free / 2 : free);
+    ::SendMessageW(list, LVM_SETCOLUMNWIDTH, OriginalColumn, original ? free - free / 2 : 0);
+}
+
 void ViewerWindow::refresh() {
-    setEntries(NamesTab, listNames(state_));
-    setEntries(MessagesTab, listMessages(state_));
+    bench_->reload();
+    for (Tab tab : {NamesTab, MessagesTab}) {
+        showEntries(tab);
+        applySearch(tab);
+    }
+    showOriginal();
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) loadEditor(kind, -1);
+    showMatches();
     refreshFaces();
     refreshUnits();
     refreshRoom();
+    updateButtons();
 }
 
-void ViewerWindow::setEntries(Tab tab, std::vector<ListedEntry> entries) {
-    EntryList& list = entryList(tab);
-    list.entries = std::move(entries);
-    list.numbers.clear();
-    list.texts.clear();
-    list.lines.clear();
-    for (const ListedEntry& entry : list.entries) {
-        list.numbers.push_back(wideFromUtf8(entry.label));
+void ViewerWindow::refreshAfterSave() {
+    refreshFaces();
+    refreshRoom();
+}
+
+void ViewerWindow::setHooks(Hooks hooks) {
+    hooks_ = std::move(hooks);
+    updateButtons();
+}
+
+void ViewerWindow::setOriginal(std::unique_ptr<EditorState> original) {
+    bench_->setOriginal(std::move(original));
+    showOriginal();
+}
+
+void ViewerWindow::showEntries(Tab tab) {
+    const EntryRows& rows = bench_->rows(kindOf(tab));
+    ShownTexts& texts = shown(tab);
+    texts.numbers.clear();
+    texts.texts.clear();
+    texts.lines.clear();
+    texts.originals.clear();
+    for (const ListedEntry& entry : rows.entries()) {
+        texts.numbers.push_back(wideFromUtf8(entry.label));
         // One row an entry: the message's line breaks show as a mark.
-        std::wstring text = wideFromUtf8(entry.text);
-        for (std::size_t at = text.find(L"\r\n"); at != std::wstring::npos; at = text.find(L"\r\n", at)) {
-            text.replace(at, 2, lineBreakMark_);
-        }
-        list.texts.push_back(std::move(text));
-        list.lines.push_back(std::to_wstring(entry.exportLine));
+        texts.texts.push_back(wideFromUtf8(bench_->shownText(entry.text)));
+        texts.lines.push_back(std::to_wstring(entry.exportLine));
+        if (rows.hasOriginal()) texts.originals.push_back(wideFromUtf8(bench_->shownText(rows.originalText(entry.number))));
     }
     // The number column as wide as its widest number.
     int widest = 0;
-    for (const std::wstring& number : list.numbers) {
+    for (const std::wstring& number : texts.numbers) {
         widest = std::max(widest, static_cast<int>(::SendMessageW(this->list(tab), LVM_GETSTRINGWIDTHW, 0,
                                                                   reinterpret_cast<LPARAM>(number.c_str()))));
     }
-    ::SendMessageW(this->list(tab), LVM_SETCOLUMNWIDTH, 0, widest + 6 * baseWidth_ / 4 + 8);
-    applySearch(tab);
+    ::SendMessageW(this->list(tab), LVM_SETCOLUMNWIDTH, NumberColumn, widest + 6 * baseWidth_ / 4 + 8);
+    ::InvalidateRect(this->list(tab), nullptr, FALSE);
 }
 
 void ViewerWindow::applySearch(Tab tab) {
-    EntryList& list = entryList(tab);
-    const int length = ::GetWindowTextLengthW(search(tab));
-    std::wstring query(static_cast<std::size_t>(length) + 1, L'\0');
-    ::GetWindowTextW(search(tab), query.data(), length + 1);
-    query.resize(static_cast<std::size_t>(length));
-    const std::string utf8Query = utf8FromWide(query);
-    list.visible.clear();
-    for (std::size_t i = 0; i < list.entries.size(); ++i) {
-        if (entryMatches(list.entries[i], utf8Query)) list.visible.push_back(static_cast<int>(i));
-    }
-    ::SendMessageW(this->list(tab), LVM_SETITEMCOUNT, list.visible.size(), 0);
-    ::InvalidateRect(this->list(tab), nullptr, TRUE);
+    bench_->rows(kindOf(tab)).setQuery(utf8FromWide(textOf(search(tab))));
+    applyFilter(tab);
 }
 
-int ViewerWindow::visibleRows(Tab tab) const { return static_cast<int>(entryList(tab).visible.size()); }
+// The rows changed: the list shows them, the entry in the editor selected
+// when it is among them.
+void ViewerWindow::applyFilter(Tab tab) {
+    const EntryRows& rows = bench_->rows(kindOf(tab));
+    HWND list = this->list(tab);
+    selecting_ = true;
+    LVITEMW none{};
+    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    ::SendMessageW(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(rows.rowCount()), 0);
+    const int number = bench_->editing(kindOf(tab));
+    const int row = number >= 0 ? rows.rowOf(number) : -1;
+    if (row >= 0) {
+        LVITEMW select{};
+        select.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        select.state = LVIS_SELECTED | LVIS_FOCUSED;
+        ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&select));
+        ::SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    }
+    selecting_ = false;
+    ::InvalidateRect(list, nullptr, TRUE);
+}
 
-const ListedEntry& ViewerWindow::visibleEntry(Tab tab, int row) const {
-    const EntryList& list = entryList(tab);
-    return list.entries[static_cast<std::size_t>(list.visible[static_cast<std::size_t>(row)])];
+int ViewerWindow::visibleRows(Tab tab) const { return bench_->rows(kindOf(tab)).rowCount(); }
+
+const ListedEntry& ViewerWindow::visibleEntry(Tab tab, int row) const { return bench_->rows(kindOf(tab)).entryAt(row); }
+
+std::wstring ViewerWindow::cellText(Tab tab, int row, int column) const {
+    const EntryRows& rows = bench_->rows(kindOf(tab));
+    if (row < 0 || row >= rows.rowCount()) return {};
+    const auto entry = static_cast<std::size_t>(rows.entryAt(row).number);
+    const ShownTexts& texts = shown(tab);
+    switch (column) {
+        case NumberColumn: return texts.numbers[entry];
+        case TextColumn: return texts.texts[entry];
+        case LineColumn: return texts.lines[entry];
+        case OriginalColumn: return entry < texts.originals.size() ? texts.originals[entry] : std::wstring();
+        default: return {};
+    }
+}
+
+void ViewerWindow::selectEntry(EntryRef entry) {
+    const Tab tab = tabOf(entry.kind);
+    selectTab(tab);
+    EntryRows& rows = bench_->rows(entry.kind);
+    if (rows.rowOf(entry.number) < 0) {
+        ::SetWindowTextW(search(tab), L"");  // shows every entry again
+        if (rows.show() != EntryShow::All) {
+            rows.setShow(EntryShow::All);
+            ::SendMessageW(editingOf(entry.kind).filter, CB_SETCURSEL, 0, 0);
+            applyFilter(tab);
+        }
+    }
+    const int row = rows.rowOf(entry.number);
+    if (row < 0) return;
+    LVITEMW select{};
+    select.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    select.state = LVIS_SELECTED | LVIS_FOCUSED;
+    ::SendMessageW(list(tab), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&select));
+    ::SendMessageW(list(tab), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+}
+
+// The user selected a row: what was typed for the entry before is taken
+// when it encodes, as a translator working down the list expects, and the
+// editor takes the entry of the row.
+void ViewerWindow::entrySelected(EntryKind kind, int row) {
+    if (selecting_) return;
+    const EntryRows& rows = bench_->rows(kind);
+    if (row < 0 || row >= rows.rowCount()) return;
+    const int number = rows.entryAt(row).number;
+    if (number == bench_->editing(kind)) return;
+    if (bench_->editing(kind) >= 0) applyEdit(kind);
+    loadEditor(kind, number);
+}
+
+void ViewerWindow::loadEditor(EntryKind kind, int number) {
+    EntryEditing& parts = editingOf(kind);
+    bench_->setEditing(kind, number);
+    loadingEditor_ = true;
+    ::SetWindowTextW(parts.editor, editControlText(bench_->editorText(kind)).c_str());
+    loadingEditor_ = false;
+    ::EnableWindow(parts.editor, number >= 0);
+    ::EnableWindow(parts.apply, FALSE);
+    ::SetWindowTextW(parts.fault, L"");
+    showRoom(measureFill(state_));
+}
+
+void ViewerWindow::previewEdit(EntryKind kind) {
+    if (loadingEditor_ || bench_->editing(kind) < 0) return;
+    EntryEditing& parts = editingOf(kind);
+    const EditPreview preview = bench_->preview(kind, typedText(parts.editor));
+    ::SetWindowTextW(parts.fault, preview.refusal ? screenText(failureText(*preview.refusal)).c_str() : L"");
+    ::EnableWindow(parts.apply, !preview.refusal);
+    showRoom(preview.fill);
+}
+
+bool ViewerWindow::applyEdit(EntryKind kind) {
+    if (bench_->editing(kind) < 0) return false;
+    EntryEditing& parts = editingOf(kind);
+    auto step = bench_->apply(kind, typedText(parts.editor));
+    if (!step) {
+        ::SetWindowTextW(parts.fault, screenText(step.message()).c_str());
+        return false;
+    }
+    ::SetWindowTextW(parts.fault, L"");
+    ::EnableWindow(parts.apply, FALSE);
+    if (!step->entries.empty()) showStep(*step);
+    return true;
+}
+
+void ViewerWindow::showStep(const EditStep& step) {
+    bool names = false, messages = false;
+    for (const EntryRef& entry : step.entries) {
+        names = names || entry.kind == EntryKind::Name;
+        messages = messages || entry.kind == EntryKind::Message;
+    }
+    // Messages show the names they refer to.
+    if (names) showEntries(NamesTab);
+    if (names || messages) showEntries(MessagesTab);
+    // The editors show what the entries now hold.
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) {
+        const EntryRef editing{kind, bench_->editing(kind)};
+        const bool touched = std::find(step.entries.begin(), step.entries.end(), editing) != step.entries.end();
+        if (touched && typedText(editingOf(kind).editor) != bench_->editorText(kind)) loadEditor(kind, editing.number);
+    }
+    showProgress();
+    showRoom(measureFill(state_));
+    updateButtons();
+    edited();
+}
+
+void ViewerWindow::undo() {
+    if (!bench_->history().canUndo()) return;
+    showStep(bench_->undo());
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) loadEditor(kind, bench_->editing(kind));
+}
+
+void ViewerWindow::redo() {
+    if (!bench_->history().canRedo()) return;
+    showStep(bench_->redo());
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) loadEditor(kind, bench_->editing(kind));
+}
+
+void ViewerWindow::findAll() {
+    bench_->findAll(utf8FromWide(textOf(findField_)));
+    ::SetWindowTextW(replaceFault_, L"");
+    ::ShowWindow(replaceFault_, SW_HIDE);
+    showMatches();
+}
+
+void ViewerWindow::showMatches() {
+    ::SendMessageW(matchList_, WM_SETREDRAW, FALSE, 0);
+    ::SendMessageW(matchList_, LB_RESETCONTENT, 0, 0);
+    ::SendMessageW(matchList_, LB_INITSTORAGE, bench_->matches().size(), bench_->matches().size() * 64);
+    for (const ShownMatch& match : bench_->matches()) {
+        ::SendMessageW(matchList_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wideFromUtf8(match.line).c_str()));
+    }
+    ::SendMessageW(matchList_, WM_SETREDRAW, TRUE, 0);
+    const std::string count = bench_->matchCount();
+    ::SetWindowTextW(matchCount_, screenText(count).c_str());
+    ::ShowWindow(matchList_, count.empty() ? SW_HIDE : SW_SHOW);
+    layOut();
+    ::InvalidateRect(matchList_, nullptr, TRUE);
+    updateButtons();
+}
+
+void ViewerWindow::replaceAll() {
+    if (!bench_->mayReplace(utf8FromWide(textOf(findField_)))) return;
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) applyEdit(kind);
+    auto step = bench_->replaceAll(utf8FromWide(textOf(replaceField_)));
+    if (!step) {
+        ::SetWindowTextW(replaceFault_, screenText(step.message()).c_str());
+        ::ShowWindow(replaceFault_, SW_SHOW);
+        layOut();
+        return;
+    }
+    if (!step->entries.empty()) showStep(*step);
+    showMatches();
+}
+
+void ViewerWindow::showOriginal() {
+    const bool original = bench_->original() != nullptr;
+    for (Tab tab : {NamesTab, MessagesTab}) {
+        showEntries(tab);
+        EntryEditing& parts = editingOf(kindOf(tab));
+        ::EnableWindow(parts.filter, original);
+        if (!original) ::SendMessageW(parts.filter, CB_SETCURSEL, 0, 0);
+        applyFilter(tab);
+    }
+    layOut();
+    showProgress();
+}
+
+void ViewerWindow::showProgress() {
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) {
+        ::SetWindowTextW(editingOf(kind).progress, screenText(bench_->progress(kind)).c_str());
+    }
+}
+
+void ViewerWindow::showEditorRoom(const FillReport& report) {
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) {
+        const RoomLine room = roomLine(kind, report);
+        editorFits_[kind == EntryKind::Name ? 0 : 1] = room.fits;
+        ::SetWindowTextW(editingOf(kind).room, screenText(room.text).c_str());
+    }
+}
+
+void ViewerWindow::updateButtons() {
+    ::EnableWindow(undoButton_, bench_->history().canUndo());
+    ::EnableWindow(redoButton_, bench_->history().canRedo());
+    ::ShowWindow(originalButton_, hooks_.chooseOriginal ? SW_SHOW : SW_HIDE);
+    ::ShowWindow(saveButton_, hooks_.save ? SW_SHOW : SW_HIDE);
+    ::EnableWindow(replaceAllButton_, bench_->mayReplace(utf8FromWide(textOf(findField_))));
+}
+
+void ViewerWindow::edited() {
+    if (hooks_.edited) hooks_.edited();
+}
+
+// A row whose entry differs from the original's stands out.
+LRESULT ViewerWindow::customDraw(EntryKind kind, NMLVCUSTOMDRAW* draw) {
+    if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+    if (draw->nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
+    const EntryRows& rows = bench_->rows(kind);
+    const auto row = static_cast<int>(draw->nmcd.dwItemSpec);
+    if (rows.hasOriginal() && row >= 0 && row < rows.rowCount() && rows.differs(rows.entryAt(row).number)) {
+        draw->clrTextBk = kChangedRowColour;
+    }
+    return CDRF_DODEFAULT;
 }
 
 void ViewerWindow::refreshFaces() {
@@ -420,8 +815,10 @@ void ViewerWindow::refreshUnits() {
     ::InvalidateRect(unitSheet_, nullptr, FALSE);
 }
 
-void ViewerWindow::refreshRoom() {
-    const FillReport report = measureFill(state_);
+void ViewerWindow::refreshRoom() { showRoom(measureFill(state_)); }
+
+// The bars follow the text being typed: `report` is the fill with it.
+void ViewerWindow::showRoom(const FillReport& report) {
     for (int area = 0; area < kAreaCount; ++area) {
         const AreaFill& fill = report.*(kRoomAreas[area].fill);
         const std::wstring text = screenText(messageText(kRoomAreas[area].name)) + L": " +
@@ -450,6 +847,7 @@ void ViewerWindow::refreshRoom() {
     const int percent = sharedRoom_ > 0 ? static_cast<int>(needed * 100 / sharedRoom_) : 0;
     sharedTotal_ = screenText(messageText(MessageId::ViewerSharedTotal, needed, sharedRoom_, percent));
     ::InvalidateRect(sharedBar_, nullptr, TRUE);
+    showEditorRoom(report);
 }
 
 LRESULT CALLBACK ViewerWindow::sharedBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -556,36 +954,94 @@ LRESULT ViewerWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SIZE: layOut(); return 0;
         case WM_CLOSE:
+            if (hooks_.mayClose && !hooks_.mayClose()) return 0;
             // Opened from the main window it only hides, to come back as it was.
-            if (owner_) {
-                ::ShowWindow(window_, SW_HIDE);
-            } else {
-                closed_ = true;
-                ::ShowWindow(window_, SW_HIDE);
+            if (!owner_) closed_ = true;
+            ::ShowWindow(window_, SW_HIDE);
+            return 0;
+        case WM_COMMAND: {
+            const int id = LOWORD(wParam);
+            const int code = HIWORD(wParam);
+            if (code == EN_CHANGE) {
+                if (id == kNameSearchId) applySearch(NamesTab);
+                if (id == kMessageSearchId) applySearch(MessagesTab);
+                if (id == kNameEditorId) previewEdit(EntryKind::Name);
+                if (id == kMessageEditorId) previewEdit(EntryKind::Message);
+                // A replace takes only the matches the list shows.
+                if (id == kFindFieldId) updateButtons();
+            }
+            if (code == CBN_SELCHANGE && (id == kNameFilterId || id == kMessageFilterId)) {
+                const EntryKind kind = id == kNameFilterId ? EntryKind::Name : EntryKind::Message;
+                const auto shown = static_cast<int>(::SendMessageW(editingOf(kind).filter, CB_GETCURSEL, 0, 0));
+                bench_->rows(kind).setShow(static_cast<EntryShow>(std::max(shown, 0)));
+                applyFilter(tabOf(kind));
+            }
+            if (code == LBN_DBLCLK && id == kMatchListId) {
+                const auto row = static_cast<std::size_t>(::SendMessageW(matchList_, LB_GETCURSEL, 0, 0));
+                if (row < bench_->matches().size()) selectEntry(bench_->matches()[row].entry);
+            }
+            if (code == BN_CLICKED) {
+                switch (id) {
+                    case kNameApplyId: applyEdit(EntryKind::Name); break;
+                    case kMessageApplyId: applyEdit(EntryKind::Message); break;
+                    case kFindAllId: findAll(); break;
+                    case kReplaceAllId: replaceAll(); break;
+                    case kUndoId: undo(); break;
+                    case kRedoId: redo(); break;
+                    case kOriginalId:
+                        if (hooks_.chooseOriginal) {
+                            if (auto original = hooks_.chooseOriginal()) setOriginal(std::move(original));
+                        }
+                        break;
+                    case kSaveId:
+                        // What is typed and encodes goes into the save.
+                        for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) applyEdit(kind);
+                        if (hooks_.save) hooks_.save();
+                        break;
+                    default: break;
+                }
             }
             return 0;
-        case WM_COMMAND:
-            if (HIWORD(wParam) == EN_CHANGE) {
-                if (LOWORD(wParam) == kNameSearchId) applySearch(NamesTab);
-                if (LOWORD(wParam) == kMessageSearchId) applySearch(MessagesTab);
-            }
-            return 0;
+        }
+        case WM_CTLCOLORSTATIC: {
+            // Faults, and room lines of areas that would not fit, in the warning colour.
+            const auto control = reinterpret_cast<HWND>(lParam);
+            const auto context = reinterpret_cast<HDC>(wParam);
+            const bool warning = control == nameEditing_.fault || control == messageEditing_.fault ||
+                                 control == replaceFault_ || (control == nameEditing_.room && !editorFits_[0]) ||
+                                 (control == messageEditing_.room && !editorFits_[1]);
+            ::SetTextColor(context, warning ? kOverColour : ::GetSysColor(COLOR_WINDOWTEXT));
+            ::SetBkColor(context, ::GetSysColor(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+        }
         case WM_NOTIFY: {
             const auto* header = reinterpret_cast<const NMHDR*>(lParam);
             if (header->hwndFrom == tabs_ && header->code == TCN_SELCHANGE) {
                 selectTab(static_cast<Tab>(::SendMessageW(tabs_, TCM_GETCURSEL, 0, 0)));
             }
-            if ((header->hwndFrom == nameList_ || header->hwndFrom == messageList_) &&
-                header->code == LVN_GETDISPINFOW) {
-                auto* shown = reinterpret_cast<NMLVDISPINFOW*>(lParam);
-                const EntryList& list = entryList(header->hwndFrom == nameList_ ? NamesTab : MessagesTab);
-                if ((shown->item.mask & LVIF_TEXT) && shown->item.iItem >= 0 &&
-                    shown->item.iItem < static_cast<int>(list.visible.size())) {
-                    const auto entry = static_cast<std::size_t>(list.visible[static_cast<std::size_t>(shown->item.iItem)]);
-                    const std::wstring& text = shown->item.iSubItem == 0   ? list.numbers[entry]
-                                               : shown->item.iSubItem == 1 ? list.texts[entry]
-                                                                           : list.lines[entry];
-                    ::lstrcpynW(shown->item.pszText, text.c_str(), shown->item.cchTextMax);
+            if (header->hwndFrom == nameList_ || header->hwndFrom == messageList_) {
+                const Tab tab = header->hwndFrom == nameList_ ? NamesTab : MessagesTab;
+                if (header->code == LVN_GETDISPINFOW) {
+                    auto* shownItem = reinterpret_cast<NMLVDISPINFOW*>(lParam);
+                    if (shownItem->item.mask & LVIF_TEXT) {
+                        const std::wstring text = cellText(tab, shownItem->item.iItem, shownItem->item.iSubItem);
+                        ::lstrcpynW(shownItem->item.pszText, text.c_str(), shownItem->item.cchTextMax);
+                    }
+                }
+                if (header->code == LVN_ITEMCHANGED) {
+                    const auto* changed = reinterpret_cast<const NMLISTVIEW*>(lParam);
+                    if ((changed->uNewState & LVIS_SELECTED) && !(changed->uOldState & LVIS_SELECTED)) {
+                        entrySelected(kindOf(tab), changed->iItem);
+                    }
+                }
+                // In an editor the keys undo the typing; on a list, the edits.
+                if (header->code == LVN_KEYDOWN && (::GetKeyState(VK_CONTROL) & 0x8000)) {
+                    const WORD key = reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey;
+                    if (key == 'Z') undo();
+                    if (key == 'Y') redo();
+                }
+                if (header->code == NM_CUSTOMDRAW) {
+                    return customDraw(kindOf(tab), reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
                 }
             }
             if (header->hwndFrom == faceList_ && header->code == LVN_ITEMCHANGED) {

@@ -92,4 +92,13 @@ bool Win32Platform::askYesNo(std::string_view question) {
                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
+UnsavedAnswer Win32Platform::askSaveDiscardCancel(std::string_view question) {
+    switch (::MessageBoxW(owner(), screenText(question).c_str(), L"ZELM",
+                          MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON1)) {
+        case IDYES: return UnsavedAnswer::Save;
+        case IDNO: return UnsavedAnswer::Discard;
+        default: return UnsavedAnswer::Cancel;
+    }
+}
+
 }  // namespace zelm

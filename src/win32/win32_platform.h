@@ -35,6 +35,8 @@ public:
     std::optional<ChosenFile> openFileDialog(const FileDialogRequest& request) override;
     void messageBox(std::string_view message) override;
     bool askYesNo(std::string_view question) override;
+    // Yes saves, No drops the changes, Cancel (and Escape) stays.
+    UnsavedAnswer askSaveDiscardCancel(std::string_view question) override;
     void fileChosenElsewhere(const std::filesystem::path& file) override;
 
 private:

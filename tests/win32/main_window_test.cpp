@@ -368,6 +368,29 @@ TEST_F(MainWindowTest, AReloadAsksFirstAndCancelKeepsTheEdits) {
     EXPECT_TRUE(std::equal(edited.begin(), edited.end(), state_->rom.bytes().begin(), state_->rom.bytes().end()));
 }
 
+TEST_F(MainWindowTest, TheViewersEditsAreUnsavedChangesAndItsSaveIsThisWindows) {
+    std::vector<UnsavedMoment> asked;
+    window_->setUnsavedQuestion([&](UnsavedMoment moment) {
+        asked.push_back(moment);
+        return UnsavedAnswer::Cancel;
+    });
+    ::SendMessageW(hwnd(), WM_SYSCOMMAND, kViewerCommand, 0);
+    ViewerWindow& viewer = *window_->viewer();
+    viewer.selectEntry({EntryKind::Name, 7});
+    const ViewerWindow::EntryEditing& parts = viewer.editing(EntryKind::Name);
+    ::SendMessageW(parts.editor, EM_SETSEL, 0, -1);  // typed over the name
+    ::SendMessageW(parts.editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"アレス"));
+    ::SendMessageW(parts.apply, BM_CLICK, 0, 0);
+    EXPECT_EQ(test::windowTextOf(hwnd()), L"ZELM - デモ 画像.smc*");
+    ::SendMessageW(hwnd(), WM_COMMAND, IDCANCEL, 0);
+    ASSERT_EQ(asked.size(), 1u);  // the quit question counts the edit
+    EXPECT_TRUE(::IsWindow(hwnd()));
+    platform_.answer(folder_ / "訳 保存.smc");
+    ::SendMessageW(viewer.saveButton(), BM_CLICK, 0, 0);
+    EXPECT_EQ(test::windowTextOf(hwnd()), L"ZELM - デモ 画像.smc");
+    EXPECT_TRUE(::IsWindowEnabled(viewer.undoButton()));  // a save keeps the edits undoable
+}
+
 TEST_F(MainWindowTest, TheTitleNamesTheImageAndMarksEditsNotSaved) {
     EXPECT_EQ(test::windowTextOf(hwnd()), L"ZELM - デモ 画像.smc");
     changeTheImage();

@@ -7,8 +7,13 @@
 #include <memory>
 
 #include "base/messages.h"
+#include "catalogue/rom_file.h"
 #include "catalogue/rom_writer.h"
+#include "front/dispatch.h"
+#include "front/start_up.h"
 #include "support/demo_image.h"
+#include "support/scripted_platform.h"
+#include "text/message_file.h"
 #include "win32_test_support.h"
 
 namespace zelm {
@@ -131,6 +136,136 @@ TEST_F(ViewerWindowTest, TheRoomBarsShowWhatASaveNeedsAgainstTheRoom) {
     EXPECT_EQ(viewer_->sharedTotal(),
               screenText(messageText(MessageId::ViewerSharedTotal, needed, viewer_->sharedRoom(),
                                      static_cast<int>(needed * 100 / viewer_->sharedRoom()))));
+}
+
+// The viewer as a translator works in it: on the demo image written to disk,
+// its save and its original answered by the scripted platform.
+class ViewerEditingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        image_ = test::writeDemoImage(folder_);
+        state_ = std::make_unique<EditorState>();
+        ASSERT_TRUE(openRom(*state_, platform_, image_));
+        viewer_ = std::make_unique<ViewerWindow>(*state_, nullptr);
+        viewer_->setHooks({[this] { runOperation(Operation::SaveRom, *state_, platform_); },
+                           [this] { return openOriginalImage(platform_); }, {}, [this] { ++edits_; }});
+        viewer_->show();
+        test::pumpMessages();
+    }
+
+    const ViewerWindow::EntryEditing& parts() const { return viewer_->editing(EntryKind::Message); }
+    void press(HWND button) {
+        ASSERT_TRUE(::IsWindowEnabled(button));
+        ::SendMessageW(button, BM_CLICK, 0, 0);
+    }
+    // The user clicks a row of the messages.
+    void selectRow(int row) {
+        LVITEMW item{};
+        item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        ::SendMessageW(viewer_->list(ViewerWindow::MessagesTab), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                       reinterpret_cast<LPARAM>(&item));
+    }
+    // The user types over the whole text of an editor (a multi-line edit
+    // tells of a change only for what is typed, not for a text set).
+    static void typeInto(HWND editor, const wchar_t* text) {
+        ::SendMessageW(editor, EM_SETSEL, 0, -1);
+        ::SendMessageW(editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
+    }
+    void openTheOriginal() {
+        platform_.answer(image_);
+        press(viewer_->originalButton());
+        ASSERT_TRUE(platform_.messages().empty()) << platform_.messages().front();
+    }
+    std::wstring progress(int changed) const {
+        return screenText(messageText(MessageId::EditMessagesChanged, std::string("5,607"), std::to_string(changed)));
+    }
+
+    test::TempDir folder_;
+    std::filesystem::path image_;
+    ScriptedPlatform platform_;
+    std::unique_ptr<EditorState> state_;
+    std::unique_ptr<ViewerWindow> viewer_;
+    int edits_ = 0;
+};
+
+TEST_F(ViewerEditingTest, TranslatingAMessageBesideTheOriginalWithFaultsAsTypedThenUndoAndSave) {
+    openTheOriginal();
+    EXPECT_EQ(test::windowTextOf(parts().progress), progress(0));
+    EXPECT_TRUE(::IsWindowEnabled(parts().filter));
+    viewer_->selectTab(ViewerWindow::MessagesTab);
+    selectRow(5);
+    EXPECT_EQ(test::windowTextOf(parts().editor), wideFromUtf8(editableText(*state_, {EntryKind::Message, 5})));
+    const std::wstring original = viewer_->cellText(ViewerWindow::MessagesTab, 5, ViewerWindow::TextColumn);
+    EXPECT_EQ(viewer_->cellText(ViewerWindow::MessagesTab, 5, ViewerWindow::OriginalColumn), original);
+
+    // Typed: a character the game cannot show is refused at once, beside the entry.
+    typeInto(parts().editor, L"あ\r\nい鬱");
+    EXPECT_NE(test::windowTextOf(parts().fault).find(wideFromUtf8(messageNumberLabel(5) + ":2:2")), std::wstring::npos)
+        << utf8FromWide(test::windowTextOf(parts().fault));
+    EXPECT_FALSE(::IsWindowEnabled(parts().apply));
+    typeInto(parts().editor, L"あ\r\nい");
+    EXPECT_EQ(test::windowTextOf(parts().fault), L"");
+    const EditPreview preview = previewText(*state_, {EntryKind::Message, 5}, "あ\nい");
+    EXPECT_EQ(test::windowTextOf(parts().room), screenText(roomLine(EntryKind::Message, preview.fill).text));
+    press(parts().apply);
+    EXPECT_EQ(editableText(*state_, {EntryKind::Message, 5}), "あ\nい");
+    EXPECT_EQ(edits_, 1);
+    EXPECT_EQ(test::windowTextOf(parts().progress), progress(1));
+    EXPECT_EQ(viewer_->cellText(ViewerWindow::MessagesTab, 5, ViewerWindow::OriginalColumn), original);
+    EXPECT_NE(viewer_->cellText(ViewerWindow::MessagesTab, 5, ViewerWindow::TextColumn), original);
+
+    // The filter to the changed entries.
+    ::SendMessageW(parts().filter, CB_SETCURSEL, 1, 0);
+    ::SendMessageW(viewer_->window(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(parts().filter), CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(parts().filter));
+    ASSERT_EQ(::SendMessageW(viewer_->list(ViewerWindow::MessagesTab), LVM_GETITEMCOUNT, 0, 0), 1);
+    EXPECT_EQ(viewer_->visibleEntry(ViewerWindow::MessagesTab, 0).number, 5);
+
+    press(viewer_->undoButton());
+    EXPECT_EQ(viewer_->cellText(ViewerWindow::MessagesTab, 0, ViewerWindow::TextColumn), original);
+    EXPECT_EQ(test::windowTextOf(parts().progress), progress(0));
+    EXPECT_FALSE(::IsWindowEnabled(viewer_->undoButton()));
+    press(viewer_->redoButton());
+    EXPECT_EQ(test::windowTextOf(parts().editor), L"あ\r\nい");
+
+    // The save writes the image with the edit.
+    const std::filesystem::path saved = folder_ / "訳 保存.smc";
+    platform_.answer(saved);
+    press(viewer_->saveButton());
+    EditorState reread;
+    ASSERT_TRUE(openRom(reread, platform_, saved));
+    EXPECT_EQ(editableText(reread, {EntryKind::Message, 5}), "あ\nい");
+}
+
+TEST_F(ViewerEditingTest, FindShowsEveryMatchAndAReplaceThatWouldNotEncodeChangesNothing) {
+    viewer_->selectTab(ViewerWindow::MessagesTab);
+    for (int row : {5, 9}) {
+        selectRow(row);
+        typeInto(parts().editor, L"ぢぽぬ、ぢぽぬ");
+        press(parts().apply);
+    }
+    ::SetWindowTextW(viewer_->findField(), L"ﾁﾞﾎﾟﾇ");
+    EXPECT_FALSE(::IsWindowEnabled(viewer_->replaceAllButton()));  // nothing shown to replace yet
+    press(viewer_->findButton());
+    EXPECT_TRUE(::IsWindowVisible(viewer_->matchList()));
+    EXPECT_EQ(::SendMessageW(viewer_->matchList(), LB_GETCOUNT, 0, 0), 4);
+    EXPECT_EQ(test::windowTextOf(viewer_->matchCount()), screenText(messageText(MessageId::EditMatches, 4, 2)));
+
+    const BlockCatalogue catalogue = state_->catalogue;
+    ::SetWindowTextW(viewer_->replaceField(), L"鬱");
+    press(viewer_->replaceAllButton());
+    EXPECT_TRUE(::IsWindowVisible(viewer_->replaceFault()));
+    EXPECT_NE(test::windowTextOf(viewer_->replaceFault()).find(wideFromUtf8(messageNumberLabel(9))), std::wstring::npos);
+    EXPECT_TRUE(state_->catalogue == catalogue);
+
+    ::SetWindowTextW(viewer_->replaceField(), L"いぬ");
+    press(viewer_->replaceAllButton());
+    EXPECT_EQ(editableText(*state_, {EntryKind::Message, 9}), "いぬ、いぬ");
+    EXPECT_EQ(::SendMessageW(viewer_->matchList(), LB_GETCOUNT, 0, 0), 0);  // found again
+    press(viewer_->undoButton());  // the replace is one step
+    EXPECT_EQ(editableText(*state_, {EntryKind::Message, 5}), "ぢぽぬ、ぢぽぬ");
+    EXPECT_EQ(editableText(*state_, {EntryKind::Message, 9}), "ぢぽぬ、ぢぽぬ");
 }
 
 }  // namespace
