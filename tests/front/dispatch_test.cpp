@@ -80,6 +80,8 @@ TEST(Dispatch, AButtonPressReturnsWhatItsOperationDidAndReportsARefusalOnce) {
     ScriptedPlatform platform;
     platform.setMemoryOnly(true);
     const std::filesystem::path saved = "/zelm-memory/dispatch/saved.smc";
+    // The path as a dialog gives it: absolute in the system's form.
+    const std::filesystem::path chosen = chosenFileFromPath(saved).fullPath;
     platform.cancelNext();
     const std::optional<Outcome> cancelled = runOperation(Operation::SaveRom, state, platform);
     ASSERT_TRUE(cancelled);
@@ -90,7 +92,7 @@ TEST(Dispatch, AButtonPressReturnsWhatItsOperationDidAndReportsARefusalOnce) {
     const std::optional<Outcome> written = runOperation(Operation::SaveRom, state, platform);
     ASSERT_TRUE(written);
     EXPECT_TRUE(written->saved);
-    EXPECT_EQ(written->written, std::vector<std::filesystem::path>{saved});
+    EXPECT_EQ(written->written, std::vector<std::filesystem::path>{chosen});
     EXPECT_TRUE(platform.messages().empty());
 
     platform.answer(std::filesystem::path("/zelm-memory/dispatch/missing.smc"));
@@ -103,7 +105,7 @@ TEST(Dispatch, AButtonPressReturnsWhatItsOperationDidAndReportsARefusalOnce) {
     platform.answer(saved);
     const std::optional<Outcome> reloaded = runOperation(Operation::ReloadRom, state, platform);
     ASSERT_TRUE(reloaded);
-    EXPECT_EQ(reloaded->reloaded, saved);
+    EXPECT_EQ(reloaded->reloaded, chosen);
     EXPECT_EQ(platform.messages().size(), 1U);
 }
 
