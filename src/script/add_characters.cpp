@@ -1,6 +1,7 @@
 // "文字追加": a glyph sheet for the ROM writer and the characters of slot 8.
 
 #include <algorithm>
+#include <optional>
 
 #include "base/cp932.h"
 #include "base/messages.h"
@@ -50,40 +51,74 @@ Result<std::vector<std::uint8_t>> charList(std::span<const std::uint8_t> text) {
     return list;
 }
 
+// The characters of the list file named `name`, or nothing after noting its fault.
+std::optional<std::vector<std::uint8_t>> readCharList(ScriptRun& run, Token name) {
+    auto listFile = readWholeNamedFile(run, name);
+    if (!listFile) {
+        run.note(listFile.failure());
+        return std::nullopt;
+    }
+    // The list may be saved as UTF-8 or UTF-16 too: its encoding is told
+    // from the whole file.
+    const ExchangeText listText = exchangeTextOf(run.state.charTables, *listFile);
+    const auto listFault = [&](Failure fault) {
+        const MessageValue written = nameAsWritten(run, name);
+        const std::string fileName = written.text() ? *written.text() : utf8FromCp932(written.data()->cp932);
+        run.note(locatedFailure(fileName, listText.cp932, explainedFailure(listText, std::move(fault)),
+                                listText.fromUtf8));
+        return std::nullopt;
+    };
+    if (auto fault = encodingFault(listText)) return listFault(*fault);
+    auto list = charList(listText.cp932);
+    if (!list) return listFault(list.failure());
+    return std::move(*list);
+}
+
 }  // namespace
 
 SectionEnd addCharacters(ScriptRun& run, std::size_t position) {
     const ScriptBytes script = run.script;
-    return scanMarkedSection(script, position, '@', [&](std::size_t p) -> SectionEnd {
+    return scanMarkedSection(script, position, '@', [&](std::size_t p) -> std::size_t {
+        // A pair that is not carried out leaves the characters after it
+        // unknown: a later text may use one that its list would have added.
+        bool failed = false;
+        const auto noted = [&](Failure fault) {
+            failed = true;
+            run.note(std::move(fault));
+        };
+        const auto pairEnd = [&](std::size_t resume) {
+            if (failed) run.addedCharactersInDoubt = true;
+            return resume;
+        };
         // Both names are found before anything is read, so a pair that lacks
         // its list changes nothing.
         auto glyphName = readFileName(run, p, glyphFile());
-        if (!glyphName) return glyphName.failure();
+        if (!glyphName) noted(glyphName.failure());
         const auto listMarker = findMarkerInSection(script, p + 1, '@');
-        if (!listMarker) return Failure{fileNameMissingMessage(lineAt(script, p), charListFile()), p};
+        if (!listMarker) {
+            noted(Failure{fileNameMissingMessage(lineAt(script, p), charListFile()), p});
+            return pairEnd(p + 2);
+        }
         auto listName = readFileName(run, *listMarker, charListFile());
-        if (!listName) return listName.failure();
+        if (!listName) noted(listName.failure());
 
         // Both files are read and the list checked before anything changes.
-        auto glyphFile = openNamedFile(run, *glyphName);
-        if (!glyphFile) return glyphFile.failure();
         std::vector<std::uint8_t> glyphs(run.state.glyphSheet.size());
-        glyphs.resize((*glyphFile)->read(glyphs));
-        (*glyphFile)->close();
-        auto listFile = readWholeNamedFile(run, *listName);
-        if (!listFile) return listFile.failure();
-        // The list may be saved as UTF-8 or UTF-16 too: its encoding is told
-        // from the whole file.
-        const ExchangeText listText = exchangeTextOf(run.state.charTables, *listFile);
-        const auto listFault = [&](Failure fault) {
-            const MessageValue written = nameAsWritten(run, *listName);
-            const std::string fileName = written.text() ? *written.text() : utf8FromCp932(written.data()->cp932);
-            return locatedFailure(fileName, listText.cp932, explainedFailure(listText, std::move(fault)),
-                                  listText.fromUtf8);
-        };
-        if (auto fault = encodingFault(listText)) return listFault(*fault);
-        const auto list = charList(listText.cp932);
-        if (!list) return listFault(list.failure());
+        if (glyphName) {
+            auto glyphFile = openNamedFile(run, *glyphName);
+            if (glyphFile) {
+                glyphs.resize((*glyphFile)->read(glyphs));
+                (*glyphFile)->close();
+            } else {
+                noted(glyphFile.failure());
+            }
+        }
+        std::optional<std::vector<std::uint8_t>> list;
+        if (listName) {
+            list = readCharList(run, *listName);
+            failed = failed || !list;
+        }
+        if (failed) return pairEnd(*listMarker + 1);
 
         // A short glyph file replaces only as many bytes as it has.
         run.state.glyphSheetLoaded = true;

@@ -113,7 +113,8 @@ bool isEndKeyword(std::string_view keyword) {
 namespace {
 
 // The commands of a script in turn, each on the state as the earlier ones
-// left it.
+// left it. A fault is noted and the run goes on, so that one run names every
+// fault of the script, in script order; any fault refuses the whole script.
 Status runCommands(EditorState& state, FileAccess& files, ScriptBytes file, const std::filesystem::path& folder,
                    std::string_view fileName) {
     // Keywords, markers and entries are read in CP932; a UTF-8 script is
@@ -128,14 +129,40 @@ Status runCommands(EditorState& state, FileAccess& files, ScriptBytes file, cons
         if (!fileName.empty()) return locatedFailure(fileName, script, std::move(failure), converted.fromUtf8);
         return failure;
     };
+    // A script whose bytes are not what its encoding says is not read further.
     if (auto fault = encodingFault(converted)) return located(*fault);
+    FaultList faults;
+    // The faults noted so far, located; a fault that names no place of its
+    // own is the command's, at `command`.
+    const auto takeFaults = [&](std::size_t command) {
+        for (Failure& fault : run.faults) {
+            faults.add(located(fault.at || fault.place ? std::move(fault) : placedAt(std::move(fault), command)));
+        }
+        run.faults.clear();
+    };
+    // A command that was misspelt is not carried out: what it would have
+    // changed is unknown to the commands after it.
+    const auto leftOut = [&](std::string_view keyword) {
+        const CommandHandler handler = handlerFor(cp932FromUtf8(keyword));
+        if (handler == addCharacters) run.addedCharactersInDoubt = true;
+        if (handler == applyIpsPatch || handler == importSClassGraphics || handler == importItemGraphics) {
+            run.imageInDoubt = true;
+        }
+    };
     std::size_t p = 0;
     // A script in which not one keyword was found (a typo, ";;text") would
     // otherwise end silently having done nothing.
     bool commandFound = false;
     while (p + 1 < script.size()) {
         if (wideCommandMarkAt(script, p)) {
-            return located(Failure{Message(MessageId::KeywordWideMark, lineAt(script, p)), p});
+            run.note(Failure{Message(MessageId::KeywordWideMark, lineAt(script, p)), p});
+            takeFaults(p);
+            const std::string keyword = tokenText(script, readToken(script, p + 4));
+            // After a misspelt end, the rest may be notes rather than commands.
+            if (isEndKeyword(keyword) || keywordMeant(keyword) == std::string(kEndKeyword)) break;
+            leftOut(isKeywordToken(keyword) ? utf8FromCp932(keyword) : *keywordMeant(keyword));
+            p += 4;
+            continue;
         }
         if (!sectionEndAt(script, p)) {
             ++p;
@@ -145,7 +172,10 @@ Status runCommands(EditorState& state, FileAccess& files, ScriptBytes file, cons
         const Token token = readToken(script, p);
         if (token.begin >= script.size()) break;  // nothing but white space up to the end
         if (token.size() > kMaxTokenBytes) {
-            return located(Failure{keywordTooLongMessage(lineAt(script, token.begin)), token.begin});
+            run.note(Failure{keywordTooLongMessage(lineAt(script, token.begin)), token.begin});
+            takeFaults(token.begin);
+            p = token.end;
+            continue;
         }
         const std::string keyword = tokenText(script, token);
         if (isEndKeyword(keyword)) {
@@ -157,21 +187,20 @@ Status runCommands(EditorState& state, FileAccess& files, ScriptBytes file, cons
             // A misspelt keyword is a typo, not a comment: passed over, its
             // command would be left out without a word.
             if (auto meant = keywordMeant(keyword)) {
-                return located(Failure{Message(MessageId::KeywordNearMiss, lineAt(script, token.begin),
-                                               DataText{keyword}, *meant),
-                                       token.begin});
+                run.note(Failure{Message(MessageId::KeywordNearMiss, lineAt(script, token.begin), DataText{keyword},
+                                         *meant),
+                                 token.begin});
+                takeFaults(token.begin);
+                if (*meant == kEndKeyword) break;
+                leftOut(*meant);
             }
             ++p;  // an unknown word after ";;" is ignored like any comment
             continue;
         }
         commandFound = true;
-        SectionEnd end = handler(run, p);
-        // A failure that names no place of its own is the command's, at its ";;".
-        if (!end) {
-            const Failure& failure = end.failure();
-            return located(failure.at || failure.place ? failure : placedAt(failure, p - 2));
-        }
-        p = *end;
+        const SectionEnd end = handler(run, p);
+        takeFaults(p - 2);
+        p = end;
         if (handler == addCharacters && converted.fromUtf8) {
             // Added characters may hold the code of a character that several
             // codes share: the rest of the script is read with them. Every
@@ -185,6 +214,7 @@ Status runCommands(EditorState& state, FileAccess& files, ScriptBytes file, cons
             }
         }
     }
+    if (!faults.empty()) return std::move(faults).failure();
     if (!commandFound) return Failure{scriptHasNoCommandMessage()};
     return Status::success();
 }

@@ -15,11 +15,13 @@ namespace zelm {
 
 // Runs script data already read, CP932 or UTF-8 (text/text_encoding.h tells
 // them apart). Relative file names are taken from `folder`.
-// Ends at "終了" or at the end of the data, or with the first failure, which
-// leaves `state` as it was: a script changes all it says or nothing. A
-// failure carries its place in the script and the script's line as its entry;
-// given the script's file name, its message is located ("changes.txt:3:5: ...").
-// Returns the parts of the state it changed.
+// Ends at "終了" or at the end of the data. Every fault of the script is
+// found in one run (those that rest on an earlier fault left out) and any
+// fault leaves `state` as it was: a script changes all it says or nothing.
+// The failure lists the faults in script order, each with its place in the
+// script and the script's line as its entry; given the script's file name,
+// their messages are located ("changes.txt:3:5: ..."). Returns the parts of
+// the state it changed.
 Result<ChangedParts> runScript(EditorState& state, FileAccess& files, ScriptBytes script,
                                const std::filesystem::path& folder, std::string_view fileName = {});
 

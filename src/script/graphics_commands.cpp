@@ -3,6 +3,8 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 
 #include "codec/dictionaries.h"
 #include "codec/flag_group.h"
@@ -162,36 +164,48 @@ struct ImageArea {
 constexpr ImageArea kThirdAreas[3] = {{0x1C6600, 0x600, 1024}, {0x1C6A00, 0x600, 512}, {0x1E2080, 0x80, 128}};
 constexpr ImageArea kFourthAreas[2] = {{0x1E0000, 0x80, 128}, {0x1E4000, 0x200, 512}};
 
-Status firstRefusal(const std::vector<Status>& checks) {
-    for (const Status& check : checks) {
-        if (!check) return check;
+// The refusals of an entry's numbers: the first of each number, in order.
+class Refusals {
+public:
+    // The checks of one number, made in turn up to the first that refuses it.
+    void check(std::initializer_list<std::function<Status()>> checks) {
+        for (const auto& one : checks) {
+            if (Status s = one(); !s) {
+                faults_.push_back(s.failure());
+                return;
+            }
+        }
     }
-    return Status::success();
-}
+    std::vector<Failure> faults() && { return std::move(faults_); }
 
-Status checkSClassNumbers(const RangeCheck& check, const std::vector<ListedNumber>& n) {
-    std::vector<Status> checks;
+private:
+    std::vector<Failure> faults_;
+};
+
+std::vector<Failure> checkSClassNumbers(const RangeCheck& check, const std::vector<ListedNumber>& n) {
+    Refusals refusals;
     if (const std::int64_t v = n[0].value; v != kLeftOut) {
-        checks.push_back(check.records(n[0], v, v, kFaceCount, faceTarget()));
+        refusals.check({[&] { return check.records(n[0], v, v, kFaceCount, faceTarget()); }});
     }
     if (const std::int64_t v = n[1].value; v != kLeftOut) {
-        checks.push_back(check.records(n[1], 8 * v, 8 * v + 7, kPaletteCount, paletteTarget()));
+        refusals.check({[&] { return check.records(n[1], 8 * v, 8 * v + 7, kPaletteCount, paletteTarget()); }});
     }
     if (const std::int64_t v = n[2].value; v != kLeftOut) {
-        checks.push_back(check.records(n[2], 8 * v + 8, 8 * v + 1935, kUnitCount, unitTarget()));
-        for (const ImageArea& area : kThirdAreas)
-            checks.push_back(check.rom(n[2], area.base + area.stride * v, area.length));
+        refusals.check({[&] { return check.records(n[2], 8 * v + 8, 8 * v + 1935, kUnitCount, unitTarget()); },
+                        [&] { return check.rom(n[2], kThirdAreas[0].base + kThirdAreas[0].stride * v, kThirdAreas[0].length); },
+                        [&] { return check.rom(n[2], kThirdAreas[1].base + kThirdAreas[1].stride * v, kThirdAreas[1].length); },
+                        [&] { return check.rom(n[2], kThirdAreas[2].base + kThirdAreas[2].stride * v, kThirdAreas[2].length); }});
     }
     if (const std::int64_t v = n[3].value; v != kLeftOut) {
-        checks.push_back(check.records(n[3], 8 * v + 2560, 8 * v + 2567, kUnitCount, unitTarget()));
-        checks.push_back(check.records(n[3], 2 * v + 2648, 2 * v + 2649, kUnitCount, unitTarget()));
-        for (const ImageArea& area : kFourthAreas)
-            checks.push_back(check.rom(n[3], area.base + area.stride * v, area.length));
+        refusals.check({[&] { return check.records(n[3], 8 * v + 2560, 8 * v + 2567, kUnitCount, unitTarget()); },
+                        [&] { return check.records(n[3], 2 * v + 2648, 2 * v + 2649, kUnitCount, unitTarget()); },
+                        [&] { return check.rom(n[3], kFourthAreas[0].base + kFourthAreas[0].stride * v, kFourthAreas[0].length); },
+                        [&] { return check.rom(n[3], kFourthAreas[1].base + kFourthAreas[1].stride * v, kFourthAreas[1].length); }});
     }
     if (const std::int64_t v = n[4].value; v != kLeftOut) {
-        checks.push_back(check.records(n[4], 24 * v + 2680, 24 * v + 2703, kUnitCount, unitTarget()));
+        refusals.check({[&] { return check.records(n[4], 24 * v + 2680, 24 * v + 2703, kUnitCount, unitTarget()); }});
     }
-    return firstRefusal(checks);
+    return std::move(refusals).faults();
 }
 
 Status applySClassTargets(EntryChanges& changes, const TileSheet& sheet, const Bytes& palette,
@@ -282,20 +296,20 @@ std::span<const std::uint8_t> strip(const TileSheet& sheet, int i) {
                      kChunkBytes);
 }
 
-Status checkItemNumbers(const RangeCheck& check, const std::vector<ListedNumber>& n) {
-    std::vector<Status> checks;
+std::vector<Failure> checkItemNumbers(const RangeCheck& check, const std::vector<ListedNumber>& n) {
+    Refusals refusals;
     if (const std::int64_t v = n[0].value; v != kLeftOut) {
-        checks.push_back(check.records(n[0], kItemSingleBase + v, kItemSingleBase + v, kUnitCount, unitTarget()));
+        refusals.check({[&] { return check.records(n[0], kItemSingleBase + v, kItemSingleBase + v, kUnitCount, unitTarget()); }});
     }
     if (const std::int64_t v = n[1].value; v != kLeftOut) {
         const std::int64_t group = kItemQuarterBase + 4 * v;
-        checks.push_back(check.records(n[1], group, group + 3, kUnitCount, unitTarget()));
+        refusals.check({[&] { return check.records(n[1], group, group + 3, kUnitCount, unitTarget()); }});
     }
     if (n[2].value != kItemStripsOff) {
         const std::int64_t w = stripWidthIndex(n[2].value);
-        checks.push_back(check.records(n[2], stripRecord(w, 0), stripRecord(w, 15), kUnitCount, unitTarget()));
+        refusals.check({[&] { return check.records(n[2], stripRecord(w, 0), stripRecord(w, 15), kUnitCount, unitTarget()); }});
     }
-    return firstRefusal(checks);
+    return std::move(refusals).faults();
 }
 
 Status applyItemTargets(EntryChanges& changes, const TileSheet& sheet, const std::vector<ListedNumber>& numbers) {
@@ -320,53 +334,109 @@ Status applyItemTargets(EntryChanges& changes, const TileSheet& sheet, const std
     return Status::success();
 }
 
-// The tile sheet named after the marker at `p`, as far as the sheet goes.
-Result<std::vector<std::uint8_t>> readTileSheet(ScriptRun& run, std::size_t p) {
+// An entry's faults, noted in order; one of them keeps the entry from being
+// carried out, and a graphics entry that is not carried out leaves the image
+// areas it writes unknown to the commands after it.
+struct EntryFaults {
+    ScriptRun& run;
+    bool any = false;
+
+    void note(Failure fault) {
+        any = true;
+        run.note(std::move(fault));
+    }
+    void note(std::vector<Failure> faults) {
+        for (Failure& fault : faults) note(std::move(fault));
+    }
+    std::size_t end(std::size_t resume) {
+        if (any) run.imageInDoubt = true;
+        return resume;
+    }
+};
+
+// The tile sheet named after the marker at `p`, or nothing after noting its fault.
+std::optional<Bytes> readTileSheet(ScriptRun& run, std::size_t p, EntryFaults& faults) {
     auto name = readFileName(run, p, tileSheetFile());
-    if (!name) return name.failure();
-    return readNamedFilePrefix(run, *name, kSheetBytes);
+    if (!name) {
+        faults.note(name.failure());
+        return std::nullopt;
+    }
+    auto sheet = readNamedFileOfSize(run, *name, kSheetBytes);
+    if (!sheet) {
+        faults.note(sheet.failure());
+        return std::nullopt;
+    }
+    return std::move(*sheet);
+}
+
+// The entry's numbers, or nothing after noting why they cannot be read.
+std::optional<std::vector<ListedNumber>> readNumbers(ScriptRun& run, std::size_t from, int count, std::size_t entry,
+                                                     EntryFaults& faults) {
+    auto numbers = readNumberList(run, from, count, entry);
+    if (!numbers) {
+        faults.note(numbers.failure());
+        return std::nullopt;
+    }
+    return std::move(*numbers);
+}
+
+// Where the scan goes on after an entry: past its last number as far as it
+// was read, else past its last marker.
+std::size_t entryEnd(const std::optional<std::vector<ListedNumber>>& numbers, std::size_t lastMarker) {
+    return numbers ? numbers->back().firstDigit + 1 : lastMarker + 2;
 }
 
 }  // namespace
 
 SectionEnd importSClassGraphics(ScriptRun& run, std::size_t position) {
     const ScriptBytes script = run.script;
-    return scanMarkedSection(script, position, '@', [&](std::size_t p) -> SectionEnd {
-        // Both files are read before anything is written.
-        auto sheetBytes = readTileSheet(run, p);
-        if (!sheetBytes) return sheetBytes.failure();
+    return scanMarkedSection(script, position, '@', [&](std::size_t p) -> std::size_t {
+        // Both files and the numbers are read and checked before anything is
+        // written, each on its own, so that one run names every fault.
+        EntryFaults faults{run};
+        auto sheetBytes = readTileSheet(run, p, faults);
         const auto paletteMarker = findMarkerInSection(script, p + 1, '@');
-        if (!paletteMarker) return Failure{fileNameMissingMessage(lineAt(script, p), paletteFile()), p};
-        auto paletteName = readFileName(run, *paletteMarker, paletteFile());
-        if (!paletteName) return paletteName.failure();
-        auto palette = readNamedFilePrefix(run, *paletteName, kPaletteFileBytes);
-        if (!palette) return palette.failure();
+        if (!paletteMarker) {
+            faults.note(Failure{fileNameMissingMessage(lineAt(script, p), paletteFile()), p});
+            return faults.end(p + 2);
+        }
+        std::optional<Bytes> palette;
+        if (auto paletteName = readFileName(run, *paletteMarker, paletteFile()); !paletteName) {
+            faults.note(paletteName.failure());
+        } else if (auto read = readNamedFileOfSize(run, *paletteName, kPaletteFileBytes); !read) {
+            faults.note(read.failure());
+        } else {
+            palette = std::move(*read);
+        }
+        const auto numbers = readNumbers(run, *paletteMarker + 2, 5, p, faults);
+        if (numbers) faults.note(checkSClassNumbers(RangeCheck{run}, *numbers));
+        const std::size_t end = entryEnd(numbers, *paletteMarker);
+        if (faults.any) return faults.end(end);
 
-        auto numbers = readNumberList(run, *paletteMarker + 2, 5, p);
-        if (!numbers) return numbers.failure();
-        if (Status s = checkSClassNumbers(RangeCheck{run}, *numbers); !s) return s.failure();
         const TileSheet sheet(std::move(*sheetBytes));
         if (Status s =
                 carryOut(run.state, [&](EntryChanges& c) { return applySClassTargets(c, sheet, *palette, *numbers); });
             !s) {
-            return s.failure();
+            faults.note(placedAt(s.failure(), p));
         }
-        return numbers->back().firstDigit + 1;
+        return faults.end(end);
     });
 }
 
 SectionEnd importItemGraphics(ScriptRun& run, std::size_t position) {
-    return scanMarkedSection(run.script, position, '@', [&](std::size_t p) -> SectionEnd {
-        auto sheetBytes = readTileSheet(run, p);
-        if (!sheetBytes) return sheetBytes.failure();
-        auto numbers = readNumberList(run, p + 2, 3, p);
-        if (!numbers) return numbers.failure();
-        if (Status s = checkItemNumbers(RangeCheck{run}, *numbers); !s) return s.failure();
+    return scanMarkedSection(run.script, position, '@', [&](std::size_t p) -> std::size_t {
+        EntryFaults faults{run};
+        auto sheetBytes = readTileSheet(run, p, faults);
+        const auto numbers = readNumbers(run, p + 2, 3, p, faults);
+        if (numbers) faults.note(checkItemNumbers(RangeCheck{run}, *numbers));
+        const std::size_t end = entryEnd(numbers, p);
+        if (faults.any) return faults.end(end);
+
         const TileSheet sheet(std::move(*sheetBytes));
         if (Status s = carryOut(run.state, [&](EntryChanges& c) { return applyItemTargets(c, sheet, *numbers); }); !s) {
-            return s.failure();
+            faults.note(placedAt(s.failure(), p));
         }
-        return numbers->back().firstDigit + 1;
+        return faults.end(end);
     });
 }
 

@@ -39,30 +39,45 @@ Status readPatchedItems(EditorState& state, const RomImage& unpatched) {
 
 SectionEnd applyIpsPatch(ScriptRun& run, std::size_t position) {
     const ScriptBytes script = run.script;
-    return scanMarkedSection(script, position, '@', [&](std::size_t p) -> SectionEnd {
+    return scanMarkedSection(script, position, '@', [&](std::size_t p) -> std::size_t {
+        // A patch that is not applied leaves the image unknown to the
+        // commands after it.
+        const auto refused = [&](Failure fault, Rests rests = Rests::OnNothing) {
+            run.note(std::move(fault), rests);
+            run.imageInDoubt = true;
+            return p + 2;
+        };
         auto name = readFileName(run, p, ipsPatchFile());
-        if (!name) return name.failure();
+        if (!name) return refused(name.failure());
         auto bytes = readWholeNamedFile(run, *name);
-        if (!bytes) return bytes.failure();
+        if (!bytes) return refused(bytes.failure());
         const IpsParseResult parsed = parseIpsPatch(*bytes);
         const MessageValue written = nameAsWritten(run, *name);
         if (parsed.error == IpsError::RecordOutsideImage && RomImage::contains(parsed.where)) {
-            return Failure{Message(MessageId::IpsRecordRunsPastEnd, written, static_cast<long long>(parsed.where),
-                                   static_cast<long long>(parsed.length)),
-                           name->begin};
+            return refused(Failure{Message(MessageId::IpsRecordRunsPastEnd, written,
+                                           static_cast<long long>(parsed.where), static_cast<long long>(parsed.length)),
+                                   name->begin});
         }
         if (parsed.error == IpsError::RecordOutsideImage) {
-            return Failure{ipsRecordOutsideMessage(written, parsed.where), name->begin};
+            return refused(Failure{ipsRecordOutsideMessage(written, parsed.where), name->begin});
         }
-        if (!parsed.ok()) return Failure{ipsPatchRefusedMessage(written, ipsErrorMessage(parsed.error)), name->begin};
+        if (!parsed.ok()) {
+            return refused(Failure{ipsPatchRefusedMessage(written, ipsErrorMessage(parsed.error)), name->begin});
+        }
         // The patch, the items it wrote and the re-packing of the others
         // against the dictionaries it changed are one step of the script,
         // which commits all of them or none.
         const DictionaryGuard guard(run.state.rom);
         const RomImage unpatched = run.state.rom;
         applyIpsRecords(parsed.patch, run.state.rom);
-        if (Status read = readPatchedItems(run.state, unpatched); !read) return placedAt(read.failure(), name->begin);
-        if (Status repacked = guard.repackChanged(run.state); !repacked) return repacked.failure();
+        // Items that no longer decode or pack may be so only for want of an
+        // earlier patch.
+        if (Status read = readPatchedItems(run.state, unpatched); !read) {
+            return refused(placedAt(read.failure(), name->begin), Rests::OnImage);
+        }
+        if (Status repacked = guard.repackChanged(run.state); !repacked) {
+            return refused(placedAt(repacked.failure(), name->begin), Rests::OnImage);
+        }
         return p + 2;
     });
 }

@@ -2,8 +2,8 @@
 // The change script's command handlers. Each starts at `position`, the byte
 // right after its command's ";;", scans its section and returns the position
 // of the ";;" that closes it (see SectionEnd). An entry that cannot be carried
-// out changes nothing and stops the run with a Failure; entries before it in
-// the section keep their changes.
+// out changes nothing; its faults are noted in the run, and the scan goes on
+// with the next entry.
 
 #include <cstddef>
 

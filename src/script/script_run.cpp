@@ -8,6 +8,33 @@
 
 namespace zelm {
 
+namespace {
+
+Rests restsOf(const Failure& fault) {
+    switch (fault.message.id) {
+        case MessageId::NameCharNotUsable:
+        case MessageId::MessageCharNotUsable: {
+            // A half-width character, or one with no Shift-JIS form (FF FF
+            // from a Unicode file), is one that no list can add.
+            const DataText* character = fault.message.values.empty() ? nullptr : fault.message.values[0].data();
+            if (character && (character->cp932.size() < 2 || character->cp932 == "\xFF\xFF")) return Rests::OnNothing;
+            return Rests::OnAddedCharacters;
+        }
+        case MessageId::CannotBePacked:
+        case MessageId::MessageCannotBePacked: return Rests::OnImage;
+        default: return Rests::OnNothing;
+    }
+}
+
+}  // namespace
+
+void ScriptRun::note(Failure fault, Rests rests) {
+    if (rests == Rests::OnNothing) rests = restsOf(fault);
+    if (rests == Rests::OnAddedCharacters && addedCharactersInDoubt) return;
+    if (rests == Rests::OnImage && imageInDoubt) return;
+    faults.push_back(std::move(fault));
+}
+
 Result<Token> readFileName(const ScriptRun& run, std::size_t marker, const Message& whatFile) {
     const Token name = readToken(run.script, marker + 2);
     if (name.empty()) return Failure{fileNameMissingMessage(lineAt(run.script, marker), whatFile), marker};
@@ -100,16 +127,6 @@ Result<std::unique_ptr<BinaryFile>> openNamedFile(const ScriptRun& run, Token na
     return std::move(*file);
 }
 
-Result<std::vector<std::uint8_t>> readNamedFilePrefix(const ScriptRun& run, Token name, std::size_t size) {
-    auto file = openNamedFile(run, name);
-    if (!file) return file.failure();
-    std::vector<std::uint8_t> bytes(size, 0);
-    const std::size_t count = (*file)->read(bytes);
-    (*file)->close();
-    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(count), bytes.end(), std::uint8_t{0});
-    return bytes;
-}
-
 Result<std::vector<std::uint8_t>> readWholeNamedFile(const ScriptRun& run, Token name) {
     const MessageValue written = nameAsWritten(run, name);
     const auto path = pathOf(run, name);
@@ -117,6 +134,15 @@ Result<std::vector<std::uint8_t>> readWholeNamedFile(const ScriptRun& run, Token
     auto bytes = readWholeFile(run.files, *path);
     if (!bytes) return Failure{fileErrorText(bytes.error(), written), name.begin};
     return std::move(*bytes);
+}
+
+Result<std::vector<std::uint8_t>> readNamedFileOfSize(const ScriptRun& run, Token name, std::size_t size) {
+    auto bytes = readWholeNamedFile(run, name);
+    if (!bytes) return bytes.failure();
+    if (bytes->size() != size) {
+        return Failure{Message(MessageId::FileSizeWrong, nameAsWritten(run, name), bytes->size(), size), name.begin};
+    }
+    return bytes;
 }
 
 namespace {
@@ -142,7 +168,8 @@ Result<ListedNumber> readEntryNumber(const ScriptRun& run, std::size_t position)
         while (end < run.script.size() && isAsciiLetterOrDigit(run.script[end])) ++end;
         return Failure{numberMalformedMessage(
             lineAt(run.script, position),
-            std::string_view(reinterpret_cast<const char*>(run.script.data()) + number.firstDigit, end - number.firstDigit))};
+            std::string_view(reinterpret_cast<const char*>(run.script.data()) + number.firstDigit, end - number.firstDigit)),
+            number.firstDigit};
     }
     ListedNumber listed{number.firstDigit, number.end, number.value, {}};
     listed.written.assign(reinterpret_cast<const char*>(run.script.data()) + number.firstDigit,

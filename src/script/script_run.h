@@ -2,6 +2,7 @@
 // What the interpreter hands each command handler: the state it changes, the
 // file access it reads files through, the whole script and the script's folder.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +19,12 @@
 
 namespace zelm {
 
+// What a command that failed leaves unknown to the commands after it: a
+// fault that rests on it may be no fault of its own (a character that the
+// added characters would have brought, a re-pack against image bytes that a
+// patch would have written), and is not reported.
+enum class Rests { OnNothing, OnAddedCharacters, OnImage };
+
 struct ScriptRun {
     EditorState& state;
     FileAccess& files;
@@ -27,29 +34,45 @@ struct ScriptRun {
     // back to it, so that a file name is taken as it was written.
     ScriptBytes utf8File = {};
     const ExchangeText* converted = nullptr;
+
+    // The faults found since the interpreter last took them, in script
+    // order. An entry with a fault changes nothing; the run goes on, so that
+    // one run reports every fault of the script.
+    std::vector<Failure> faults = {};
+    bool addedCharactersInDoubt = false;
+    bool imageInDoubt = false;
+
+    // Notes a fault, unless it rests on what an earlier fault left unknown
+    // (`rests`, else told from the fault's message).
+    void note(Failure fault, Rests rests = Rests::OnNothing);
+    // Notes a fault of the entry being read; the scan goes on at `resume`.
+    std::size_t fault(Failure failure, std::size_t resume) {
+        note(std::move(failure));
+        return resume;
+    }
 };
 
 // A handler's result: the position of the ";;" that closes its section, or the
 // size of the script when its section runs to the end of the data (the run
-// then ends as at "終了"). A Failure stops the run; the interpreter shows it.
-using SectionEnd = Result<std::size_t>;
+// then ends as at "終了"). Its faults are noted in the run.
+using SectionEnd = std::size_t;
 
 // The loop of every handler: scans its section from `position` to the ";;"
 // that closes it, running `entry` at each position where `startsEntry` holds.
-// `entry` returns the position the scan goes on from, or a Failure, which
-// ends the section and is returned as it stands.
+// `entry` notes its faults in the run and returns the position the scan goes
+// on from: past the entry, whether it was carried out or not.
 template <typename StartsEntry, typename Entry>
 SectionEnd scanSection(ScriptBytes script, std::size_t position, StartsEntry startsEntry, Entry entry) {
     std::size_t p = position;
     while (p + 1 < script.size()) {
-        if (sectionEndAt(script, p)) return p;
+        // A command written with the full-width mark ends the section too:
+        // the interpreter reports it there.
+        if (sectionEndAt(script, p) || wideCommandMarkAt(script, p)) return p;
         if (!startsEntry(p)) {
             ++p;
             continue;
         }
-        SectionEnd next = entry(p);
-        if (!next) return next;
-        p = *next;
+        p = std::max<std::size_t>(entry(p), p + 1);
     }
     return script.size();
 }
@@ -75,8 +98,9 @@ Result<std::unique_ptr<BinaryFile>> openNamedFile(const ScriptRun& run, Token na
 // A file name of the script as messages show it: as the script writes it.
 MessageValue nameAsWritten(const ScriptRun& run, Token name);
 
-// Reads the first `size` bytes of the named file; bytes past its end are zero.
-Result<std::vector<std::uint8_t>> readNamedFilePrefix(const ScriptRun& run, Token name, std::size_t size);
+// Reads the named file, which must hold exactly `size` bytes: a sheet or a
+// palette of another size would be cut or padded without a word.
+Result<std::vector<std::uint8_t>> readNamedFileOfSize(const ScriptRun& run, Token name, std::size_t size);
 // Reads the whole named file.
 Result<std::vector<std::uint8_t>> readWholeNamedFile(const ScriptRun& run, Token name);
 

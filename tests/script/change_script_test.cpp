@@ -11,6 +11,7 @@
 #include "script/script_scan.h"
 #include "script_fixture.h"
 #include "base/cp932.h"
+#include "base/messages.h"
 
 namespace zelm {
 namespace {
@@ -252,6 +253,91 @@ TEST_F(Interpreter, NameThatHasNoFileSystemFormIsReportedAsWritten) {
     const Status status = runBytes(script);
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.message(), "bad<82><FF>.ipsが読み込めません");
+}
+
+// Every fault of a script in one run, located, in script order; a fault that
+// rests on an earlier one is not reported.
+class EveryFault : public test::ScriptTest {
+protected:
+    EveryFault() {
+        putFile("p1.ips", ipsPatch({{kMark + 1, {1}}}));
+        putFile("sheet.bin", std::vector<std::uint8_t>(16384, 0x21));
+        putFile("glyphs.bin", std::vector<std::uint8_t>(8192, 0x42));
+    }
+    Status runNamed(std::string_view utf8Script) {
+        return runScript(state, platform, bytesOf(sjis(utf8Script)), folder, "changes.txt").status();
+    }
+};
+
+TEST_F(EveryFault, OneRunNamesEveryFaultInScriptOrderAndChangesNothing) {
+    const EditorState before = state;
+    const Status status = runNamed(
+        ";;IPSパッチ @@p1.ips\r\n"
+        ";;単語リスト\r\n[F0 01] 鬱\r\n[F0 02] よい\r\n[F0 0G] か\r\n"
+        ";;テキスト\r\n##No.00 01\r\nあ鬱//\r\n##No.00 02\r\nよい//\r\n"
+        ";;IPSパッチ @@missing.ips\r\n"
+        ";;アイテムグラ @@sheet.bin #.0.1C3.14A\r\n"
+        ";;単語リス\r\n[F0 03] x\r\n"
+        ";;終了\r\n");
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.message(),
+              "changes.txt:3:9: [F0 01]: 鬱は使用できません（名前1（1）、バイト 9F 54）\n"
+              "changes.txt:5:5: [F0 0G] か: 5行目の番号0Gは16進数の形ではありません\n"
+              "changes.txt:8:2: ##No.00 01: 鬱は使用できません（バイト 9F 54、テキスト1（1）、位置 14）\n"
+              "changes.txt:11:12: ;;IPSパッチ @@missing.ips: missing.ipsが読み込めません\n"
+              "changes.txt:12:26: ;;アイテムグラ @@sheet.bin #.0.1C3.14A: 12行目の番号1C3(ユニットグラフィック)は範囲外です\n"
+              "changes.txt:13:3: ;;単語リス: 13行目の「単語リス」は命令として読めません（「単語リスト」の書き間違いではありませんか）");
+    EXPECT_EQ(failureText(status.failure(), Language::English).substr(0, 72),
+              "changes.txt:3:9: [F0 01]: 鬱 cannot be used (name 1 (1), bytes 9F 54)\nc");
+    EXPECT_EQ(state.rom, before.rom) << "the patch of the first command is not kept";
+    EXPECT_EQ(state.catalogue, before.catalogue);
+}
+
+TEST_F(EveryFault, TwentyAreListedAndTheRestCounted) {
+    std::string script = ";;単語リスト\r\n";
+    for (int n = 0; n < 25; ++n) script += formatText(std::string("[F0 %02X] 鬱\r\n"), static_cast<unsigned>(n));
+    const Status status = runNamed(script + ";;終了");
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.failure().further.size(), 19u);
+    EXPECT_EQ(status.failure().unlisted, 5u);
+    const std::string shown = status.message();
+    EXPECT_TRUE(shown.ends_with("changes.txt:21:9: [F0 13]: 鬱は使用できません（名前13（19）、バイト 9F 54）\nほかに5件あります"))
+        << shown;
+}
+
+TEST_F(EveryFault, FaultsThatRestOnAnEarlierFaultAreNotReported) {
+    struct Case {
+        const char* why;
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"characters the missing list would have added; a half-width one it never could",
+         ";;文字追加 @@glyphs.bin @@chars.txt\r\n;;単語リスト\r\n[F0 01] 鬱\r\n[F0 02] x\r\n;;テキスト\r\n"
+         "##No.00 01\r\n鬱//\r\n;;終了",
+         "changes.txt:1:23: ;;文字追加 @@glyphs.bin @@chars.txt: chars.txtが読み込めません\n"
+         "changes.txt:4:9: [F0 02]: xは使用できません（名前2（2）、バイト 78）。ｘと書きます"},
+        {"a misspelt added-characters command",
+         ";;文字追力 @@glyphs.bin @@chars.txt\r\n;;単語リスト\r\n[F0 01] 鬱\r\n;;終了",
+         "changes.txt:1:3: ;;文字追力 @@glyphs.bin @@chars.txt: 1行目の「文字追力」は命令として読めません（「文字追加」の書き間違いではありませんか）"},
+        {"after a misspelt end the rest may be notes",
+         ";;IPSパッチ @@p1.ips\r\n;;終\r\nメモ ;;IPSパッチ @@missing.ips\r\n",
+         "changes.txt:2:3: ;;終: 2行目の「終」は命令として読めません（「終了」の書き間違いではありませんか）"},
+        {"a full-width mark inside a section: its command is not run, nor its entries read",
+         ";;IPSパッチ @@p1.ips\r\n；；単語リスト\r\n[F0 01] 鬱\r\n;;終了",
+         "changes.txt:2:1: ；；単語リスト: 2行目の命令の印は全角の「；；」ではなく半角の「;;」で書きます"},
+        {"the same after a full-width mark",
+         ";;IPSパッチ @@p1.ips\r\n；；終了\r\nメモ ;;IPSパッチ @@missing.ips\r\n",
+         "changes.txt:2:1: ；；終了: 2行目の命令の印は全角の「；；」ではなく半角の「;;」で書きます"},
+    };
+    const EditorState before = state;
+    for (const Case& c : cases) {
+        const Status status = runNamed(c.script);
+        ASSERT_FALSE(status.ok()) << c.why;
+        EXPECT_EQ(status.message(), c.message) << c.why;
+        EXPECT_EQ(state.rom, before.rom) << c.why;
+        EXPECT_EQ(state.catalogue, before.catalogue) << c.why;
+    }
 }
 
 // Through the command itself: the dialog, the script file, the one message.

@@ -178,19 +178,30 @@ TEST_F(SClass, FourthAndFifthNumbers) {
     EXPECT_TRUE(state.rom == expected);
 }
 
-TEST_F(SClass, ShortFilesReadAsZeroPastTheirEnd) {
+TEST_F(SClass, SheetsAndPalettesOfAnotherSizeAreRefused) {
+    // Cut or padded, a sheet would scatter zeros or lose its last rows
+    // without a word, as the graphics imports refuse too.
     putFile("short.bin", Bytes(100, 0x77));
+    putFile("long.bin", Bytes(16385, 0x77));
     putFile("short.pal", Bytes(5, 0xFF));
-    EXPECT_TRUE(run(";;Sクラスキャラグラ @@short.bin @@short.pal #.0.0.FF.FF.FF").ok());
-    Bytes face(768, 0);
-    std::fill_n(face.begin(), 100, 0x77);
-    EXPECT_EQ(state.catalogue.faceBlocks()[0].unpacked, face);
-    Bytes firstPalette(30, 0);
-    // Colour 1 of palette 0 is bytes 3 to 5: red FF, green FF and, past the end, blue 0: 0x03FF.
-    firstPalette[0] = 0xFF;
-    firstPalette[1] = 0x03;
-    EXPECT_EQ(state.catalogue.paletteBlocks[0].unpacked, firstPalette);
-    EXPECT_EQ(state.catalogue.paletteBlocks[1].unpacked, Bytes(30, 0));
+    putFile("long.pal", Bytes(769, 0xFF));
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {";;Sクラスキャラグラ @@short.bin @@colours.pal #.0.0.FF.FF.FF", "short.binは100バイトです（16384バイトでなければなりません）"},
+        {";;Sクラスキャラグラ @@long.bin @@colours.pal #.0.0.FF.FF.FF", "long.binは16385バイトです（16384バイトでなければなりません）"},
+        {";;Sクラスキャラグラ @@sheet.bin @@short.pal #.0.0.FF.FF.FF", "short.palは5バイトです（768バイトでなければなりません）"},
+        {";;Sクラスキャラグラ @@sheet.bin @@long.pal #.0.0.FF.FF.FF", "long.palは769バイトです（768バイトでなければなりません）"},
+        {";;アイテムグラ @@short.bin #.3.FF.14A", "short.binは100バイトです（16384バイトでなければなりません）"},
+        {";;アイテムグラ @@long.bin #.3.FF.14A", "long.binは16385バイトです（16384バイトでなければなりません）"},
+    };
+    for (const Case& c : cases) {
+        expectRefused(run(c.script), c.message);
+        EXPECT_EQ(state.catalogue, before) << c.script;
+        EXPECT_TRUE(state.rom == romBefore) << c.script;
+    }
 }
 
 TEST_F(SClass, LaterEntryOfASectionWins) {
@@ -301,7 +312,7 @@ TEST_F(Item, RefusedEntriesChangeNothing) {
         {";;アイテムグラ @@sheet.bin #.0.-1.2", "1行目の番号が読めません"},
         {";;アイテムグラ @@sheet.bin #.0.1.14Ax", "1行目の番号14Axは16進数の形ではありません"},
         {";;アイテムグラ @@none.bin #.0.1.2", "none.binが読み込めません"},
-        {";;アイテムグラ @@", "1行目の画像のファイル名がありません"},
+        {";;アイテムグラ @@", "1行目の画像のファイル名がありません\n1行目の番号が足りません"},
     };
     for (const Case& c : cases) {
         expectRefused(run(c.script), (c.message));
