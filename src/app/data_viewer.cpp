@@ -767,14 +767,8 @@ void DataViewer::refreshOriginal() {
         if (!original_) {
             entries->setOriginal({}, {});
         } else {
-            std::vector<bool> differs;
-            const int count = kind == EntryKind::Name ? kNameCount : kTextCount;
-            differs.reserve(static_cast<std::size_t>(count));
-            for (int number = 0; number < count; ++number) {
-                differs.push_back(entryDiffers(state_, *original_, {kind, number}));
-            }
             entries->setOriginal(kind == EntryKind::Name ? listNames(*original_) : listMessages(*original_),
-                                 std::move(differs));
+                                 differingEntries(state_, *original_, kind));
         }
         if (editable_) {
             EntryEditing& parts = editingOf(kind);
@@ -852,16 +846,8 @@ void DataViewer::showStep(const EditStep& step) {
     bool nameChanged = false;
     for (const EntryRef& entry : step.entries) {
         const bool differs = original_ && entryDiffers(state_, *original_, entry);
-        if (entry.kind == EntryKind::Name) {
-            nameChanged = true;
-            const auto& unpacked = recordOf(state_, entry).unpacked;
-            const auto end = std::find(unpacked.begin(), unpacked.end(), std::uint8_t{0});
-            nameModel_->updateEntry(entry.number, utf8FromCp932(std::string(unpacked.begin(), end)), differs);
-        } else {
-            auto text = decodeMessageText(state_.charTables, state_.catalogue.textBlocks(), entry.number,
-                                          state_.catalogue.nameBlocks);
-            messageModel_->updateEntry(entry.number, utf8FromCp932(text ? *text : std::string()), differs);
-        }
+        nameChanged = nameChanged || entry.kind == EntryKind::Name;
+        model(entry.kind)->updateEntry(entry.number, listedText(state_, entry), differs);
     }
     // Messages show the names they refer to.
     if (nameChanged) {

@@ -35,18 +35,6 @@ std::string_view firstCharacters(std::string_view text, int count) {
     return text.substr(0, at);
 }
 
-// The text an entry's row shows now that its record changed.
-std::string listedText(const EditorState& state, EntryRef entry) {
-    if (entry.kind == EntryKind::Name) {
-        const auto& unpacked = recordOf(state, entry).unpacked;
-        const auto end = std::find(unpacked.begin(), unpacked.end(), std::uint8_t{0});
-        return utf8FromCp932(std::string(unpacked.begin(), end));
-    }
-    auto text = decodeMessageText(state.charTables, state.catalogue.textBlocks(), entry.number,
-                                  state.catalogue.nameBlocks);
-    return utf8FromCp932(text ? *text : std::string());
-}
-
 const std::string kNoText;
 
 }  // namespace
@@ -120,6 +108,25 @@ void EntryRows::applyFilter() {
         const bool shownByOriginal = show_ == EntryShow::All || !hasOriginal() || differs_[i] == (show_ == EntryShow::Changed);
         if (shownByOriginal && (query_.empty() || query_.matches(searchable_[i]))) visible_.push_back(static_cast<int>(i));
     }
+}
+
+std::string listedText(const EditorState& state, EntryRef entry) {
+    if (entry.kind == EntryKind::Name) {
+        const auto& unpacked = recordOf(state, entry).unpacked;
+        const auto end = std::find(unpacked.begin(), unpacked.end(), std::uint8_t{0});
+        return utf8FromCp932(std::string(unpacked.begin(), end));
+    }
+    auto text = decodeMessageText(state.charTables, state.catalogue.textBlocks(), entry.number,
+                                  state.catalogue.nameBlocks);
+    return utf8FromCp932(text ? *text : std::string());
+}
+
+std::vector<bool> differingEntries(const EditorState& current, const EditorState& original, EntryKind kind) {
+    const int count = kind == EntryKind::Name ? kNameCount : kTextCount;
+    std::vector<bool> differs;
+    differs.reserve(static_cast<std::size_t>(count));
+    for (int number = 0; number < count; ++number) differs.push_back(entryDiffers(current, original, {kind, number}));
+    return differs;
 }
 
 RoomLine roomLine(EntryKind kind, const FillReport& report) {
@@ -203,12 +210,8 @@ void Workbench::setOriginal(std::unique_ptr<EditorState> original) {
 }
 
 void Workbench::markOriginal(EntryKind kind) {
-    const int count = kind == EntryKind::Name ? kNameCount : kTextCount;
-    std::vector<bool> differs;
-    differs.reserve(static_cast<std::size_t>(count));
-    for (int number = 0; number < count; ++number) differs.push_back(entryDiffers(state_, *original_, {kind, number}));
     rows(kind).setOriginal(kind == EntryKind::Name ? listNames(*original_) : listMessages(*original_),
-                           std::move(differs));
+                           differingEntries(state_, *original_, kind));
 }
 
 std::string Workbench::editorText(EntryKind kind) const {

@@ -80,6 +80,13 @@ struct RoomLine {
 };
 RoomLine roomLine(EntryKind kind, const FillReport& report);
 
+// The text an entry's row shows (UTF-8), read from its record: after an
+// edit, without listing every entry again.
+std::string listedText(const EditorState& state, EntryRef entry);
+
+// For each entry of a kind, whether its codes differ from the original's.
+std::vector<bool> differingEntries(const EditorState& current, const EditorState& original, EntryKind kind);
+
 // "1,204 of 5,607 messages changed".
 std::string progressLine(EntryKind kind, int changed);
 
