@@ -86,6 +86,9 @@ struct Failure {
     // file, line and column.
     std::optional<std::size_t> at = std::nullopt;
     std::string entry = {};
+    // The entry is UTF-8 as the user's file holds it (a line with a character
+    // that CP932 lacks), not CP932.
+    bool entryInUtf8 = false;
     std::optional<FaultPlace> place = std::nullopt;
     // The faults of the same file after this one, in file order, and how many
     // more there were than those listed.
