@@ -166,6 +166,12 @@ public:
     std::string message() const { return failureText(failure()); }
     const Failure& failure() const { return std::get<Failure>(state_); }
     Status status() const { return ok() ? Status{} : Status{failure()}; }
+    // A result holds `value`: true only on success.
+    friend bool operator==(const Result& result, const T& value)
+        requires std::equality_comparable<T>
+    {
+        return result.ok() && result.value() == value;
+    }
 
 private:
     std::variant<T, Failure> state_;

@@ -39,14 +39,14 @@ void NotingPlatform::messageBox(std::string_view message) {
     inner_.messageBox(message);
 }
 
-FileStatus NotingPlatform::writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    FileStatus written = inner_.writeFileAtomically(path, bytes);
+Status NotingPlatform::writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    Status written = inner_.writeFileAtomically(path, bytes);
     fileWritten_ = fileWritten_ || written.ok();
     return written;
 }
 
-FileStatus NotingPlatform::writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed) {
-    FileStatus written = inner_.writeFilesAtomically(files, failed);
+Status NotingPlatform::writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed) {
+    Status written = inner_.writeFilesAtomically(files, failed);
     fileWritten_ = fileWritten_ || written.ok();
     return written;
 }

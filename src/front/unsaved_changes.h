@@ -66,8 +66,8 @@ public:
     std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) override {
         return inner_.filesIn(folder);
     }
-    FileStatus writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) override;
-    FileStatus writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed) override;
+    Status writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) override;
+    Status writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed) override;
 
 private:
     Platform& inner_;
