@@ -28,6 +28,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "app/dialog_units.h"
 #include "app/ui_text.h"
@@ -36,6 +37,7 @@
 #include "catalogue/rom_file.h"
 #include "catalogue/rom_writer.h"
 #include "front/file_dialogs.h"
+#include "front/workbench.h"
 #include "graphics/face_graphics.h"
 #include "graphics/png_graphics.h"
 #include "text/text_codec.h"
@@ -43,9 +45,10 @@
 namespace zelm {
 
 // The rows of one list (names or messages), filtered by what the search
-// field holds and, beside an original, by whether they changed. The texts are
-// kept as screen text once, so that a search over every message takes a few
-// milliseconds.
+// field holds and, beside an original, by whether they changed. A text
+// becomes screen text when a row first shows it, and every text is folded for
+// the search once, at the first search, so that opening the list costs
+// little and a search over every message a few milliseconds.
 class EntryTableModel : public QAbstractTableModel {
 public:
     enum class Show { All, Changed, Unchanged };
@@ -57,9 +60,8 @@ public:
     void setEntries(std::vector<ListedEntry> entries) {
         beginResetModel();
         entries_ = std::move(entries);
-        shownTexts_.clear();
-        shownTexts_.reserve(entries_.size());
-        for (const ListedEntry& entry : entries_) shownTexts_.push_back(shownText(entry.text));
+        shownTexts_.assign(entries_.size(), std::nullopt);
+        searchable_.clear();
         differs_.assign(entries_.size(), false);
         applyFilter();
         endResetModel();
@@ -70,7 +72,9 @@ public:
     void setOriginal(std::vector<ListedEntry> original, std::vector<bool> differs) {
         beginResetModel();
         originalTexts_.clear();
-        for (const ListedEntry& entry : original) originalTexts_.push_back(shownText(entry.text));
+        originalTexts_.reserve(original.size());
+        for (ListedEntry& entry : original) originalTexts_.push_back(std::move(entry.text));
+        shownOriginalTexts_.assign(originalTexts_.size(), std::nullopt);
         differs_ = std::move(differs);
         differs_.resize(entries_.size(), false);
         applyFilter();
@@ -80,7 +84,7 @@ public:
 
     void setFilter(const QString& query) {
         beginResetModel();
-        query_ = query.toStdString();
+        query_ = EntryQuery(query.toStdString());
         applyFilter();
         endResetModel();
     }
@@ -99,12 +103,25 @@ public:
         if (at >= entries_.size()) return;
         const int moved = lineBreaks(text) - lineBreaks(entries_[at].text);
         entries_[at].text = std::move(text);
-        shownTexts_[at] = shownText(entries_[at].text);
+        shownTexts_[at].reset();
+        if (!searchable_.empty()) searchable_[at] = searchableEntry(entries_[at]);
         differs_[at] = differs;
         if (moved != 0 && hasLineMoves_) {
             for (std::size_t later = at + 1; later < entries_.size(); ++later) entries_[later].exportLine += moved;
         }
-        if (!visible_.empty()) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+        if (visible_.empty()) return;
+        // The entry's row, its text and colour, and the lines of the rows after.
+        const auto from = std::lower_bound(visible_.begin(), visible_.end(), number);
+        const int row = static_cast<int>(from - visible_.begin());
+        const int last = rowCount() - 1;
+        if (from != visible_.end() && *from == number) {
+            Q_EMIT dataChanged(index(row, TextColumn), index(row, TextColumn), {Qt::DisplayRole, Qt::ToolTipRole});
+            Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::BackgroundRole, kChangedRole});
+        }
+        const int firstMoved = from != visible_.end() && *from == number ? row + 1 : row;
+        if (moved != 0 && hasLineMoves_ && firstMoved <= last) {
+            Q_EMIT dataChanged(index(firstMoved, LineColumn), index(last, LineColumn), {Qt::DisplayRole});
+        }
     }
     void setLineMoves(bool moves) { hasLineMoves_ = moves; }
 
@@ -135,9 +152,10 @@ public:
         switch (index.column()) {
             case NumberColumn: return QString::fromStdString(listed.label);
             case TextColumn:
-                return role == Qt::ToolTipRole ? QString::fromStdString(listed.text) : shownTexts_[at];
+                return role == Qt::ToolTipRole ? QString::fromStdString(listed.text) : shownText(shownTexts_, at, listed.text);
             case LineColumn: return listed.exportLine;
-            case OriginalColumn: return at < originalTexts_.size() ? originalTexts_[at] : QString();
+            case OriginalColumn:
+                return at < originalTexts_.size() ? shownText(shownOriginalTexts_, at, originalTexts_[at]) : QString();
             default: return {};
         }
     }
@@ -161,10 +179,13 @@ private:
     static constexpr int OriginalColumn = DataViewer::OriginalColumn;
 
     // One row an entry: the message's line breaks show as a mark.
-    static QString shownText(const std::string& text) {
-        QString shown = QString::fromStdString(text);
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral(" \u21B5 "));
-        return shown;
+    static const QString& shownText(std::vector<std::optional<QString>>& shown, std::size_t at, const std::string& text) {
+        std::optional<QString>& kept = shown[at];
+        if (!kept) {
+            kept = QString::fromStdString(text);
+            kept->replace(QStringLiteral("\r\n"), QStringLiteral(" \u21B5 "));
+        }
+        return *kept;
     }
     static int lineBreaks(const std::string& text) {
         int breaks = 0;
@@ -174,18 +195,27 @@ private:
 
     void applyFilter() {
         visible_.clear();
+        visible_.reserve(entries_.size());
+        if (!query_.empty() && searchable_.empty()) {
+            searchable_.reserve(entries_.size());
+            for (const ListedEntry& entry : entries_) searchable_.push_back(searchableEntry(entry));
+        }
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             const bool shownByOriginal = show_ == Show::All || !hasOriginal() || differs_[i] == (show_ == Show::Changed);
-            if (shownByOriginal && entryMatches(entries_[i], query_)) visible_.push_back(static_cast<int>(i));
+            if (shownByOriginal && (query_.empty() || query_.matches(searchable_[i]))) {
+                visible_.push_back(static_cast<int>(i));
+            }
         }
     }
 
     std::vector<ListedEntry> entries_;
-    std::vector<QString> shownTexts_;
-    std::vector<QString> originalTexts_;
+    mutable std::vector<std::optional<QString>> shownTexts_;  // made when first shown
+    std::vector<SearchableEntry> searchable_;                 // made at the first search
+    std::vector<std::string> originalTexts_;
+    mutable std::vector<std::optional<QString>> shownOriginalTexts_;
     std::vector<bool> differs_;
     std::vector<int> visible_;
-    std::string query_;
+    EntryQuery query_{std::string_view()};
     Show show_ = Show::All;
     bool hasLineMoves_ = false;
 };
@@ -202,21 +232,28 @@ public:
     void setModel(QAbstractItemModel* rows) override {
         for (const QMetaObject::Connection& connection : watching_) disconnect(connection);
         watching_.clear();
-        QTableView::setModel(rows);
         widths_.clear();
-        if (!rows) return;
-        // Whatever changes the rows or their texts measures them again,
-        // before the view hears of it.
-        const auto forget = [this] { widths_.clear(); };
-        watching_ = {
-            connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, forget),
-            connect(rows, &QAbstractItemModel::layoutAboutToBeChanged, this, forget),
-            connect(rows, &QAbstractItemModel::modelReset, this, forget),
-            connect(rows, &QAbstractItemModel::dataChanged, this, forget),
-            connect(rows, &QAbstractItemModel::layoutChanged, this, forget),
-            connect(rows, &QAbstractItemModel::rowsInserted, this, forget),
-            connect(rows, &QAbstractItemModel::rowsRemoved, this, forget),
-        };
+        // Whatever changes the rows or their texts measures them again. The
+        // measures are dropped before the view and its header hear of the
+        // change, which they may measure at once.
+        if (rows) {
+            const auto forgetAll = [this] { widths_.clear(); };
+            watching_ = {
+                connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, forgetAll),
+                connect(rows, &QAbstractItemModel::layoutAboutToBeChanged, this, forgetAll),
+                connect(rows, &QAbstractItemModel::rowsAboutToBeInserted, this, forgetAll),
+                connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, forgetAll),
+                connect(rows, &QAbstractItemModel::modelReset, this, forgetAll),
+                connect(rows, &QAbstractItemModel::layoutChanged, this, forgetAll),
+                connect(rows, &QAbstractItemModel::rowsInserted, this, forgetAll),
+                connect(rows, &QAbstractItemModel::rowsRemoved, this, forgetAll),
+                connect(rows, &QAbstractItemModel::dataChanged, this,
+                        [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                            forgetColumns(topLeft.column(), bottomRight.column(), roles);
+                        }),
+            };
+        }
+        QTableView::setModel(rows);
     }
 
     // The layout asks for the same widths several times over: they are
@@ -235,6 +272,14 @@ protected:
     }
 
 private:
+    // A change of the colours alone, say, leaves every width as it was.
+    void forgetColumns(int first, int last, const QList<int>& roles) {
+        const bool resizes = roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::FontRole) ||
+                             roles.contains(Qt::SizeHintRole) || roles.contains(Qt::DecorationRole);
+        if (!resizes) return;
+        std::erase_if(widths_, [&](const auto& known) { return known.first >= first && known.first <= last; });
+    }
+
     int measuredWidth(int column) const {
         const QAbstractItemModel* rows = model();
         if (!rows || column < 0 || column >= rows->columnCount()) return -1;
@@ -252,7 +297,7 @@ private:
         int widest = 0;
         for (int row = 0; row < count; ++row) {
             const QModelIndex index = rows->index(row, column);
-            const int width = estimatedWidth(metrics, displayed(index, option.locale));
+            const int width = estimatedWidth(metrics, index, option.locale);
             widest = std::max(widest, width);
             estimates.emplace_back(width, row);
         }
@@ -273,26 +318,39 @@ private:
         return showGrid() ? hint + 1 : hint;
     }
 
-    QString displayed(const QModelIndex& index, const QLocale& locale) const {
+    int estimatedWidth(const QFontMetrics& metrics, const QModelIndex& index, const QLocale& locale) const {
         const QVariant value = index.data(Qt::DisplayRole);
-        if (value.typeId() == QMetaType::QString) return value.toString();
+        if (value.typeId() == QMetaType::QString) return estimatedWidth(metrics, value.toString());
+        // A line number, without making its text: its digits and separators.
+        const QString separator = locale.groupSeparator();
+        if (value.typeId() == QMetaType::Int && value.toInt() >= 0 && locale.zeroDigit() == QStringLiteral("0") &&
+            separator.size() == 1) {
+            int width = 0;
+            int digits = 0;
+            for (int rest = value.toInt(); digits == 0 || rest > 0; rest /= 10, ++digits) {
+                width += advance(metrics, QChar(u'0' + rest % 10));
+            }
+            if (!(locale.numberOptions() & QLocale::OmitGroupSeparator)) {
+                width += (digits - 1) / 3 * advance(metrics, separator.front());
+            }
+            return width;
+        }
         auto* delegate = qobject_cast<QStyledItemDelegate*>(itemDelegateForIndex(index));
-        return delegate ? delegate->displayText(value, locale) : value.toString();
+        return estimatedWidth(metrics, delegate ? delegate->displayText(value, locale) : value.toString());
     }
 
     int estimatedWidth(const QFontMetrics& metrics, const QString& text) const {
         int width = 0;
-        for (const QChar c : text) {
-            const char16_t code = c.unicode();
-            if (code < kAdvanceCacheSize) {
-                int& cached = advances_[code];
-                if (cached < 0) cached = metrics.horizontalAdvance(c);
-                width += cached;
-            } else {
-                width += metrics.horizontalAdvance(c);
-            }
-        }
+        for (const QChar c : text) width += advance(metrics, c);
         return width;
+    }
+
+    int advance(const QFontMetrics& metrics, QChar c) const {
+        const char16_t code = c.unicode();
+        if (code >= kAdvanceCacheSize) return metrics.horizontalAdvance(c);
+        int& cached = advances_[code];
+        if (cached < 0) cached = metrics.horizontalAdvance(c);
+        return cached;
     }
 
     // The advances of the characters of numbers and labels in the font last
@@ -314,9 +372,12 @@ public:
         setMouseTracking(true);
     }
 
-    void setSheet(QImage sheet) {
-        sheet_ = std::move(sheet);
-        setFixedSize(sheet_.size() * kScale);
+    // The sheet is made by `make` when it is first drawn: a viewer opened on
+    // the names waits for none of it.
+    void setSheet(std::function<QImage()> make) {
+        make_ = std::move(make);
+        sheet_ = QImage();
+        setFixedSize(QSize(kUnitSheetWidth, kUnitSheetHeight) * kScale);
         update();
     }
 
@@ -331,6 +392,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        if (sheet_.isNull() && make_) sheet_ = make_();
         QPainter painter(this);
         painter.drawImage(rect(), sheet_);
     }
@@ -339,7 +401,28 @@ protected:
 
 private:
     std::function<void(int)> pointedAt_;
+    std::function<QImage()> make_;
     QImage sheet_;
+};
+
+// A face of the list, drawn when the list first shows it (or is asked for
+// its icon) rather than all of them when the viewer opens.
+class FaceItem : public QListWidgetItem {
+public:
+    FaceItem(const QString& label, std::function<QIcon()> draw) : QListWidgetItem(label), draw_(std::move(draw)) {}
+
+    QVariant data(int role) const override {
+        if (role != Qt::DecorationRole) return QListWidgetItem::data(role);
+        if (draw_) {
+            icon_ = draw_();
+            draw_ = nullptr;
+        }
+        return icon_;
+    }
+
+private:
+    mutable std::function<QIcon()> draw_;
+    mutable QIcon icon_;
 };
 
 namespace {
@@ -703,10 +786,7 @@ void DataViewer::refreshProgress() {
             progress->clear();
             continue;
         }
-        const long long all = kind == EntryKind::Name ? kNameCount : kTextCount;
-        progress->setText(uiText(messageText(
-            kind == EntryKind::Name ? MessageId::EditNamesChanged : MessageId::EditMessagesChanged,
-            groupedFigure(all), groupedFigure(model(kind)->changedCount()))));
+        progress->setText(uiText(progressLine(kind, model(kind)->changedCount())));
     }
 }
 
@@ -826,15 +906,7 @@ void DataViewer::findAll() {
         for (const TextMatch& match : findInEntries(kind, entries, query)) {
             if (matchEntries_.empty() || !(matchEntries_.back() == match.entry)) ++entriesWithMatches;
             matchEntries_.push_back(match.entry);
-            // The match with a few characters either side, on one line.
-            const std::string& text = entries[static_cast<std::size_t>(match.entry.number)].text;
-            const QString before = QString::fromUtf8(text.data(), static_cast<qsizetype>(match.begin)).right(12);
-            const QString found = QString::fromUtf8(text.data() + match.begin, static_cast<qsizetype>(match.end - match.begin));
-            const QString after = QString::fromUtf8(text.data() + match.end, static_cast<qsizetype>(
-                                                        std::min<std::size_t>(text.size() - match.end, 48))).left(12);
-            QString line = QString::fromStdString(entries[static_cast<std::size_t>(match.entry.number)].label) +
-                           QStringLiteral("  ") + before + QStringLiteral("\u3010") + found + QStringLiteral("\u3011") +
-                           after;
+            QString line = QString::fromStdString(matchLine(entries[static_cast<std::size_t>(match.entry.number)], match));
             line.replace(QStringLiteral("\r\n"), QStringLiteral(" \u21B5 "));
             lines.push_back(line);
         }
@@ -948,7 +1020,7 @@ void DataViewer::refresh() {
     if (original_) refreshOriginal();
     clearEditors();
     refreshFaces();
-    unitSheet_->setSheet(toQImage(unitSheetImage(state_.rom, state_.catalogue.unitBlocks())));
+    unitSheet_->setSheet([this] { return toQImage(unitSheetImage(state_.rom, state_.catalogue.unitBlocks())); });
     refreshRoom();
     updateButtons();
 }
@@ -963,11 +1035,12 @@ void DataViewer::refreshFaces() {
     faceList_->clear();
     const auto faces = state_.catalogue.faceBlocks();
     for (int face = 0; face < kFaceCount; ++face) {
-        const IndexedImage picture = facePngImage(state_.rom, faces, state_.catalogue.paletteBlocks, face);
-        const QPixmap thumbnail = QPixmap::fromImage(toQImage(picture).scaled(2 * kFaceWidth, 2 * kFaceHeight));
         const int faceNumber = faces[static_cast<std::size_t>(face)].index;
-        faceList_->addItem(new QListWidgetItem(QIcon(thumbnail),
-                                               uiText(messageText(MessageId::ViewerFaceLabel, face, face, faceNumber))));
+        faceList_->addItem(new FaceItem(uiText(messageText(MessageId::ViewerFaceLabel, face, face, faceNumber)), [this, face] {
+            const IndexedImage picture =
+                facePngImage(state_.rom, state_.catalogue.faceBlocks(), state_.catalogue.paletteBlocks, face);
+            return QIcon(QPixmap::fromImage(toQImage(picture).scaled(2 * kFaceWidth, 2 * kFaceHeight)));
+        }));
     }
     faceList_->setCurrentRow(selected >= 0 ? selected : 0);
 }
@@ -1020,15 +1093,12 @@ void DataViewer::showRoom(const FillReport& report) {
 
     // Beside each editor, the figures of the area its entries fill.
     if (!editable_) return;
-    const auto figures = [](QLabel* label, const QString& area, const QString& line, bool areaFits) {
-        label->setText(area + QStringLiteral(": ") + line);
-        label->setStyleSheet(areaFits ? QString() : QStringLiteral("color: %1;").arg(kOverColour.name()));
-    };
-    figures(nameEditing_.room, uiText(messageText(MessageId::AreaNames)),
-            uiText(messageText(MessageId::ViewerRoomFigures, static_cast<long long>(report.names.needed),
-                               static_cast<long long>(report.names.room))),
-            report.names.fits);
-    figures(messageEditing_.room, uiText(messageText(MessageId::AreaFreeRegions)), total, fits);
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) {
+        const RoomLine figures = roomLine(kind, report);
+        QLabel* label = editingOf(kind).room;
+        label->setText(uiText(figures.text));
+        label->setStyleSheet(figures.fits ? QString() : QStringLiteral("color: %1;").arg(kOverColour.name()));
+    }
 }
 
 }  // namespace zelm

@@ -166,8 +166,6 @@ void appendByteCode(std::string& out, unsigned char c) {
 
 }  // namespace
 
-bool isCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-bool isCp932TrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
 
 std::string cp932ForMessage(std::string_view bytes) {
     std::string out;

@@ -23,8 +23,8 @@ bool tryUtf8FromCp932(std::string_view cp932, std::string& out);
 std::string cp932ForMessage(std::string_view bytes);
 
 // The first byte of a two-byte CP932 character, and the second.
-bool isCp932LeadByte(unsigned char c);
-bool isCp932TrailByte(unsigned char c);
+inline bool isCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+inline bool isCp932TrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
 
 // printf-style formatting of a CP932 format string ("%sが読み込めません").
 template <class... Args>

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "base/cp932.h"
+#include "codec/side_by_side.h"
 #include "text/message_file.h"
 #include "text/name_list.h"
 #include "text/text_codec.h"
@@ -120,11 +121,12 @@ std::vector<std::pair<std::size_t, std::size_t>> foldedMatches(const FoldedText&
 
 namespace {
 
-bool parsesAs(std::string_view digits, int base, int number) {
-    if (digits.empty()) return false;
+std::optional<int> numberIn(std::string_view digits, int base) {
+    if (digits.empty()) return std::nullopt;
     int value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-    return error == std::errc() && end == digits.data() + digits.size() && value == number;
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
 }
 
 }  // namespace
@@ -146,34 +148,54 @@ std::vector<ListedEntry> listMessages(const EditorState& state) {
     // Each entry of the file is its header line, its text and the end mark
     // "//" CR LF CR, whose lone CR ends one more line.
     constexpr int kHeaderAndEndMarkBreaks = 1 + 2;
-    std::vector<ListedEntry> entries;
     const auto texts = state.catalogue.textBlocks();
-    entries.reserve(texts.size());
-    int line = 1;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
+    std::vector<ListedEntry> entries(texts.size());
+    std::vector<int> breaks(texts.size());
+    // Each message decodes on its own; the lines add up after.
+    forEachSideBySide(texts.size(), [&](std::size_t i) {
         const int number = static_cast<int>(i);
         auto text = decodeMessageText(state.charTables, texts, number, state.catalogue.nameBlocks);
         const std::string shown = text ? *text : std::string();
-        entries.push_back({number, messageNumberLabel(number), utf8FromCp932(shown), line});
-        line += kHeaderAndEndMarkBreaks + lineBreaks(shown);
+        breaks[i] = lineBreaks(shown);
+        entries[i] = {number, messageNumberLabel(number), utf8FromCp932(shown), 0};
+    });
+    int line = 1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].exportLine = line;
+        line += kHeaderAndEndMarkBreaks + breaks[i];
     }
     return entries;
 }
 
 bool entryMatches(const ListedEntry& entry, const std::string& query) {
-    if (query.empty()) return true;
-    const std::u32string wanted = foldedForSearch(query).text;
-    if (foldedForSearch(entry.text).text.find(wanted) != std::u32string::npos) return true;
-    if (foldedForSearch(entry.label).text.find(wanted) != std::u32string::npos) return true;
+    return EntryQuery(query).matches(searchableEntry(entry));
+}
+
+SearchableEntry searchableEntry(const ListedEntry& entry) {
+    return {entry.number, foldedForSearch(entry.text).text, foldedForSearch(entry.label).text};
+}
+
+EntryQuery::EntryQuery(std::string_view query) : wanted_(foldedForSearch(query).text) {
     // A number is plain ASCII once folded: "１Ａ３" is 1A3.
     std::string digits;
-    for (const char32_t c : wanted) {
-        if (c >= 0x80) return false;
+    for (const char32_t c : wanted_) {
+        if (c >= 0x80) return;
         digits.push_back(static_cast<char>(c));
     }
     std::string_view number = digits;
-    if (number.starts_with("0x")) return parsesAs(number.substr(2), 16, entry.number);
-    return parsesAs(number, 16, entry.number) || parsesAs(number, 10, entry.number);
+    if (number.starts_with("0x")) {
+        hexadecimal_ = numberIn(number.substr(2), 16);
+    } else {
+        hexadecimal_ = numberIn(number, 16);
+        decimal_ = numberIn(number, 10);
+    }
+}
+
+bool EntryQuery::matches(const SearchableEntry& entry) const {
+    if (wanted_.empty()) return true;
+    if (entry.text.find(wanted_) != std::u32string::npos) return true;
+    if (entry.label.find(wanted_) != std::u32string::npos) return true;
+    return entry.number == hexadecimal_ || entry.number == decimal_;
 }
 
 }  // namespace zelm

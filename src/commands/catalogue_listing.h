@@ -4,6 +4,7 @@
 // stands in a fresh export of its file.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,5 +46,26 @@ std::vector<std::pair<std::size_t, std::size_t>> foldedMatches(const FoldedText&
 // or decimal.
 // An empty query matches every entry.
 bool entryMatches(const ListedEntry& entry, const std::string& query);
+
+// The same for a list searched again and again: each entry folded once, each
+// query folded once for every entry.
+struct SearchableEntry {
+    int number = 0;
+    std::u32string text;   // folded
+    std::u32string label;  // folded
+};
+SearchableEntry searchableEntry(const ListedEntry& entry);
+
+class EntryQuery {
+public:
+    explicit EntryQuery(std::string_view query);
+    bool matches(const SearchableEntry& entry) const;
+    bool empty() const { return wanted_.empty(); }
+
+private:
+    std::u32string wanted_;
+    std::optional<int> hexadecimal_;  // the number the query names, if it reads as one
+    std::optional<int> decimal_;
+};
 
 }  // namespace zelm

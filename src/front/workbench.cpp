@@ -133,6 +133,23 @@ RoomLine roomLine(EntryKind kind, const FillReport& report) {
             report.faces.fits && report.unitGraphics.fits && report.messages.fits};
 }
 
+std::string progressLine(EntryKind kind, int changed) {
+    const long long all = kind == EntryKind::Name ? kNameCount : kTextCount;
+    return messageText(kind == EntryKind::Name ? MessageId::EditNamesChanged : MessageId::EditMessagesChanged,
+                       groupedFigure(all), groupedFigure(changed));
+}
+
+std::string matchLine(const ListedEntry& listed, const TextMatch& match) {
+    const std::string_view text = listed.text;
+    std::string line = listed.label + "  ";
+    line += lastCharacters(text.substr(0, match.begin), 12);
+    line += "\u3010";
+    line += text.substr(match.begin, match.end - match.begin);
+    line += "\u3011";
+    line += firstCharacters(text.substr(match.end), 12);
+    return line;
+}
+
 Workbench::Workbench(EditorState& state, std::string lineBreakMark)
     : state_(state), lineBreakMark_(std::move(lineBreakMark)) {
     messages_.setLineMoves(true);
@@ -246,15 +263,8 @@ void Workbench::findAll(std::string_view query) {
         const std::vector<ListedEntry>& entries = rows(kind).entries();
         for (const TextMatch& match : findInEntries(kind, entries, query)) {
             if (matches_.empty() || !(matches_.back().entry == match.entry)) ++matchedEntries_;
-            // The match with a few characters either side, on one line.
             const ListedEntry& listed = entries[static_cast<std::size_t>(match.entry.number)];
-            const std::string_view text = listed.text;
-            std::string line = listed.label + "  ";
-            line += lastCharacters(text.substr(0, match.begin), 12);
-            line += "\u3010";
-            line += text.substr(match.begin, match.end - match.begin);
-            line += "\u3011";
-            line += firstCharacters(text.substr(match.end), 12);
+            const std::string line = matchLine(listed, match);
             matches_.push_back({match.entry, shownText(line)});
         }
     }
@@ -281,9 +291,7 @@ Result<EditStep> Workbench::replaceAll(std::string_view replacement) {
 
 std::string Workbench::progress(EntryKind kind) const {
     if (!original_) return {};
-    const long long all = kind == EntryKind::Name ? kNameCount : kTextCount;
-    return messageText(kind == EntryKind::Name ? MessageId::EditNamesChanged : MessageId::EditMessagesChanged,
-                       groupedFigure(all), groupedFigure(rows(kind).changedCount()));
+    return progressLine(kind, rows(kind).changedCount());
 }
 
 }  // namespace zelm

@@ -79,6 +79,14 @@ struct RoomLine {
 };
 RoomLine roomLine(EntryKind kind, const FillReport& report);
 
+// "1,204 of 5,607 messages changed".
+std::string progressLine(EntryKind kind, int changed);
+
+// A match as the list of matches shows it: the entry's number, then the
+// match in 【】 with a few characters either side (UTF-8, the entry's line
+// breaks left as they are).
+std::string matchLine(const ListedEntry& listed, const TextMatch& match);
+
 class Workbench {
 public:
     // `lineBreakMark`: how a message's line break shows in a row of a list.

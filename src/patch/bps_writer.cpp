@@ -105,6 +105,17 @@ public:
         head = static_cast<std::uint32_t>(position);
     }
 
+    // Inserts positions 0 to count - 1 of `bytes`, in that order. The heads
+    // are spread over far more memory than the caches hold, so each is asked
+    // for a few positions ahead of its insertion.
+    void insertAll(const std::uint8_t* bytes, std::size_t count) {
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) __builtin_prefetch(&head_[hash(bytes + i + kAhead)], 1);
+            insert(bytes + i, i);
+        }
+    }
+
     template <typename Visit>
     void forEach(const std::uint8_t* bytes, Visit visit) const {
         int steps = 0;
@@ -172,7 +183,7 @@ public:
     PatchSearch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> target, ActionWriter& writer)
         : source_(source), target_(target), writer_(writer), sourceChains_(source.size(), 22),
           targetChains_(target.size(), 20) {
-        for (std::size_t i = 0; i + kMinimumMatch <= source.size(); ++i) sourceChains_.insert(source.data() + i, i);
+        if (source.size() >= kMinimumMatch) sourceChains_.insertAll(source.data(), source.size() - kMinimumMatch + 1);
     }
 
     void run() {

@@ -1,12 +1,14 @@
 #include "text/text_encoding.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
 
 #include "base/rom_block.h"
 #include "base/cp932.h"
 #include "base/messages.h"
+#include "codec/side_by_side.h"
 #include "text/name_list.h"
 #include "text/text_codec.h"
 #include "text/utf8_code_table.h"
@@ -124,6 +126,15 @@ std::size_t utf8SequenceLength(std::span<const std::uint8_t> bytes, std::size_t 
     return length;
 }
 
+// Whether a three-byte sequence with no special second byte stands at `at`:
+// nearly every character of a Japanese text, told apart at once.
+bool threeByteLength(std::span<const std::uint8_t> bytes, std::size_t at) {
+    if (at + 3 > bytes.size()) return false;
+    const std::uint8_t lead = bytes[at];
+    return lead >= 0xE1 && lead <= 0xEF && lead != 0xED && (bytes[at + 1] & 0xC0) == 0x80 &&
+           (bytes[at + 2] & 0xC0) == 0x80;
+}
+
 // The Unicode point of the well-formed UTF-8 sequence of `length` bytes at `at`.
 std::uint32_t pointOf(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t length) {
     std::uint32_t point = bytes[at] & (0x7F >> length);
@@ -147,36 +158,55 @@ public:
                                           std::vector<std::uint32_t>* offsets,
                                           std::optional<std::size_t>* firstBad = nullptr,
                                           std::string* badBytes = nullptr) {
-        std::vector<std::uint8_t> out;
-        out.reserve(utf8.size());
-        if (offsets) offsets->reserve(offsets->size() + utf8.size());
+        // Written in place: a character's CP932 bytes are never more than its
+        // UTF-8 ones, but for a stray byte, which becomes two.
+        const std::size_t size = utf8.size();
+        std::vector<std::uint8_t> out(size + 16);
+        const std::size_t offsetsStart = offsets ? offsets->size() : 0;
+        if (offsets) offsets->resize(offsetsStart + out.size());
+        std::size_t written = 0;
+        const auto place = [&](std::size_t count, std::size_t from) {
+            if (!offsets) return;
+            std::uint32_t* to = offsets->data() + offsetsStart + written;
+            for (std::size_t k = 0; k < count; ++k) to[k] = static_cast<std::uint32_t>(base + from);
+        };
         std::size_t at = 0;
-        while (at < utf8.size()) {
-            if (utf8[at] < 0x80) {  // most of a file's bytes
-                out.push_back(utf8[at]);
-                if (offsets) offsets->push_back(static_cast<std::uint32_t>(base + at));
-                ++at;
+        while (at < size) {
+            if (utf8[at] < 0x80) {  // most of a file's bytes: a run of them at once
+                std::size_t end = at + 1;
+                while (end < size && utf8[end] < 0x80) ++end;
+                std::memcpy(out.data() + written, utf8.data() + at, end - at);
+                if (offsets) {
+                    std::uint32_t* to = offsets->data() + offsetsStart + written;
+                    for (std::size_t k = at; k < end; ++k) *to++ = static_cast<std::uint32_t>(base + k);
+                }
+                written += end - at;
+                at = end;
                 continue;
             }
-            const std::size_t length = utf8SequenceLength(utf8, at);
+            const std::size_t length = threeByteLength(utf8, at) ? 3 : utf8SequenceLength(utf8, at);
             std::string_view bytes;
-            if (length == 1) {
-                bytes = {reinterpret_cast<const char*>(utf8.data()) + at, 1};
-            } else if (length == 0) {
+            if (length == 0) {
                 bytes = kNoCp932Form;  // a stray byte: refused where it stands
                 if (firstBad && !*firstBad) {
-                    *firstBad = out.size();
+                    *firstBad = written;
                     std::size_t end = at + 1;
-                    while (end < utf8.size() && end < at + 4 && utf8SequenceLength(utf8, end) == 0) ++end;
+                    while (end < size && end < at + 4 && utf8SequenceLength(utf8, end) == 0) ++end;
                     if (badBytes) badBytes->assign(reinterpret_cast<const char*>(utf8.data()) + at, end - at);
+                }
+                if (written + bytes.size() + (size - at) > out.size()) {
+                    out.resize(out.size() + out.size() / 2 + 16);
+                    if (offsets) offsets->resize(offsetsStart + out.size());
                 }
             } else {
                 bytes = table_.cp932Of(pointOf(utf8, at, length));
             }
-            out.insert(out.end(), bytes.begin(), bytes.end());
-            if (offsets) offsets->insert(offsets->end(), bytes.size(), static_cast<std::uint32_t>(base + at));
+            place(bytes.size(), at);
+            for (char byte : bytes) out[written++] = static_cast<std::uint8_t>(byte);
             at += std::max<std::size_t>(length, 1);
         }
+        out.resize(written);
+        if (offsets) offsets->resize(offsetsStart + written);
         return out;
     }
 
@@ -187,38 +217,72 @@ private:
     Utf8CodeTable table_;
 };
 
-std::string escapeOf(const CharCode& code) {
-    if (code.length == 1) return formatText(std::string("!%02X!"), static_cast<unsigned>(code.bytes[0]));
-    return formatText(std::string("?%02X %02X?"), static_cast<unsigned>(code.bytes[0]),
-                      static_cast<unsigned>(code.bytes[1]));
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// Writes "!HH!" or "?HH HH?", the escape of a code, at `to`; returns its end.
+char* writeEscape(char* to, const CharCode& code) {
+    const auto hex = [&](std::uint8_t byte) {
+        *to++ = kHexDigits[byte >> 4];
+        *to++ = kHexDigits[byte & 0xF];
+    };
+    if (code.length == 1) {
+        *to++ = '!';
+        hex(code.bytes[0]);
+        *to++ = '!';
+        return to;
+    }
+    *to++ = '?';
+    hex(code.bytes[0]);
+    *to++ = ' ';
+    hex(code.bytes[1]);
+    *to++ = '?';
+    return to;
 }
 
-// The UTF-8 form of CP932 text, character by character: an exact character
-// as itself, a table character without one as the escape of its code.
-std::string utf8OfText(CharacterMapper& mapper, std::string_view cp932) {
-    std::string out;
+// No character's UTF-8 form takes more than four bytes a CP932 byte: an exact
+// one three for a half-width katakana, an escape seven for two bytes.
+constexpr std::size_t kMostUtf8PerByte = 4;
+constexpr std::size_t kOneByteEscapeSize = 4;  // "!HH!"
+
+// Appends the UTF-8 form of CP932 text, character by character: an exact
+// character as itself, a table character without one as the escape of its
+// code. True when every character was ASCII or exact: reading the UTF-8 back
+// then gives `cp932` again, character by character, since each exact form is
+// one whole UTF-8 sequence that reads back as its own code.
+template <typename Out>
+bool appendUtf8OfText(Out& out, CharacterMapper& mapper, std::string_view cp932) {
+    const std::size_t start = out.size();
+    // Room for the longest form, written in place and cut to what was written.
+    out.resize(start + kMostUtf8PerByte * cp932.size());
+    char* const begin = reinterpret_cast<char*>(out.data()) + start;
+    char* to = begin;
+    bool exact = true;
     std::size_t at = 0;
     while (at < cp932.size()) {
         const auto byte = static_cast<std::uint8_t>(cp932[at]);
         if (byte < 0x80) {
-            out.push_back(cp932[at]);
+            *to++ = cp932[at];
             ++at;
             continue;
         }
         const std::size_t length = isCp932LeadByte(byte) && at + 1 < cp932.size() ? 2 : 1;
         const std::string_view character = cp932.substr(at, length);
         at += length;
-        if (const auto exact = mapper.exactUtf8Of(character)) {
-            out += *exact;
-        } else if (const auto code = length == 2 ? mapper.index().find(static_cast<std::uint8_t>(character[0]),
-                                                                        static_cast<std::uint8_t>(character[1]))
-                                                 : std::nullopt) {
-            out += escapeOf(*code);
+        if (const auto form = mapper.exactUtf8Of(character)) {
+            for (char formByte : *form) *to++ = formByte;
+            continue;
+        }
+        exact = false;
+        if (const auto code = length == 2 ? mapper.index().find(static_cast<std::uint8_t>(character[0]),
+                                                                 static_cast<std::uint8_t>(character[1]))
+                                          : std::nullopt) {
+            to = writeEscape(to, *code);
         } else {
-            out += kReplacementCharacter;
+            for (char replacement : kReplacementCharacter) *to++ = replacement;
         }
     }
-    return out;
+    out.resize(start + static_cast<std::size_t>(to - begin));
+    return exact;
 }
 
 std::span<const std::uint8_t> bytesOf(std::string_view text) {
@@ -232,21 +296,30 @@ std::string_view textOf(std::span<const std::uint8_t> bytes) {
 // The codes that reading one item's text gives, or nothing when it is refused.
 using ItemCodes = std::function<std::optional<std::vector<std::uint8_t>>(std::span<const std::uint8_t>)>;
 
-// One name's or message's text in UTF-8, checked: when reading the UTF-8 form
-// back would not give the codes that the CP932 text gives (the text holds a
-// byte that is no character, or an escape steps over part of one), the item
-// is written as the escapes of those codes, one byte each.
-std::string utf8OfItem(CharacterMapper& mapper, std::string_view cp932, const ItemCodes& codesOf) {
-    std::string utf8 = utf8OfText(mapper, cp932);
+// Appends one name's or message's text in UTF-8, checked: when reading the
+// UTF-8 form back would not give the codes that the CP932 text gives (the
+// text holds a byte that is no character, or an escape steps over part of
+// one), the item is written as the escapes of those codes, one byte each.
+template <typename Out>
+void appendUtf8OfItem(Out& out, CharacterMapper& mapper, std::string_view cp932, const ItemCodes& codesOf) {
+    const std::size_t start = out.size();
+    if (appendUtf8OfText(out, mapper, cp932)) return;  // the same text gives the same codes
+    const std::string_view utf8(reinterpret_cast<const char*>(out.data()) + start, out.size() - start);
     const std::vector<std::uint8_t> readBackText = mapper.cp932OfText(bytesOf(utf8), 0, nullptr);
-    if (std::ranges::equal(readBackText, bytesOf(cp932))) return utf8;  // the same text gives the same codes
+    if (std::ranges::equal(readBackText, bytesOf(cp932))) return;
     const auto expected = codesOf(bytesOf(cp932));
-    if (!expected) return utf8;  // refused either way
+    if (!expected) return;  // refused either way
     const auto readBack = codesOf(readBackText);
-    if (readBack == expected) return utf8;
-    std::string escapes;
-    for (std::uint8_t code : *expected) escapes += formatText(std::string("!%02X!"), static_cast<unsigned>(code));
-    return escapes;
+    if (readBack == expected) return;
+    out.resize(start + kOneByteEscapeSize * expected->size());
+    char* to = reinterpret_cast<char*>(out.data()) + start;
+    for (std::uint8_t code : *expected) to = writeEscape(to, CharCode{{code, 0}, 1});
+}
+
+std::string utf8OfItem(CharacterMapper& mapper, std::string_view cp932, const ItemCodes& codesOf) {
+    std::string out;
+    appendUtf8OfItem(out, mapper, cp932, codesOf);
+    return out;
 }
 
 void append(std::vector<std::uint8_t>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
@@ -287,7 +360,7 @@ bool readsAsUtf8(std::span<const std::uint8_t> bytes) {
             ++at;
             continue;
         }
-        const std::size_t length = utf8SequenceLength(bytes, at);
+        const std::size_t length = threeByteLength(bytes, at) ? 3 : utf8SequenceLength(bytes, at);
         if (length == 0) {
             ++bad;
             ++at;
@@ -401,16 +474,17 @@ std::vector<std::uint8_t> fileInEncoding(const CharTables& tables, std::span<con
     if (encoding == TextEncoding::Cp932) return {cp932File.begin(), cp932File.end()};
     CharacterMapper mapper(tables);
     std::vector<std::uint8_t> out = startOfFile(encoding);
+    out.reserve(cp932File.size() + cp932File.size() / 2);  // most characters take three bytes for two
     std::size_t position = 0;
     for (int i = 0; i < items; ++i) {
         const std::optional<ItemPlace> item = placeOf(mapper.index(), i, position);
         if (!item) break;
         appendPlain(out, cp932File.subspan(position, item->textStart - position));
         const auto text = textOf(cp932File.subspan(item->textStart, item->textEnd - item->textStart));
-        append(out, utf8OfItem(mapper, text, [&](std::span<const std::uint8_t> itemText) {
-                   auto codes = codesOf(mapper.index(), i, itemText);
-                   return codes ? std::optional(std::move(codes->codes)) : std::nullopt;
-               }));
+        appendUtf8OfItem(out, mapper, text, [&](std::span<const std::uint8_t> itemText) {
+            auto codes = codesOf(mapper.index(), i, itemText);
+            return codes ? std::optional(std::move(codes->codes)) : std::nullopt;
+        });
         appendPlain(out, cp932File.subspan(item->textEnd, item->end - item->textEnd));
         position = item->end;
     }
@@ -439,12 +513,19 @@ std::vector<std::uint8_t> nameListInEncoding(const CharTables& tables, std::span
 
 std::vector<std::uint8_t> messageFileInEncoding(const CharTables& tables, std::span<const std::uint8_t> cp932File,
                                                 TextEncoding encoding) {
+    if (encoding == TextEncoding::Cp932) return {cp932File.begin(), cp932File.end()};
     // Entries in the order of their "##" marks, each a header line, then a
-    // message up to "//".
+    // message up to "//". Finding where an entry ends takes reading it, which
+    // costs more than the conversion; so every entry is read ahead, side by
+    // side, from where its header most likely stands (a "##" that starts a
+    // line). The walk below takes a reading only when its entry starts there
+    // and reads afresh where it does not.
     const std::string_view file = textOf(cp932File);
-    const auto placeOf = [&](const CharCodeIndex& index, int i, std::size_t from) -> std::optional<ItemPlace> {
-        const std::size_t start = file.find("##", from);
-        if (start == std::string_view::npos) return std::nullopt;
+    struct Reading {
+        std::size_t start = 0;
+        std::optional<ItemPlace> place;  // nothing when the entry is refused or empty
+    };
+    const auto placeAt = [&](const CharCodeIndex& index, int i, std::size_t start) -> std::optional<ItemPlace> {
         const auto encoded = encodeMessageCodes(tables, i, cp932File.subspan(start), &index);
         if (!encoded || encoded->consumed == 0) return std::nullopt;
         std::size_t textStart = file.find_first_of("\r\n", start);
@@ -452,6 +533,24 @@ std::vector<std::uint8_t> messageFileInEncoding(const CharTables& tables, std::s
         textStart = textStart == std::string_view::npos ? file.size() : textStart + (crLf ? 2 : 1);
         return ItemPlace{textStart, textStart + static_cast<std::size_t>(encoded->textLength),
                          start + static_cast<std::size_t>(encoded->consumed)};
+    };
+    std::vector<Reading> ahead;
+    constexpr auto kEntries = static_cast<std::size_t>(kTextCount);
+    ahead.reserve(kEntries);
+    for (std::size_t at = file.find("##"); at != std::string_view::npos && ahead.size() < kEntries;
+         at = file.find("##", at + 2)) {
+        if (at == 0 || file[at - 1] == '\n' || file[at - 1] == '\r') ahead.push_back({at, std::nullopt});
+    }
+    const CharCodeIndex aheadIndex(tables);
+    forEachSideBySide(ahead.size(), [&](std::size_t i) {
+        ahead[i].place = placeAt(aheadIndex, static_cast<int>(i), ahead[i].start);
+    });
+    const auto placeOf = [&](const CharCodeIndex& index, int i, std::size_t from) -> std::optional<ItemPlace> {
+        const std::size_t start = file.find("##", from);
+        if (start == std::string_view::npos) return std::nullopt;
+        const auto n = static_cast<std::size_t>(i);
+        if (n < ahead.size() && ahead[n].start == start) return ahead[n].place;
+        return placeAt(index, i, start);
     };
     const auto codesOf = [&](const CharCodeIndex& index, int i, std::span<const std::uint8_t> text) {
         std::vector<std::uint8_t> entry{'\n'};

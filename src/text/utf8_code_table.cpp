@@ -24,25 +24,35 @@ std::optional<int> firstPlace(const CharCodeIndex& index, std::uint16_t code) {
     return found->length == 1 ? found->bytes[0] : found->bytes[0] * 256 + found->bytes[1];
 }
 
+// {point, code} of every point that several two-byte codes share, by point,
+// then code: the same for every table, so worked out once.
+const std::vector<std::pair<std::uint32_t, std::uint16_t>>& sharedPoints() {
+    static const std::vector<std::pair<std::uint32_t, std::uint16_t>> shared = [] {
+        std::vector<std::pair<std::uint32_t, std::uint16_t>> twoByte;
+        for (const Cp932Pair& pair : cp932Decoding()) {
+            const auto lead = static_cast<std::uint8_t>(pair.from >> 8), trail = static_cast<std::uint8_t>(pair.from);
+            if (pair.from > 0xFF && isCp932LeadByte(lead) && isCp932TrailByte(trail)) {
+                twoByte.emplace_back(pair.to, static_cast<std::uint16_t>(pair.from));
+            }
+        }
+        std::sort(twoByte.begin(), twoByte.end());
+        std::vector<std::pair<std::uint32_t, std::uint16_t>> found;
+        for (std::size_t i = 0; i < twoByte.size();) {
+            std::size_t end = i + 1;
+            while (end < twoByte.size() && twoByte[end].first == twoByte[i].first) ++end;
+            if (end - i > 1) found.insert(found.end(), twoByte.begin() + static_cast<std::ptrdiff_t>(i),
+                                          twoByte.begin() + static_cast<std::ptrdiff_t>(end));
+            i = end;
+        }
+        return found;
+    }();
+    return shared;
+}
+
 }  // namespace
 
-Utf8CodeTable::Utf8CodeTable(const CharCodeIndex& index) : index_(index), byPoint_(kPlaneSize), byCode_(kPlaneSize) {
-    std::vector<std::pair<std::uint32_t, std::uint16_t>> twoByte;
-    for (const Cp932Pair& pair : cp932Decoding()) {
-        const auto lead = static_cast<std::uint8_t>(pair.from >> 8), trail = static_cast<std::uint8_t>(pair.from);
-        if (pair.from > 0xFF && isCp932LeadByte(lead) && isCp932TrailByte(trail)) {
-            twoByte.emplace_back(pair.to, static_cast<std::uint16_t>(pair.from));
-        }
-    }
-    std::sort(twoByte.begin(), twoByte.end());
-    for (std::size_t i = 0; i < twoByte.size();) {
-        std::size_t end = i + 1;
-        while (end < twoByte.size() && twoByte[end].first == twoByte[i].first) ++end;
-        if (end - i > 1) shared_.insert(shared_.end(), twoByte.begin() + static_cast<std::ptrdiff_t>(i),
-                                        twoByte.begin() + static_cast<std::ptrdiff_t>(end));
-        i = end;
-    }
-}
+Utf8CodeTable::Utf8CodeTable(const CharCodeIndex& index)
+    : index_(index), byPoint_(kPlaneSize), byCode_(kPlaneSize), shared_(sharedPoints()) {}
 
 Utf8CodeTable::Cp932Form Utf8CodeTable::workOutCp932(std::uint32_t point) const {
     const auto shared = std::equal_range(shared_.begin(), shared_.end(), std::pair<std::uint32_t, std::uint16_t>{point, 0},
@@ -101,17 +111,6 @@ Utf8CodeTable::Utf8Form Utf8CodeTable::workOutUtf8(std::uint32_t code) {
         put(0x80 | (p & 0x3F));
     }
     return form;
-}
-
-std::optional<std::string_view> Utf8CodeTable::exactUtf8Of(std::string_view character) {
-    const std::uint32_t code = character.size() == 2
-                                   ? static_cast<std::uint32_t>(static_cast<std::uint8_t>(character[0])) << 8 |
-                                         static_cast<std::uint8_t>(character[1])
-                                   : static_cast<std::uint8_t>(character[0]);
-    Utf8Form& form = byCode_[code];
-    if (form.length == 0) form = workOutUtf8(code);
-    if (form.length == kNoForm) return std::nullopt;
-    return std::string_view{form.bytes.data(), form.length};
 }
 
 }  // namespace zelm

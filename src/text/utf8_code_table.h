@@ -35,7 +35,16 @@ public:
 
     // The UTF-8 of one CP932 character (one byte from 0x80 on, or a lead byte
     // and the next), when reading that UTF-8 back gives the same bytes.
-    std::optional<std::string_view> exactUtf8Of(std::string_view character);
+    std::optional<std::string_view> exactUtf8Of(std::string_view character) {
+        const std::uint32_t code = character.size() == 2
+                                       ? static_cast<std::uint32_t>(static_cast<std::uint8_t>(character[0])) << 8 |
+                                             static_cast<std::uint8_t>(character[1])
+                                       : static_cast<std::uint8_t>(character[0]);
+        Utf8Form& form = byCode_[code];
+        if (form.length == 0) form = workOutUtf8(code);
+        if (form.length == kNoForm) return std::nullopt;
+        return std::string_view{form.bytes.data(), form.length};
+    }
 
 private:
     struct Cp932Form {
@@ -56,7 +65,7 @@ private:
     std::vector<Cp932Form> byPoint_;  // the Basic Multilingual Plane, where every CP932 character is
     std::vector<Utf8Form> byCode_;    // a one-byte code as itself, a two-byte one as lead * 256 + trail
     // {point, code} of every point that several two-byte codes share, by point, then code.
-    std::vector<std::pair<std::uint32_t, std::uint16_t>> shared_;
+    const std::vector<std::pair<std::uint32_t, std::uint16_t>>& shared_;
 };
 
 }  // namespace zelm

@@ -280,6 +280,8 @@ void ViewerWindow::build() {
     ::SetWindowLongPtrW(sharedBar_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(sharedBar_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sharedBarProcedure));
     buildWorkbench();
+    // The pages' controls stand above the tabs, which draw around them.
+    ::SetWindowPos(tabs_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     for (HWND control = ::GetWindow(window_, GW_CHILD); control; control = ::GetWindow(control, GW_HWNDNEXT)) {
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     }

@@ -194,6 +194,12 @@ TEST_F(ViewerEditingTest, TranslatingAMessageBesideTheOriginalWithFaultsAsTypedT
     EXPECT_EQ(test::windowTextOf(parts().progress), progress(0));
     EXPECT_TRUE(::IsWindowEnabled(parts().filter));
     viewer_->selectTab(ViewerWindow::MessagesTab);
+    for (HWND control : {parts().filter, parts().progress, parts().editor, parts().apply}) {
+        RECT rect{};
+        ::GetWindowRect(control, &rect);
+        EXPECT_TRUE(::IsWindowVisible(control) && rect.right - rect.left > 0 && rect.bottom - rect.top > 0)
+            << rect.left << "," << rect.top << " " << rect.right << "," << rect.bottom;
+    }
     selectRow(5);
     EXPECT_EQ(test::windowTextOf(parts().editor), wideFromUtf8(editableText(*state_, {EntryKind::Message, 5})));
     const std::wstring original = viewer_->cellText(ViewerWindow::MessagesTab, 5, ViewerWindow::TextColumn);
