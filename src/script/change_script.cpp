@@ -230,18 +230,20 @@ Status runCommands(EditorState& state, FileAccess& files, ScriptBytes file, cons
 
 }  // namespace
 
-Status runScript(EditorState& state, FileAccess& files, ScriptBytes file, const std::filesystem::path& folder,
-                 std::string_view fileName) {
+Result<ChangedParts> runScript(EditorState& state, FileAccess& files, ScriptBytes file,
+                               const std::filesystem::path& folder, std::string_view fileName) {
     // The whole script or nothing: it runs on a draft, and only a script that
     // ran to its end gives the state what it changed.
     EditorState draft = draftOf(state);
     const Status ran = runCommands(draft, files, file, folder, fileName);
     if (!ran) {
         dropDraft(state, draft);
-        return ran;
+        return ran.failure();
     }
-    commitChanges(state, changesBetween(state, draft));
-    return Status::success();
+    StateChanges changes = changesBetween(state, draft);
+    const ChangedParts changed = changedParts(state, changes);
+    commitChanges(state, std::move(changes));
+    return changed;
 }
 
 }  // namespace zelm

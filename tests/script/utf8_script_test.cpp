@@ -50,7 +50,7 @@ protected:
     // The image saved after running `script` on the demo.
     Bytes savedAfter(const Bytes& script) {
         EditorState state = test::loadedDemoState();
-        const Status status = runScript(state, platform, script, "/s");
+        const Status status = runScript(state, platform, script, "/s").status();
         EXPECT_TRUE(status.ok()) << status.message();
         EXPECT_TRUE(layOutSavedImage(state).ok());
         const auto bytes = state.rom.bytes();
@@ -81,7 +81,7 @@ TEST_F(Utf8Script, AFileNameIsTakenAsItsUtf8) {
     // A name that CP932 cannot write at all still opens from a UTF-8 script.
     put("\xF0\x9F\x90\xA2.ips", test::ipsPatch({{0x3F8000, {0xBE, 0xEF}}}));
     EditorState state = test::loadedDemoState();
-    const Status status = runScript(state, platform, bytesOf(";;IPSパッチ\r\n@@\xF0\x9F\x90\xA2.ips\r\n;;終了\r\n"), "/s");
+    const Status status = runScript(state, platform, bytesOf(";;IPSパッチ\r\n@@\xF0\x9F\x90\xA2.ips\r\n;;終了\r\n"), "/s").status();
     ASSERT_TRUE(status.ok()) << status.message();
     EXPECT_EQ(state.rom[0x3F8000], 0xBE);
     EXPECT_EQ(state.rom[0x3F8001], 0xEF);
@@ -123,7 +123,7 @@ TEST_F(Utf8Script, EntriesAfterTheAddedCharactersUseTheirCodes) {
     EditorState state = test::loadedDemoState();
     const Status status = runScript(
         state, platform, bytesOf(";;文字追加\r\n@@字形.bin @@追加文字.txt\r\n;;単語リスト\r\n[F0 05] ∵な\r\n;;終了\r\n"),
-        "/s");
+        "/s").status();
     ASSERT_TRUE(status.ok()) << status.message();
     EXPECT_EQ(state.catalogue.nameBlocks[5].packed, (Bytes{0x08, 0x00, 0x4A}));
 }
