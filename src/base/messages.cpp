@@ -511,7 +511,7 @@ std::string failureText(const Failure& failure, Language language) {
         } else if (fault.place) {
             text += fault.place->file + ":" + std::to_string(fault.place->line) + ":" +
                     std::to_string(fault.place->column) + ": ";
-            if (!fault.entry.empty()) text += utf8OfData(fault.entry) + ": ";
+            if (!fault.entry.empty()) text += (fault.entryInUtf8 ? fault.entry : utf8OfData(fault.entry)) + ": ";
         }
         return text + messageText(fault.message, language);
     };

@@ -158,7 +158,7 @@ int runStepsOn(EditorState& state, const std::string& image, const std::vector<S
         // A dialog never returns a path that names no file; the command line can.
         const std::filesystem::path path = pathFromUtf8(step.path);
         if (auto problem = pathProblem(path)) {
-            printMessage(errors, failureText(Failure{fileErrorMessage(*problem, utf8FromPath(path))}));
+            printMessage(errors, failureText(withFileName(*problem, fileNameText(utf8FromPath(path)))));
             return 1;
         }
         if (const OperationResult ran = runStep(state, files, step, chosenFileFromPath(path).fullPath); !ran) {

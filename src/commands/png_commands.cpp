@@ -45,7 +45,7 @@ std::filesystem::path facePictureSet(FileAccess& files, const std::filesystem::p
 Result<PngPicture> readPicture(FileAccess& files, const std::filesystem::path& path, int width, int height) {
     const std::string name = utf8FromPath(path.filename());
     const auto bytes = readWholeFile(files, path);
-    if (!bytes) return Failure{fileErrorMessage(bytes.error(), name)};
+    if (!bytes) return withFileName(bytes.failure(), fileNameText(name));
     return readPng(*bytes, name, width, height);
 }
 

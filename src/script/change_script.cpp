@@ -125,6 +125,15 @@ Status runCommands(EditorState& state, FileAccess& files, ScriptBytes file, cons
     const auto located = [&](Failure failure) {
         if (failure.place) return failure;  // a fault of a file the script names, placed in that file
         if (failure.entry.empty()) failure.entry = lineTextAt(script, *failure.at);
+        if (converted.fromUtf8 && failure.entry.find("\xFF\xFF") != std::string::npos) {
+            // A line that holds a character with no Shift-JIS form (a file
+            // name may) is shown as the file holds it.
+            const LineSpan line = lineSpanAt(script, *failure.at);
+            const std::size_t from = converted.sourceOffset(line.begin);
+            failure.entry.assign(reinterpret_cast<const char*>(converted.utf8.data()) + from,
+                                 converted.sourceOffset(line.end) - from);
+            failure.entryInUtf8 = true;
+        }
         failure = explainedFailure(converted, std::move(failure));
         if (!fileName.empty()) return locatedFailure(fileName, script, std::move(failure), converted.fromUtf8);
         return failure;

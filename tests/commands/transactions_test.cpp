@@ -29,7 +29,7 @@ class OneFileMissing : public FileAccess {
 public:
     OneFileMissing(FileAccess& inner, fs::path missing) : inner_(inner), missing_(std::move(missing)) {}
     OpenedFile openForReading(const fs::path& path) override {
-        if (path == missing_) return FileErrorKind::CannotRead;
+        if (path == missing_) return fileFailure(MessageId::CannotRead, path);
         return inner_.openForReading(path);
     }
     std::vector<fs::path> filesIn(const fs::path& folder) override { return inner_.filesIn(folder); }

@@ -87,6 +87,34 @@ TEST_F(Utf8Script, AFileNameIsTakenAsItsUtf8) {
     EXPECT_EQ(state.rom[0x3F8001], 0xEF);
 }
 
+TEST_F(Utf8Script, ANameThatCp932LacksIsShownAsWritten) {
+    // The fault is the file's, not the character's; the line is shown as the
+    // script holds it, in UTF-8 and in UTF-16 alike.
+    const auto utf16 = [] {
+        Bytes bytes{0xFF, 0xFE};
+        for (const char32_t c : std::u32string{U";;IPSパッチ @@你.ips ;;終了"}) {
+            bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));
+            bytes.push_back(static_cast<std::uint8_t>(c >> 8));
+        }
+        return bytes;
+    };
+    struct Case {
+        Bytes script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {bytesOf(";;IPSパッチ @@你.ips ;;終了"), "changes.txt:1:12: ;;IPSパッチ @@你.ips ;;終了: 你.ipsが読み込めません"},
+        {bytesOf("\r\n;;IPSパッチ @@é.ips\r\n;;終了"), "changes.txt:2:12: ;;IPSパッチ @@é.ips: é.ipsが読み込めません"},
+        {utf16(), "changes.txt:1:12: ;;IPSパッチ @@你.ips ;;終了: 你.ipsが読み込めません"},
+    };
+    for (const Case& c : cases) {
+        EditorState state = test::loadedDemoState();
+        const Status status = runScript(state, platform, c.script, "/s", "changes.txt").status();
+        ASSERT_FALSE(status.ok()) << c.message;
+        EXPECT_EQ(status.message(), c.message);
+    }
+}
+
 TEST_F(Utf8Script, EntriesAfterTheAddedCharactersUseTheirCodes) {
     // The list adds the IBM form of ∵ (FA 5B); the UTF-8 script's ∵ is that
     // character, which CP932 writes as 81 E6 where no table says otherwise.
