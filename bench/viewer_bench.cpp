@@ -50,7 +50,8 @@ void openViewer(benchmark::State& state) {
 BENCHMARK(openViewer)->Unit(benchmark::kMillisecond);
 
 // The viewer as `zelm view IMAGE` opens it: the image read from its file and
-// loaded, then the workbench built, shown and drawn once; each part alone.
+// loaded, then the workbench built, shown and drawn once; each part alone;
+// and the workbench beside an original (`--original`), here the same image.
 class DemoImageFile {
 public:
     DemoImageFile()
@@ -72,7 +73,7 @@ private:
     bool written_ = false;
 };
 
-enum class OpeningPart { Load, Window, Both };
+enum class OpeningPart { Load, Window, Both, BesideOriginal };
 
 void openFromFile(benchmark::State& state, OpeningPart part) {
     const DemoImageFile image;
@@ -96,7 +97,14 @@ void openFromFile(benchmark::State& state, OpeningPart part) {
             benchmark::DoNotOptimize(opened.catalogue);
             continue;
         }
+        std::unique_ptr<EditorState> original;
+        if (part == OpeningPart::BesideOriginal) {
+            state.PauseTiming();
+            original = std::make_unique<EditorState>(loaded);
+            state.ResumeTiming();
+        }
         DataViewer viewer(part == OpeningPart::Both ? opened : loaded);
+        if (original) viewer.setOriginal(std::move(original));
         viewer.show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(viewer.grab());
@@ -105,6 +113,7 @@ void openFromFile(benchmark::State& state, OpeningPart part) {
 BENCHMARK_CAPTURE(openFromFile, load, OpeningPart::Load)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(openFromFile, workbench, OpeningPart::Window)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(openFromFile, load_and_workbench, OpeningPart::Both)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openFromFile, workbench_beside_original, OpeningPart::BesideOriginal)->Unit(benchmark::kMillisecond);
 
 // Each round types the query into an empty search field and clears it again:
 // two answers, the filtered list and the whole list.

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path folder = "/fuzz";
     for (const fuzz::NamedFile& file : input.files) platform.putFile(folder / file.name, file.bytes);
 
-    const Status ran = runScript(state, platform, input.script, folder);
+    const Status ran = runScript(state, platform, input.script, folder).status();
     if (!ran) require(!ran.message().empty(), "a failed run without a message");
     require(platform.saveRequests().empty() && platform.openRequests().empty(), "a script asked a dialog");
     fuzz::checkChangedRecords(run);

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScriptedPlatform platform;
     platform.setMemoryOnly(true);
     platform.putFile("/fuzz/patch.ips", {patch.begin(), patch.end()});
-    const Status ran = runScript(state, platform, fuzz::bytesOfText(script), "/fuzz");
+    const Status ran = runScript(state, platform, fuzz::bytesOfText(script), "/fuzz").status();
     const IpsParseResult parsed = parseIpsPatch(patch);
     require(state.charTables == base.charTables, "a patch changed the tables");
     static constexpr std::uint8_t kHeader[] = {'P', 'A', 'T', 'C', 'H'};

@@ -448,6 +448,7 @@ QImage toQImage(const IndexedImage& picture) {
 QImage paletteSwatches(const IndexedImage& face) {
     constexpr int kSwatch = 14;
     QImage image(16 * kSwatch, kPalettesPerFace * kSwatch, QImage::Format_RGB32);
+    image.fill(Qt::black);  // the lines between the swatches; a new image holds whatever its memory held
     QPainter painter(&image);
     for (int r = 0; r < kPalettesPerFace; ++r) {
         for (int n = 0; n < 16; ++n) {
@@ -482,6 +483,12 @@ constexpr SharedArea kSharedAreas[] = {
 };
 
 const QColor kOverColour(0xC0, 0x30, 0x30);
+
+// A style sheet set again, even the same, polishes the widget anew and lays
+// out the window: the bars and labels set theirs only when it changes.
+void setStyleSheetOf(QWidget* widget, const QString& sheet) {
+    if (widget->styleSheet() != sheet) widget->setStyleSheet(sheet);
+}
 
 int percentOf(long long part, long long whole) {
     return whole > 0 ? static_cast<int>(part * 100 / whole) : 0;
@@ -1066,7 +1073,7 @@ void DataViewer::showRoom(const FillReport& report) {
         bar->setFormat(uiText(messageText(MessageId::ViewerRoomFigures, static_cast<long long>(fill.needed),
                                           static_cast<long long>(fill.room))));
         // An area that does not fit shows in the warning colour.
-        bar->setStyleSheet(fill.fits ? QString() : QStringLiteral("QProgressBar::chunk { background: #c03030; }"));
+        setStyleSheetOf(bar, fill.fits ? QString() : QStringLiteral("QProgressBar::chunk { background: #c03030; }"));
     }
 
     // The shared regions: the room is the same figure in each category's fill.
@@ -1097,7 +1104,7 @@ void DataViewer::showRoom(const FillReport& report) {
         const RoomLine figures = roomLine(kind, report);
         QLabel* label = editingOf(kind).room;
         label->setText(uiText(figures.text));
-        label->setStyleSheet(figures.fits ? QString() : QStringLiteral("color: %1;").arg(kOverColour.name()));
+        setStyleSheetOf(label, figures.fits ? QString() : QStringLiteral("color: %1;").arg(kOverColour.name()));
     }
 }
 

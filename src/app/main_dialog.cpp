@@ -56,7 +56,6 @@ MainDialog::MainDialog(EditorState& state, Platform& platform, OperationRunner r
       state_(state),
       platform_(platform),
       runner_(std::move(runner)),
-      noting_(platform),
       appIcon_(programIcon()) {
     if (!runner_) runner_ = runOperation;
     unsaved_.markSaved(state_);
@@ -183,8 +182,7 @@ void MainDialog::runCommand(CommandButton button) {
 
 void MainDialog::runOperationNow(Operation operation) {
     WaitCursor wait;
-    noting_.startCommand();
-    runner_(operation, state_, noting_);
+    const Outcome outcome = runner_(operation, state_, platform_).value_or(Outcome{});
     if (dataViewer_) {
         // A save changes no name or message: the viewer's edits stay undoable.
         if (operation == Operation::SaveRom) {
@@ -194,10 +192,8 @@ void MainDialog::runOperationNow(Operation operation) {
         }
     }
     // A save that wrote its file, and a reload that read one, leave nothing unsaved.
-    const bool saved = operation == Operation::SaveRom && noting_.fileWritten();
-    const bool reloaded = operation == Operation::ReloadRom && noting_.fileChosen() && !noting_.messageShown();
-    if (saved || reloaded) unsaved_.markSaved(state_);
-    if (reloaded) imageName_ = qStringFromPath(noting_.chosenPath().filename());
+    if (outcome.leavesNothingUnsaved()) unsaved_.markSaved(state_);
+    if (outcome.reloaded) imageName_ = qStringFromPath(outcome.reloaded->filename());
     updateTitle();
 }
 

@@ -26,7 +26,7 @@ namespace zelm {
 class DataViewer;
 
 // Runs one operation to completion; runOperation in the program, a spy in tests.
-using OperationRunner = std::function<bool(Operation, EditorState&, Platform&)>;
+using OperationRunner = std::function<std::optional<Outcome>(Operation, EditorState&, Platform&)>;
 
 // The command value of the About item in the system menu.
 inline constexpr unsigned kAboutCommand = 0x0010;
@@ -93,7 +93,6 @@ private:
     EditorState& state_;
     Platform& platform_;
     OperationRunner runner_;
-    NotingPlatform noting_;
     UnsavedChanges unsaved_;
     QString imageName_;
     UnsavedQuestion unsavedQuestion_;  // the file the image was loaded from, without its folder

@@ -240,15 +240,14 @@ constexpr MessageEntry kMessageTable[] = {
     {MessageId::HelpRun, "IMAGE を読み込み、手順を書かれた順に実行します", "Load IMAGE, then run the steps in the order given"},
     {MessageId::HelpRunImage, "読み込む ROM イメージ", "the ROM image to load"},
     {MessageId::HelpExport,
-     "KIND (faces|face-bmp|units|names|texts|events|table) を PATH に抜き出します。.png で終わる PATH には画像を PNG で書きます",
-     "export KIND (faces|face-bmp|units|names|texts|events|table) to PATH; a PATH ending in .png writes the graphics "
-     "as PNG"},
+     "KIND (%s) を PATH に抜き出します。.png で終わる PATH には画像を PNG で書きます",
+     "export KIND (%s) to PATH; a PATH ending in .png writes the graphics as PNG"},
     {MessageId::HelpEncoding,
      "この後の名前リストとテキストの抜き出しを ENCODING (cp932|utf-8|utf-8-bom) で書きます。指定までは cp932",
      "write the names and texts exports after it in ENCODING (cp932|utf-8|utf-8-bom; cp932 until given)"},
     {MessageId::HelpImport,
-     "KIND (faces|units|names|texts) を PATH から書き込みます。.png で終わる PATH からは PNG の画像を読みます",
-     "import KIND (faces|units|names|texts) from PATH; a PATH ending in .png reads PNG graphics"},
+     "KIND (%s) を PATH から書き込みます。.png で終わる PATH からは PNG の画像を読みます",
+     "import KIND (%s) from PATH; a PATH ending in .png reads PNG graphics"},
     {MessageId::HelpScript, "変更点スクリプト PATH を実行します", "run the change script PATH"},
     {MessageId::HelpSavePatch,
      "--save と同じく保存し、読み込んだときのイメージからの BPS か IPS のパッチ (PATH の拡張子で決まります) を書きます",
@@ -267,8 +266,7 @@ constexpr MessageEntry kMessageTable[] = {
      "List every item that differs between images A and B; exit 1 when their catalogues differ"},
     {MessageId::HelpDiffFirst, "一つ目の ROM イメージ", "the first ROM image"},
     {MessageId::HelpDiffSecond, "二つ目の ROM イメージ", "the second ROM image"},
-    {MessageId::HelpDiffKind, "この種類だけ: names, texts, faces, palettes, units, bytes",
-     "only these kinds: names, texts, faces, palettes, units, bytes"},
+    {MessageId::HelpDiffKind, "この種類だけ: %s", "only these kinds: %s"},
     {MessageId::HelpView, "IMAGE の全データを表示し、名前とテキストを編集するビューアを開きます（画面が要ります）",
      "Open the viewer of everything IMAGE holds, which edits its names and messages (needs a display)"},
     {MessageId::HelpViewImage, "表示する ROM イメージ", "the ROM image to view"},
@@ -513,7 +511,7 @@ std::string failureText(const Failure& failure, Language language) {
         } else if (fault.place) {
             text += fault.place->file + ":" + std::to_string(fault.place->line) + ":" +
                     std::to_string(fault.place->column) + ": ";
-            if (!fault.entry.empty()) text += utf8OfData(fault.entry) + ": ";
+            if (!fault.entry.empty()) text += (fault.entryInUtf8 ? fault.entry : utf8OfData(fault.entry)) + ": ";
         }
         return text + messageText(fault.message, language);
     };

@@ -86,6 +86,9 @@ struct Failure {
     // file, line and column.
     std::optional<std::size_t> at = std::nullopt;
     std::string entry = {};
+    // The entry is UTF-8 as the user's file holds it (a line with a character
+    // that CP932 lacks), not CP932.
+    bool entryInUtf8 = false;
     std::optional<FaultPlace> place = std::nullopt;
     // The faults of the same file after this one, in file order, and how many
     // more there were than those listed.
@@ -163,6 +166,12 @@ public:
     std::string message() const { return failureText(failure()); }
     const Failure& failure() const { return std::get<Failure>(state_); }
     Status status() const { return ok() ? Status{} : Status{failure()}; }
+    // A result holds `value`: true only on success.
+    friend bool operator==(const Result& result, const T& value)
+        requires std::equality_comparable<T>
+    {
+        return result.ok() && result.value() == value;
+    }
 
 private:
     std::variant<T, Failure> state_;

@@ -111,7 +111,7 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
 
 // Runs one step's operation on the file it names. A save writes the form its
 // name asks for (.bps, .ips), else the image.
-Status runStep(EditorState& state, FileAccess& files, const Step& step, const std::filesystem::path& path) {
+OperationResult runStep(EditorState& state, FileAccess& files, const Step& step, const std::filesystem::path& path) {
     OperationAnswer answer{path, step.encoding};
     if (step.operation == Operation::SaveRom) {
         answer.saveForm = step.saveForm ? *step.saveForm : patchFormForPath(path).value_or(SaveForm::Image);
@@ -124,6 +124,16 @@ std::vector<std::string> kindWordsOfDiff() {
     std::vector<std::string> words;
     for (DiffKind kind : allDiffKinds()) words.push_back(diffKindWord(kind));
     return words;
+}
+
+// The words of a list as the help writes them: "faces|units", "names, texts".
+std::string joined(const std::vector<std::string>& words, std::string_view between) {
+    std::string text;
+    for (const std::string& word : words) {
+        if (!text.empty()) text += between;
+        text += word;
+    }
+    return text;
 }
 
 // A message goes to standard error as UTF-8.
@@ -148,11 +158,11 @@ int runStepsOn(EditorState& state, const std::string& image, const std::vector<S
         // A dialog never returns a path that names no file; the command line can.
         const std::filesystem::path path = pathFromUtf8(step.path);
         if (auto problem = pathProblem(path)) {
-            printMessage(errors, failureText(Failure{fileErrorMessage(*problem, utf8FromPath(path))}));
+            printMessage(errors, failureText(withFileName(*problem, fileNameText(utf8FromPath(path)))));
             return 1;
         }
-        if (Status status = runStep(state, files, step, chosenFileFromPath(path).fullPath); !status) {
-            printMessage(errors, status.message());
+        if (const OperationResult ran = runStep(state, files, step, chosenFileFromPath(path).fullPath); !ran) {
+            printMessage(errors, ran.message());
             return 1;
         }
     }
@@ -240,18 +250,20 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     std::string image;
     run->add_option("IMAGE", image, batchText(MessageId::HelpRunImage))->required();
     // A step: an option that may stand many times, each value kept in the order typed.
-    auto step = [run](const char* name, MessageId help, const char* typeName, int values = 1) {
-        CLI::Option* option = run->add_option(name)->description(batchText(help))->type_name(typeName);
+    auto step = [run](const char* name, const std::string& help, const char* typeName, int values = 1) {
+        CLI::Option* option = run->add_option(name)->description(help)->type_name(typeName);
         if (values != 1) option->expected(values);
         return option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     };
-    auto* exportOption = step("--export", MessageId::HelpExport, "KIND PATH", 2);
-    step("--encoding", MessageId::HelpEncoding, "ENCODING")->check(CLI::IsMember({"cp932", "utf-8", "utf-8-bom"}));
-    auto* importOption = step("--import", MessageId::HelpImport, "KIND PATH", 2);
-    auto* scriptOption = step("--script", MessageId::HelpScript, "PATH");
-    auto* savePatchOption = step("--save-patch", MessageId::HelpSavePatch, "PATH");
-    auto* saveOption = step("--save", MessageId::HelpSave, "PATH");
-    auto* reloadOption = step("--reload", MessageId::HelpReload, "PATH");
+    // The KIND words come from the table of the operations.
+    auto* exportOption = step("--export", batchText(MessageId::HelpExport, joined(exportWords(), "|")), "KIND PATH", 2);
+    step("--encoding", batchText(MessageId::HelpEncoding), "ENCODING")
+        ->check(CLI::IsMember({"cp932", "utf-8", "utf-8-bom"}));
+    auto* importOption = step("--import", batchText(MessageId::HelpImport, joined(importWords(), "|")), "KIND PATH", 2);
+    auto* scriptOption = step("--script", batchText(MessageId::HelpScript), "PATH");
+    auto* savePatchOption = step("--save-patch", batchText(MessageId::HelpSavePatch), "PATH");
+    auto* saveOption = step("--save", batchText(MessageId::HelpSave), "PATH");
+    auto* reloadOption = step("--reload", batchText(MessageId::HelpReload), "PATH");
     auto* infoOption = run->add_flag("--info")
                            ->description(batchText(MessageId::HelpInfoStep))
                            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -273,7 +285,7 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     std::vector<std::string> diffKindWords;
     diff->add_option("A", diffBefore, batchText(MessageId::HelpDiffFirst))->required();
     diff->add_option("B", diffAfter, batchText(MessageId::HelpDiffSecond))->required();
-    diff->add_option("--kind", diffKindWords, batchText(MessageId::HelpDiffKind))
+    diff->add_option("--kind", diffKindWords, batchText(MessageId::HelpDiffKind, joined(kindWordsOfDiff(), ", ")))
         ->type_name("KIND")
         ->delimiter(',')
         ->check(CLI::IsMember(kindWordsOfDiff()));

@@ -25,18 +25,18 @@ Status readImageBytes(FileAccess& files, const std::filesystem::path& path, RomI
                       bool* copierHeaderSkipped) {
     const std::string name = nameForMessages(path);
     auto file = files.openForReading(path);
-    if (!file) return Failure{fileErrorMessage(file.error(), name)};
+    if (!file) return withFileName(file.failure(), fileNameText(name));
     // Only a whole image is one: a shorter file would save with zeros where
     // its end is missing. A dump with a copier's header in front of the image
     // is exactly 512 bytes longer: the header is skipped.
-    const std::int64_t length = file->length();
+    const std::int64_t length = (*file)->length();
     if (length != kRomSize && length != kRomSize + kCopierHeaderSize) {
         return Failure{wrongImageSizeMessage(name, length)};
     }
     const bool headered = length == kRomSize + kCopierHeaderSize;
-    if (headered && !file->seekForward(kCopierHeaderSize)) return Failure{cannotReadMessage(name)};
-    const std::size_t count = file->read(rom.bytes());
-    file->close();
+    if (headered && !(*file)->seekForward(kCopierHeaderSize)) return Failure{cannotReadMessage(name)};
+    const std::size_t count = (*file)->read(rom.bytes());
+    (*file)->close();
     if (count != rom.bytes().size()) return Failure{cannotReadMessage(name)};
     if (copierHeaderSkipped) *copierHeaderSkipped = headered;
     return Status::success();

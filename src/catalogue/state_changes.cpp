@@ -1,6 +1,7 @@
 #include "catalogue/state_changes.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace zelm {
 
@@ -23,6 +24,48 @@ void StateChanges::replaceCharTables(CharTables tables) { charTables_ = std::mov
 
 void StateChanges::replaceGlyphSheet(const std::array<std::uint8_t, kGlyphSheetBytes>& sheet, bool loaded) {
     glyphs_ = Glyphs{sheet, loaded};
+}
+
+ChangedParts ChangedParts::all() {
+    ChangedParts parts;
+    parts.records_.fill(true);
+    parts.imageBytes = parts.charTables = parts.glyphSheet = true;
+    return parts;
+}
+
+bool ChangedParts::any() const {
+    return imageBytes || charTables || glyphSheet || std::find(records_.begin(), records_.end(), true) != records_.end();
+}
+
+ChangedParts& ChangedParts::operator|=(const ChangedParts& other) {
+    for (std::size_t i = 0; i < records_.size(); ++i) records_[i] = records_[i] || other.records_[i];
+    imageBytes = imageBytes || other.imageBytes;
+    charTables = charTables || other.charTables;
+    glyphSheet = glyphSheet || other.glyphSheet;
+    return *this;
+}
+
+ChangedParts changedParts(const EditorState& state, const StateChanges& changes) {
+    ChangedParts parts;
+    for (const auto& [record, replacement] : changes.records_) {
+        for (const LoadedCategory category : kLoadedCategories) {
+            const std::span<const RomBlock> records = recordsOf(state.catalogue, category);
+            // Records of different categories may lie in different arrays: std::less orders any two.
+            const std::less<const RomBlock*> before;
+            if (!before(record, records.data()) && before(record, records.data() + records.size())) {
+                parts.add(category);
+                break;
+            }
+        }
+    }
+    // A write of the bytes the image holds already changes nothing.
+    const std::span<const std::uint8_t> image = state.rom.bytes();
+    parts.imageBytes = std::any_of(changes.imageWrites_.begin(), changes.imageWrites_.end(), [&](const auto& write) {
+        return !std::equal(write.bytes.begin(), write.bytes.end(), image.begin() + write.offset);
+    });
+    parts.charTables = changes.charTables_.has_value();
+    parts.glyphSheet = changes.glyphs_.has_value();
+    return parts;
 }
 
 StateChanges commitChanges(EditorState& state, StateChanges changes) {
@@ -108,14 +151,15 @@ StateChanges changesBetween(EditorState& state, EditorState& draft) {
 
 void dropDraft(EditorState& state, EditorState& draft) { std::swap(draft.matchIndex, state.matchIndex); }
 
-Status changeRecords(EditorState& state, std::span<RomBlock> records,
-                     const std::function<Status(std::span<RomBlock> draft)>& edit) {
+Result<ChangedParts> changeRecords(EditorState& state, std::span<RomBlock> records,
+                                   const std::function<Status(std::span<RomBlock> draft)>& edit) {
     std::vector<RomBlock> draft(records.begin(), records.end());
-    if (Status edited = edit(draft); !edited) return edited;
+    if (Status edited = edit(draft); !edited) return edited.failure();
     StateChanges changes;
     changes.replaceRecords(records, std::move(draft));
+    const ChangedParts parts = changedParts(state, changes);
     commitChanges(state, std::move(changes));
-    return Status::success();
+    return parts;
 }
 
 }  // namespace zelm

@@ -17,9 +17,33 @@
 #include <vector>
 
 #include "base/status.h"
+#include "catalogue/catalogue_loader.h"
 #include "catalogue/editor_state.h"
 
 namespace zelm {
+
+// The parts of the state that changes touch: the categories whose records
+// they replace, and whether they write bytes of the image directly, replace
+// the character tables or the glyph sheet.
+class ChangedParts {
+public:
+    // Every part: what a reload replaces.
+    static ChangedParts all();
+
+    void add(LoadedCategory category) { records_[indexOf(category)] = true; }
+    bool has(LoadedCategory category) const { return records_[indexOf(category)]; }
+    bool imageBytes = false;
+    bool charTables = false;
+    bool glyphSheet = false;
+
+    bool any() const;
+    ChangedParts& operator|=(const ChangedParts& other);
+    bool operator==(const ChangedParts&) const = default;
+
+private:
+    static std::size_t indexOf(LoadedCategory category) { return static_cast<std::size_t>(category); }
+    std::array<bool, kLoadedCategories.size()> records_{};
+};
 
 class StateChanges {
 public:
@@ -37,6 +61,7 @@ public:
 
 private:
     friend StateChanges commitChanges(EditorState& state, StateChanges changes);
+    friend ChangedParts changedParts(const EditorState& state, const StateChanges& changes);
 
     struct ImageWrite {
         std::int32_t offset;
@@ -51,6 +76,9 @@ private:
     std::optional<CharTables> charTables_;
     std::optional<Glyphs> glyphs_;
 };
+
+// The parts of `state` that committing `changes` would change.
+ChangedParts changedParts(const EditorState& state, const StateChanges& changes);
 
 // Applies every change to `state` in one step and returns the changes that
 // undo them: committing those gives the state back byte for byte.
@@ -73,8 +101,8 @@ void dropDraft(EditorState& state, EditorState& draft);
 // The transaction of a command that changes only the records of `records`
 // (a part of the state's catalogue) and reads nothing else it changes: `edit`
 // works on a copy of them, and only when it succeeds are the records that it
-// changed committed.
-Status changeRecords(EditorState& state, std::span<RomBlock> records,
+// changed committed. Returns the parts it changed.
+Result<ChangedParts> changeRecords(EditorState& state, std::span<RomBlock> records,
                      const std::function<Status(std::span<RomBlock> draft)>& edit);
 
 }  // namespace zelm

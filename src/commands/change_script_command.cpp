@@ -6,11 +6,11 @@
 
 namespace zelm {
 
-Status runChangeScript(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+OperationResult runChangeScript(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
     const std::string name = nameForMessages(path);
     auto script = readWholeFile(files, path);
-    if (!script) return Failure{fileErrorMessage(script.error(), name)};
-    return runScript(state, files, *script, path.parent_path(), name);
+    if (!script) return withFileName(script.failure(), fileNameText(name));
+    return changedState(runScript(state, files, *script, path.parent_path(), name));
 }
 
 }  // namespace zelm

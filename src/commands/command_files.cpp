@@ -11,7 +11,7 @@ namespace zelm {
 Result<std::vector<std::uint8_t>> readFileOfSize(FileAccess& files, const std::filesystem::path& path,
                                                  std::string_view name, std::size_t size) {
     auto bytes = readWholeFile(files, path);
-    if (!bytes) return Failure{fileErrorMessage(bytes.error(), name)};
+    if (!bytes) return withFileName(bytes.failure(), fileNameText(name));
     if (bytes->size() != size) {
         return Failure{Message(MessageId::FileSizeWrong, fileNameText(name), bytes->size(), size)};
     }

@@ -4,13 +4,13 @@
 
 namespace zelm {
 
-Status exportEvents(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+OperationResult exportEvents(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
     std::vector<std::vector<std::uint8_t>> events;
     events.reserve(kEventCount);
     for (int k = 0; k < kEventCount; ++k) {
         auto event = unpackEvent(state.rom, k);
         if (!event) {
-            return event.status();
+            return event.failure();
         }
         events.push_back(std::move(event->unpacked));
     }
@@ -19,7 +19,7 @@ Status exportEvents(EditorState& state, FileAccess& files, const std::filesystem
     for (int k = 0; k < kEventCount; ++k) {
         outputs.push_back({companionFile(path, eventFileSuffix(k)), events[static_cast<std::size_t>(k)]});
     }
-    return writeWholeFiles(files, outputs);
+    return wroteFiles(writeWholeFiles(files, outputs), outputs);
 }
 
 }  // namespace zelm

@@ -11,7 +11,7 @@ namespace {
 Result<ExchangeText> readExchangeText(FileAccess& files, const std::filesystem::path& path, const std::string& name,
                                       const CharTables& tables) {
     const auto bytes = readWholeFile(files, path);
-    if (!bytes) return Failure{fileErrorMessage(bytes.error(), name)};
+    if (!bytes) return withFileName(bytes.failure(), fileNameText(name));
     return exchangeTextOf(tables, *bytes);
 }
 
@@ -32,9 +32,9 @@ Status importTextFile(FileAccess& files, const std::filesystem::path& path, cons
 
 Status writeExchangeFile(FileAccess& files, const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     // Whole or not at all: a full disk or a kill leaves the earlier file as it was.
-    const FileStatus written = files.writeFileAtomically(path, bytes);
-    if (!written) return Failure{fileErrorMessage(written.error(), nameForMessages(path))};
-    return Status::success();
+    Status written = files.writeFileAtomically(path, bytes);
+    if (!written) return withFileName(written.failure(), fileNameText(nameForMessages(path)));
+    return written;
 }
 
 }  // namespace zelm

@@ -6,10 +6,10 @@
 
 namespace zelm {
 
-Status exportFaceBitmap(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+OperationResult exportFaceBitmap(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
     if (isPngPath(path)) return exportFaceSheetPng(state, files, path);
     const auto file = faceBitmapFile(state.catalogue.faceBlocks(), state.catalogue.paletteBlocks);
-    return writeWholeFile(files, path, file);
+    return wroteFiles(writeWholeFile(files, path, file), {path});
 }
 
 }  // namespace zelm

@@ -76,12 +76,12 @@ std::vector<std::string> faceCompanionSuffixes() {
 
 }  // namespace
 
-Status exportFaceGraphics(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+OperationResult exportFaceGraphics(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
     if (isPngPath(path)) return exportFacePngs(state, files, path);
 
     const std::vector<std::string> companions = faceCompanionSuffixes();
     const std::vector<std::string_view> suffixes(companions.begin(), companions.end());
-    if (Status clash = refuseNameClash(path, suffixes); !clash) return clash;
+    if (Status clash = refuseNameClash(path, suffixes); !clash) return clash.failure();
     const auto faces = state.catalogue.faceBlocks();
     const auto& palettes = state.catalogue.paletteBlocks;
     const std::vector<PaletteFileImage> paletteFiles = facePaletteFileImages(state.rom, palettes);
@@ -91,15 +91,15 @@ Status exportFaceGraphics(EditorState& state, FileAccess& files, const std::file
     for (int i = 0; i < kFaceCount; ++i) {
         outputs.push_back({companionFile(path, facePaletteSuffix(i)), paletteFiles[static_cast<std::size_t>(i)]});
     }
-    return writeWholeFiles(files, outputs);
+    return wroteFiles(writeWholeFiles(files, outputs), outputs);
 }
 
-Status importFaceGraphics(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+OperationResult importFaceGraphics(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
     if (isPngPath(path)) return importFacePngs(state, files, path);
     // Every file is read and checked, and every face and palette packed,
     // before any record changes: a missing or damaged file changes nothing.
     const auto tiles = readFileOfSize(files, path, nameForMessages(path), kFaceGraphicsFileBytes);
-    if (!tiles) return tiles.status();
+    if (!tiles) return tiles.failure();
     std::vector<std::span<const std::uint8_t>> pictures;
     pictures.reserve(kFaceCount);
     for (int i = 0; i < kFaceCount; ++i) {
@@ -113,7 +113,7 @@ Status importFaceGraphics(EditorState& state, FileAccess& files, const std::file
     for (int i = 0; i < kFaceCount; ++i) {
         const auto palettePath = companionFile(path, facePaletteSuffix(i));
         const auto file = readFileOfSize(files, palettePath, utf8FromPath(palettePath.filename()), kPaletteFileBytes);
-        if (!file) return file.status();
+        if (!file) return file.failure();
         PaletteFileImage image{};
         std::copy(file->begin(), file->end(), image.begin());
         const std::span<std::uint8_t> ofFile =
@@ -125,15 +125,14 @@ Status importFaceGraphics(EditorState& state, FileAccess& files, const std::file
     }
 
     const auto packedFaces = packAll(state, pictures, kFaceDictionaryBase, MessageId::WhatFaceGraphic);
-    if (!packedFaces) return packedFaces.status();
+    if (!packedFaces) return packedFaces.failure();
     const auto packedPalettes = packAll(state, colours, kPaletteDictionaryBase, MessageId::WhatPalette);
-    if (!packedPalettes) return packedPalettes.status();
+    if (!packedPalettes) return packedPalettes.failure();
     // Every file read and every item packed: the faces and palettes change together.
     StateChanges changes;
     replaceRecords(changes, state.catalogue.faceBlocks().first(kFaceCount), pictures, *packedFaces);
     replaceRecords(changes, std::span(state.catalogue.paletteBlocks).first(colours.size()), colours, *packedPalettes);
-    commitChanges(state, std::move(changes));
-    return Status::success();
+    return commitOutcome(state, std::move(changes));
 }
 
 }  // namespace zelm

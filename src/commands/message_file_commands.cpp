@@ -7,24 +7,24 @@
 
 namespace zelm {
 
-Status exportMessageTexts(EditorState& state, FileAccess& files, const std::filesystem::path& path,
-                          TextEncoding encoding) {
+OperationResult exportMessageTexts(EditorState& state, FileAccess& files, const std::filesystem::path& path,
+                                   TextEncoding encoding) {
     // The whole file is made first, so a text that cannot be shown leaves
     // any existing file as it was.
     const auto bytes = messageFileBytes(state.charTables, state.catalogue.textBlocks(), state.catalogue.nameBlocks);
     if (!bytes) {
-        return bytes.status();
+        return bytes.failure();
     }
     const auto encoded = messageFileInEncoding(state.charTables, *bytes, encoding);
-    return writeExchangeFile(files, path, encoded);
+    return wroteFiles(writeExchangeFile(files, path, encoded), {path});
 }
 
-Status importMessageTexts(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
-    return changeRecords(state, state.catalogue.textBlocks(), [&](std::span<RomBlock> texts) {
+OperationResult importMessageTexts(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    return changedState(changeRecords(state, state.catalogue.textBlocks(), [&](std::span<RomBlock> texts) {
         return importTextFile(files, path, state.charTables, [&](std::span<const std::uint8_t> cp932) {
             return importMessageFileBytes(state.rom, state.charTables, texts, cp932, &state.matchIndex);
         });
-    });
+    }));
 }
 
 }  // namespace zelm

@@ -7,17 +7,18 @@
 
 namespace zelm {
 
-Status exportNameList(EditorState& state, FileAccess& files, const std::filesystem::path& path, TextEncoding encoding) {
+OperationResult exportNameList(EditorState& state, FileAccess& files, const std::filesystem::path& path,
+                               TextEncoding encoding) {
     const auto bytes = nameListInEncoding(state.charTables, nameListBytes(state.catalogue.nameBlocks), encoding);
-    return writeExchangeFile(files, path, bytes);
+    return wroteFiles(writeExchangeFile(files, path, bytes), {path});
 }
 
-Status importNameList(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
-    return changeRecords(state, state.catalogue.nameBlocks, [&](std::span<RomBlock> names) {
+OperationResult importNameList(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    return changedState(changeRecords(state, state.catalogue.nameBlocks, [&](std::span<RomBlock> names) {
         return importTextFile(files, path, state.charTables, [&](std::span<const std::uint8_t> cp932) {
             return importNameListBytes(state.charTables, names, cp932);
         });
-    });
+    }));
 }
 
 }  // namespace zelm

@@ -45,7 +45,7 @@ std::filesystem::path facePictureSet(FileAccess& files, const std::filesystem::p
 Result<PngPicture> readPicture(FileAccess& files, const std::filesystem::path& path, int width, int height) {
     const std::string name = utf8FromPath(path.filename());
     const auto bytes = readWholeFile(files, path);
-    if (!bytes) return Failure{fileErrorMessage(bytes.error(), name)};
+    if (!bytes) return withFileName(bytes.failure(), fileNameText(name));
     return readPng(*bytes, name, width, height);
 }
 
@@ -83,8 +83,8 @@ bool isPngPath(const std::filesystem::path& path) {
     return extension == ".png";
 }
 
-Status exportFacePngs(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
-    if (Status available = pngFormAvailable(path); !available) return available;
+OperationResult exportFacePngs(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    if (Status available = pngFormAvailable(path); !available) return available.failure();
     const auto faces = state.catalogue.faceBlocks();
     std::vector<std::vector<std::uint8_t>> pictures;
     pictures.reserve(kFaceCount);
@@ -95,11 +95,11 @@ Status exportFacePngs(EditorState& state, FileAccess& files, const std::filesyst
     for (int i = 0; i < kFaceCount; ++i) {
         outputs.push_back({companionFile(path, facePngSuffix(i)), pictures[static_cast<std::size_t>(i)]});
     }
-    return writeWholeFiles(files, outputs);
+    return wroteFiles(writeWholeFiles(files, outputs), outputs);
 }
 
-Status importFacePngs(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
-    if (Status available = pngFormAvailable(path); !available) return available;
+OperationResult importFacePngs(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    if (Status available = pngFormAvailable(path); !available) return available.failure();
     const std::filesystem::path set = facePictureSet(files, path);
     auto& palettes = state.catalogue.paletteBlocks;
     std::vector<FaceFromPicture> read;
@@ -107,10 +107,10 @@ Status importFacePngs(EditorState& state, FileAccess& files, const std::filesyst
     for (int i = 0; i < kFaceCount; ++i) {
         const auto picturePath = companionFile(set, facePngSuffix(i));
         auto picture = readPicture(files, picturePath, kFaceWidth, kFaceHeight);
-        if (!picture) return picture.status();
+        if (!picture) return picture.failure();
         auto face = faceFromPicture(state.rom, state.catalogue.faceBlocks(), palettes, *picture, i,
                                     utf8FromPath(picturePath.filename()));
-        if (!face) return face.status();
+        if (!face) return face.failure();
         read.push_back(std::move(*face));
     }
 
@@ -124,7 +124,7 @@ Status importFacePngs(EditorState& state, FileAccess& files, const std::filesyst
         RomBlock& face = faces[static_cast<std::size_t>(i)];
         if (from.tiles != face.unpacked) {
             auto packed = repackedRunRef(state, face, std::move(from.tiles), kFaceDictionaryBase, MessageId::WhatFaceGraphic, i);
-            if (!packed) return packed.status();
+            if (!packed) return packed.failure();
             changes.replaceRecord(face, std::move(*packed));
         }
         if (!from.palettes) continue;
@@ -134,26 +134,25 @@ Status importFacePngs(EditorState& state, FileAccess& files, const std::filesyst
             std::vector<std::uint8_t> bytes = paletteWithColours(palette, (*from.palettes)[static_cast<std::size_t>(r)]);
             if (bytes == palette.unpacked) continue;
             auto packed = repackedRunRef(state, palette, std::move(bytes), kPaletteDictionaryBase, MessageId::WhatPalette, j);
-            if (!packed) return packed.status();
+            if (!packed) return packed.failure();
             changes.replaceRecord(palette, std::move(*packed));
         }
     }
-    commitChanges(state, std::move(changes));
-    return Status::success();
+    return commitOutcome(state, std::move(changes));
 }
 
-Status exportUnitSheet(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
-    if (Status available = pngFormAvailable(path); !available) return available;
+OperationResult exportUnitSheet(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    if (Status available = pngFormAvailable(path); !available) return available.failure();
     const auto file = indexedPngFile(unitSheetImage(state.rom, state.catalogue.unitBlocks()));
-    return writeWholeFile(files, path, file);
+    return wroteFiles(writeWholeFile(files, path, file), {path});
 }
 
-Status importUnitSheet(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
-    if (Status available = pngFormAvailable(path); !available) return available;
+OperationResult importUnitSheet(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    if (Status available = pngFormAvailable(path); !available) return available.failure();
     auto picture = readPicture(files, path, kUnitSheetWidth, kUnitSheetHeight);
-    if (!picture) return picture.status();
+    if (!picture) return picture.failure();
     auto graphics = unitGraphicsFromSheet(state.rom, state.catalogue.unitBlocks(), *picture, utf8FromPath(path.filename()));
-    if (!graphics) return graphics.status();
+    if (!graphics) return graphics.failure();
 
     const auto units = state.catalogue.unitBlocks();
     StateChanges changes;
@@ -170,14 +169,13 @@ Status importUnitSheet(EditorState& state, FileAccess& files, const std::filesys
         }
         changes.replaceRecord(units[k], std::move(candidate));
     }
-    commitChanges(state, std::move(changes));
-    return Status::success();
+    return commitOutcome(state, std::move(changes));
 }
 
-Status exportFaceSheetPng(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
-    if (Status available = pngFormAvailable(path); !available) return available;
+OperationResult exportFaceSheetPng(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    if (Status available = pngFormAvailable(path); !available) return available.failure();
     const auto sheet = faceSheetPixels(state.catalogue.faceBlocks(), state.catalogue.paletteBlocks);
-    return writeWholeFile(files, path, rgbPngFile(kFaceBitmapWidth, kFaceBitmapHeight, sheet));
+    return wroteFiles(writeWholeFile(files, path, rgbPngFile(kFaceBitmapWidth, kFaceBitmapHeight, sheet)), {path});
 }
 
 }  // namespace zelm

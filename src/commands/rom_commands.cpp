@@ -8,15 +8,22 @@
 
 namespace zelm {
 
-Status saveRom(EditorState& state, FileAccess& files, const std::filesystem::path& path, SaveForm form) {
-    if (Status laidOut = layOutSavedImage(state); !laidOut) return laidOut;
+OperationResult saveRom(EditorState& state, FileAccess& files, const std::filesystem::path& path, SaveForm form) {
+    if (Status laidOut = layOutSavedImage(state); !laidOut) return laidOut.failure();
     // An image is written as it stands, without a copy of its 4 MB.
-    if (form == SaveForm::Image) return writeWholeFile(files, path, state.rom.bytes());
-    return writeWholeFile(files, path, savedFileBytes(state, form));
+    const Status written = form == SaveForm::Image ? writeWholeFile(files, path, state.rom.bytes())
+                                                   : writeWholeFile(files, path, savedFileBytes(state, form));
+    OperationResult outcome = wroteFiles(written, {path});
+    if (outcome) outcome->saved = true;
+    return outcome;
 }
 
-Status reloadRom(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
-    return reloadRomFile(state, files, path);
+OperationResult reloadRom(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    if (Status reloaded = reloadRomFile(state, files, path); !reloaded) return reloaded.failure();
+    Outcome outcome;
+    outcome.changed = ChangedParts::all();
+    outcome.reloaded = path;
+    return outcome;
 }
 
 }  // namespace zelm

@@ -5,8 +5,8 @@
 
 namespace zelm {
 
-Status exportCharTable(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
-    return writeExchangeFile(files, path, charTableFileBytes(state.charTables));
+OperationResult exportCharTable(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+    return wroteFiles(writeExchangeFile(files, path, charTableFileBytes(state.charTables)), {path});
 }
 
 }  // namespace zelm

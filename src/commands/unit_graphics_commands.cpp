@@ -20,22 +20,22 @@
 
 namespace zelm {
 
-Status exportUnitGraphics(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+OperationResult exportUnitGraphics(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
     if (isPngPath(path)) return exportUnitSheet(state, files, path);
     constexpr std::string_view kCompanions[] = {".dat", ".pal"};
-    if (Status clash = refuseNameClash(path, kCompanions); !clash) return clash;
+    if (Status clash = refuseNameClash(path, kCompanions); !clash) return clash.failure();
     const PaletteFileImage palette = unitPaletteFileImage(state.rom);
     const auto image = unitGraphicsFileImage(state.rom, state.catalogue.unitBlocks());
     const std::vector<WholeFile> outputs = {{path, image},
                                           {companionFile(path, ".dat"), kFixedTableFile},
                                           {companionFile(path, ".pal"), palette}};
-    return writeWholeFiles(files, outputs);
+    return wroteFiles(writeWholeFiles(files, outputs), outputs);
 }
 
-Status importUnitGraphics(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
+OperationResult importUnitGraphics(EditorState& state, FileAccess& files, const std::filesystem::path& path) {
     if (isPngPath(path)) return importUnitSheet(state, files, path);
     const auto file = readFileOfSize(files, path, nameForMessages(path), kUnitGraphicsFileBytes);
-    if (!file) return file.status();
+    if (!file) return file.failure();
 
     // Every block is packed side by side against the unchanging dictionary
     // (which lies outside the region the file replaces) into one buffer
@@ -83,8 +83,7 @@ Status importUnitGraphics(EditorState& state, FileAccess& files, const std::file
         replacement.packed.assign(start, end);
         changes.replaceRecord(record, std::move(replacement));
     }
-    commitChanges(state, std::move(changes));
-    return Status::success();
+    return commitOutcome(state, std::move(changes));
 }
 
 }  // namespace zelm

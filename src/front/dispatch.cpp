@@ -16,19 +16,19 @@ namespace zelm {
 namespace {
 
 // How an operation runs on an answer: its file and the form to write.
-using Run = Status (*)(EditorState&, FileAccess&, const OperationAnswer&);
+using Run = OperationResult (*)(EditorState&, FileAccess&, const OperationAnswer&);
 
-template <Status (*operation)(EditorState&, FileAccess&, const std::filesystem::path&)>
-Status onPath(EditorState& state, FileAccess& files, const OperationAnswer& answer) {
+template <OperationResult (*operation)(EditorState&, FileAccess&, const std::filesystem::path&)>
+OperationResult onPath(EditorState& state, FileAccess& files, const OperationAnswer& answer) {
     return operation(state, files, answer.path);
 }
 
-template <Status (*operation)(EditorState&, FileAccess&, const std::filesystem::path&, TextEncoding)>
-Status onPathInEncoding(EditorState& state, FileAccess& files, const OperationAnswer& answer) {
+template <OperationResult (*operation)(EditorState&, FileAccess&, const std::filesystem::path&, TextEncoding)>
+OperationResult onPathInEncoding(EditorState& state, FileAccess& files, const OperationAnswer& answer) {
     return operation(state, files, answer.path, answer.encoding);
 }
 
-Status saveOnPath(EditorState& state, FileAccess& files, const OperationAnswer& answer) {
+OperationResult saveOnPath(EditorState& state, FileAccess& files, const OperationAnswer& answer) {
     return saveRom(state, files, answer.path, answer.saveForm);
 }
 
@@ -134,30 +134,16 @@ ButtonLook lookOf(const ButtonEntry& button) {
     return ButtonLook{true, messageText(*button.label)};
 }
 
-// A press of the button of `operation`: its dialog, then the operation on
-// the file chosen, in the form its chosen type asks for.
-template <Operation operation>
-Status press(EditorState& state, Platform& platform) {
-    const ButtonEntry& entry = buttonEntry(operation);
+// A press of the button of `entry`: its dialog, then the operation on the
+// file chosen, in the form its chosen type asks for.
+OperationResult press(const ButtonEntry& entry, EditorState& state, Platform& platform) {
     const auto chosen = entry.saves ? platform.saveFileDialog(entry.request()) : platform.openFileDialog(entry.request());
-    if (!chosen) return Status::success();
+    if (!chosen) return Outcome{};
     OperationAnswer answer{chosen->fullPath};
     if (entry.filter == FilterMeans::TextEncoding) answer.encoding = textEncodingForFilter(chosen->filterIndex);
     if (entry.filter == FilterMeans::SaveForm) answer.saveForm = saveFormFor(*chosen);
     return entry.run(state, platform, answer);
 }
-
-template <Operation... operations>
-constexpr std::array<std::pair<Operation, Command>, sizeof...(operations)> pressesOf() {
-    return {std::pair{operations, &press<operations>}...};
-}
-
-constexpr auto kPresses =
-    pressesOf<Operation::SaveRom, Operation::ReloadRom, Operation::ExportFaceGraphics, Operation::ImportFaceGraphics,
-              Operation::ExportFaceBitmap, Operation::ExportUnitGraphics, Operation::ImportUnitGraphics,
-              Operation::ExportNameList, Operation::ImportNameList, Operation::ExportMessageTexts,
-              Operation::ImportMessageTexts, Operation::RunChangeScript, Operation::ExportEvents,
-              Operation::ExportCharTable>();
 
 // The entries of every button and of the operations no button runs.
 template <typename Visit>
@@ -206,15 +192,15 @@ Operation operationFor(int category, CommandButton button) {
 const char* operationName(Operation operation) { return buttonEntry(operation).name; }
 
 Command commandFor(Operation operation) {
-    for (const auto& [pressed, command] : kPresses) {
-        if (pressed == operation) return command;
-    }
-    return nullptr;
+    const ButtonEntry& entry = buttonEntry(operation);
+    if (!entry.run) return nullptr;
+    return [&entry](EditorState& state, Platform& platform) { return press(entry, state, platform); };
 }
 
-Status runOperationWith(Operation operation, EditorState& state, FileAccess& files, const OperationAnswer& answer) {
+OperationResult runOperationWith(Operation operation, EditorState& state, FileAccess& files,
+                                 const OperationAnswer& answer) {
     const ButtonEntry& entry = buttonEntry(operation);
-    if (!entry.run) return Status::success();
+    if (!entry.run) return Outcome{};
     return entry.run(state, files, answer);
 }
 
@@ -225,11 +211,15 @@ std::vector<std::string> importWords() { return wordsOf(MessageId::ButtonImport)
 
 bool writesTextEncoding(Operation operation) { return buttonEntry(operation).filter == FilterMeans::TextEncoding; }
 
-bool runOperation(Operation operation, EditorState& state, Platform& platform) {
+std::optional<Outcome> runOperation(Operation operation, EditorState& state, Platform& platform) {
     const Command command = commandFor(operation);
-    if (!command) return false;
-    reportStatus(platform, command(state, platform));
-    return true;
+    if (!command) return std::nullopt;
+    OperationResult result = command(state, platform);
+    if (!result) {
+        platform.messageBox(result.message());
+        return Outcome{};
+    }
+    return std::move(*result);
 }
 
 std::optional<Relabel> relabelFor(int category) {

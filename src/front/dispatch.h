@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <vector>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "catalogue/editor_state.h"
 #include "catalogue/rom_writer.h"
+#include "commands/outcome.h"
 #include "front/user_interface.h"
 #include "text/text_encoding.h"
 
@@ -40,9 +42,9 @@ enum class Operation {
 };
 
 // A button press: asks for its file through the platform's dialog, then runs
-// its operation with the answer. A cancelled dialog is a success that did
-// nothing; a failure is for the front end to report.
-using Command = Status (*)(EditorState& state, Platform& platform);
+// its operation with the answer. A cancelled dialog is an outcome of nothing
+// done; a failure is for the front end to report.
+using Command = std::function<OperationResult(EditorState& state, Platform& platform)>;
 
 // The entries of the category list, in category order, as the program's text (UTF-8).
 std::array<std::string, kCategoryCount> categoryNames();
@@ -54,12 +56,13 @@ Operation operationFor(int category, CommandButton button);
 // The operation and the catalogue arrays it receives, for documentation and tests.
 const char* operationName(Operation operation);
 
-// The function of an operation; null for None.
+// The button press of an operation; empty for None.
 Command commandFor(Operation operation);
 
 // Runs the operation to completion and reports its failure, once, through the
-// platform's message box. Returns false, doing nothing, when the operation is None.
-bool runOperation(Operation operation, EditorState& state, Platform& platform);
+// platform's message box. Returns what it did (nothing when it was cancelled
+// or refused); nullopt, doing nothing, when the operation is None.
+std::optional<Outcome> runOperation(Operation operation, EditorState& state, Platform& platform);
 
 // What a front end without dialogs answers for an operation: its file, and
 // the form that a text export or the save writes.
@@ -69,7 +72,8 @@ struct OperationAnswer {
     SaveForm saveForm = SaveForm::Image;
 };
 // Runs the operation on `answer`, as its button would on the dialog's answer.
-Status runOperationWith(Operation operation, EditorState& state, FileAccess& files, const OperationAnswer& answer);
+OperationResult runOperationWith(Operation operation, EditorState& state, FileAccess& files,
+                                 const OperationAnswer& answer);
 
 // The words of the batch's --export and --import ("names", "face-bmp", ...),
 // in the table's order, and the operation of each.

@@ -75,10 +75,8 @@ ViewerSession::ViewerSession(EditorState& state, Platform& platform) : state_(st
 }
 
 void ViewerSession::save() {
-    NotingPlatform noting(platform_);
-    noting.startCommand();
-    runOperation(Operation::SaveRom, state_, noting);
-    if (noting.fileWritten()) unsaved_.markSaved(state_);
+    const std::optional<Outcome> outcome = runOperation(Operation::SaveRom, state_, platform_);
+    if (outcome && outcome->saved) unsaved_.markSaved(state_);
 }
 
 bool ViewerSession::mayClose(const UnsavedQuestion& ask) {

@@ -20,37 +20,6 @@ bool UnsavedChanges::pending(const EditorState& state) const {
            !std::equal(rom_.begin(), rom_.end(), state.rom.bytes().begin(), state.rom.bytes().end());
 }
 
-std::optional<ChosenFile> NotingPlatform::saveFileDialog(const FileDialogRequest& request) {
-    auto chosen = inner_.saveFileDialog(request);
-    fileChosen_ = fileChosen_ || chosen.has_value();
-    if (chosen) chosenPath_ = chosen->fullPath;
-    return chosen;
-}
-
-std::optional<ChosenFile> NotingPlatform::openFileDialog(const FileDialogRequest& request) {
-    auto chosen = inner_.openFileDialog(request);
-    fileChosen_ = fileChosen_ || chosen.has_value();
-    if (chosen) chosenPath_ = chosen->fullPath;
-    return chosen;
-}
-
-void NotingPlatform::messageBox(std::string_view message) {
-    messageShown_ = true;
-    inner_.messageBox(message);
-}
-
-FileStatus NotingPlatform::writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    FileStatus written = inner_.writeFileAtomically(path, bytes);
-    fileWritten_ = fileWritten_ || written.ok();
-    return written;
-}
-
-FileStatus NotingPlatform::writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed) {
-    FileStatus written = inner_.writeFilesAtomically(files, failed);
-    fileWritten_ = fileWritten_ || written.ok();
-    return written;
-}
-
 std::string unsavedChangesQuestion(UnsavedMoment moment) {
     return messageText(moment == UnsavedMoment::BeforeQuit ? MessageId::UnsavedBeforeQuit
                                                            : MessageId::UnsavedBeforeReload);

@@ -31,52 +31,6 @@ private:
     std::vector<std::uint8_t> rom_;
 };
 
-// A platform that passes everything on to another and notes what one
-// command did through it: whether a file was chosen, a whole file written or
-// a message shown. That tells a save or a reload that did its work from one
-// that was cancelled or refused.
-class NotingPlatform : public Platform {
-public:
-    explicit NotingPlatform(Platform& inner) : inner_(inner) {}
-
-    void startCommand() {
-        fileChosen_ = fileWritten_ = messageShown_ = false;
-        chosenPath_.clear();
-    }
-    bool fileChosen() const { return fileChosen_; }
-    // The file the command's last dialog chose.
-    const std::filesystem::path& chosenPath() const { return chosenPath_; }
-    bool fileWritten() const { return fileWritten_; }
-    bool messageShown() const { return messageShown_; }
-
-    std::optional<ChosenFile> saveFileDialog(const FileDialogRequest& request) override;
-    std::optional<ChosenFile> openFileDialog(const FileDialogRequest& request) override;
-    void messageBox(std::string_view message) override;
-    bool askYesNo(std::string_view question) override { return inner_.askYesNo(question); }
-    UnsavedAnswer askSaveDiscardCancel(std::string_view question) override {
-        return inner_.askSaveDiscardCancel(question);
-    }
-    void fileChosenElsewhere(const std::filesystem::path& file) override { inner_.fileChosenElsewhere(file); }
-    OpenedFile createForWriting(const std::filesystem::path& path) override {
-        return inner_.createForWriting(path);
-    }
-    OpenedFile openForReading(const std::filesystem::path& path) override {
-        return inner_.openForReading(path);
-    }
-    std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) override {
-        return inner_.filesIn(folder);
-    }
-    FileStatus writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) override;
-    FileStatus writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed) override;
-
-private:
-    Platform& inner_;
-    bool fileChosen_ = false;
-    bool fileWritten_ = false;
-    bool messageShown_ = false;
-    std::filesystem::path chosenPath_;
-};
-
 enum class UnsavedMoment { BeforeQuit, BeforeReload };
 // The question of that moment (UTF-8).
 std::string unsavedChangesQuestion(UnsavedMoment moment);

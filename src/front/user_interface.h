@@ -76,5 +76,9 @@ class Platform : public FileAccess, public UserInterface {};
 // What a front end does with an operation's outcome: a failure is shown once
 // through the message box; success is silent.
 void reportStatus(UserInterface& user, const Status& status);
+template <class T>
+void reportStatus(UserInterface& user, const Result<T>& result) {
+    if (!result) user.messageBox(result.message());
+}
 
 }  // namespace zelm

@@ -2,25 +2,26 @@
 
 #include <system_error>
 
+#include "base/messages.h"
 #include "platform/native_files.h"
 #include "platform/file_path.h"
 
 namespace zelm {
 
 Status writeWholeFile(FileAccess& files, const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    const FileStatus written = files.writeFileAtomically(path, bytes);
-    if (written) return Status::success();
-    return Failure{fileErrorMessage(written.error(), nameForMessages(path))};
+    Status written = files.writeFileAtomically(path, bytes);
+    if (written) return written;
+    return withFileName(written.failure(), fileNameText(nameForMessages(path)));
 }
 
 Status writeWholeFiles(FileAccess& access, std::span<const WholeFile> files) {
     std::size_t failed = 0;
-    const FileStatus written = access.writeFilesAtomically(files, failed);
-    if (written) return Status::success();
-    return Failure{fileErrorMessage(written.error(), nameForMessages(files[failed].path))};
+    Status written = access.writeFilesAtomically(files, failed);
+    if (written) return written;
+    return withFileName(written.failure(), fileNameText(nameForMessages(files[failed].path)));
 }
 
-FileStatus FileAccess::writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed) {
+Status FileAccess::writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed) {
     return writeFilesWhole(files, failed);
 }
 
@@ -32,7 +33,7 @@ OpenedFile FileAccess::createForWriting(const std::filesystem::path& path) { ret
 
 OpenedFile FileAccess::openForReading(const std::filesystem::path& path) { return openFileForReading(path); }
 
-FileStatus FileAccess::writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+Status FileAccess::writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     return writeFileWhole(path, bytes);
 }
 
@@ -45,14 +46,14 @@ std::vector<std::filesystem::path> FileAccess::filesIn(const std::filesystem::pa
     return found;
 }
 
-FileResult<std::vector<std::uint8_t>> readWholeFile(FileAccess& files, const std::filesystem::path& path) {
+Result<std::vector<std::uint8_t>> readWholeFile(FileAccess& files, const std::filesystem::path& path) {
     auto file = files.openForReading(path);
-    if (!file) return file.error();
-    const std::int64_t length = file->length();
-    if (length > kLargestWholeFile) return FileError{FileErrorKind::TooLarge, length};
+    if (!file) return file.failure();
+    const std::int64_t length = (*file)->length();
+    if (length > kLargestWholeFile) return fileTooLargeFailure(path, length);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length > 0 ? length : 0));
-    bytes.resize(file->read(bytes));
-    file->close();
+    bytes.resize((*file)->read(bytes));
+    (*file)->close();
     return bytes;
 }
 

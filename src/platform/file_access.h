@@ -32,7 +32,7 @@ public:
     virtual bool close() = 0;
 };
 
-using OpenedFile = FileResult<std::unique_ptr<BinaryFile>>;
+using OpenedFile = Result<std::unique_ptr<BinaryFile>>;
 
 class FileAccess {
 public:
@@ -47,12 +47,12 @@ public:
     // Writes a whole file the safe way (see writeFileWhole): a temporary file
     // in the same folder, renamed over the target only when every byte is on
     // disk. On failure an existing target is untouched.
-    virtual FileStatus writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+    virtual Status writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
     // Writes several files, each the safe way, with about one flush for all
     // (see writeFilesWhole); on failure `failed` is the index of the file
     // concerned, and a refusal or a failure before the renames leaves every
     // file untouched.
-    virtual FileStatus writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed);
+    virtual Status writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed);
 };
 
 // The one helper that forms companion files (palettes, tables, events): the
@@ -61,8 +61,8 @@ public:
 // changed or used for them.
 std::filesystem::path companionFile(const std::filesystem::path& file, std::string_view suffix);
 
-// Writes a whole file with writeFileAtomically; "%sに書き込めませんでした" with
-// the file's name when that fails.
+// Writes a whole file with writeFileAtomically; the failure names the file
+// ("%sに書き込めませんでした" and the system's reason).
 Status writeWholeFile(FileAccess& files, const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 // The same for several files with writeFilesAtomically, naming the file that failed.
 Status writeWholeFiles(FileAccess& access, std::span<const WholeFile> files);
@@ -74,6 +74,6 @@ inline constexpr std::int64_t kLargestWholeFile = std::int64_t{256} << 20;
 
 // Reads a whole file; refused when it cannot be opened or is larger than
 // kLargestWholeFile.
-FileResult<std::vector<std::uint8_t>> readWholeFile(FileAccess& files, const std::filesystem::path& path);
+Result<std::vector<std::uint8_t>> readWholeFile(FileAccess& files, const std::filesystem::path& path);
 
 }  // namespace zelm

@@ -1,6 +1,9 @@
 #include "platform/file_error.h"
 
+#include <string>
+
 #include "base/messages.h"
+#include "platform/native_files.h"
 
 namespace zelm {
 
@@ -8,37 +11,43 @@ namespace {
 
 // Said after the file's name: nothing where the system gave no reason the
 // program knows.
-MessageValue reasonMessage(FileReason reason) {
-    switch (reason) {
-        case FileReason::Unknown: return std::string();
-        case FileReason::NoSuchFile: return Message(MessageId::ReasonNoSuchFile);
-        case FileReason::NoPermission: return Message(MessageId::ReasonNoPermission);
-        case FileReason::DiskFull: return Message(MessageId::ReasonDiskFull);
-        case FileReason::NameTooLong: return Message(MessageId::ReasonNameTooLong);
-        case FileReason::ReadOnly: return Message(MessageId::ReasonReadOnly);
-    }
-    return std::string();
+MessageValue reasonValue(std::optional<MessageId> reason) {
+    if (!reason) return std::string();
+    return Message(*reason);
+}
+
+bool isUnnamedFault(MessageId id) { return id == MessageId::NoFileName || id == MessageId::PathNamesNoFile; }
+
+Message unnamedFault(const MessageValue& name) {
+    if (const std::string* text = name.text(); text && text->empty()) return Message(MessageId::NoFileName);
+    return Message(MessageId::PathNamesNoFile, name);
 }
 
 }  // namespace
 
-Message fileErrorText(const FileError& error, const MessageValue& name) {
-    switch (error.kind) {
-        case FileErrorKind::CannotRead: return Message(MessageId::CannotRead, name, reasonMessage(error.reason));
-        case FileErrorKind::CannotWrite: return Message(MessageId::CannotWrite, name, reasonMessage(error.reason));
-        case FileErrorKind::NoFileName:
-            if (const std::string* text = name.text(); text && text->empty()) return Message(MessageId::NoFileName);
-            return Message(MessageId::PathNamesNoFile, name);
-        case FileErrorKind::NoWorkingFolder: return Message(MessageId::NoWorkingFolder, name);
-        case FileErrorKind::NotAFile: return Message(MessageId::NotAFile, name);
-        case FileErrorKind::TooLarge:
-            return Message(MessageId::FileTooLarge, name, static_cast<long long>(error.size));
+Failure fileFailure(MessageId kind, const std::filesystem::path& path, std::optional<MessageId> reason) {
+    const std::string name = fileNameText(nameForMessages(path));
+    if (kind == MessageId::CannotRead || kind == MessageId::CannotWrite) {
+        return Failure{Message(kind, name, reasonValue(reason))};
     }
-    return Message(MessageId::CannotRead, name);
+    if (isUnnamedFault(kind)) return Failure{unnamedFault(name)};
+    return Failure{Message(kind, name)};
 }
 
-Message fileErrorMessage(const FileError& error, std::string_view name) {
-    return fileErrorText(error, fileNameText(name));
+Failure noFileNameFailure(const std::filesystem::path& path) { return fileFailure(MessageId::NoFileName, path); }
+
+Failure fileTooLargeFailure(const std::filesystem::path& path, std::int64_t size) {
+    return Failure{Message(MessageId::FileTooLarge, fileNameText(nameForMessages(path)), static_cast<long long>(size))};
+}
+
+Failure withFileName(Failure failure, const MessageValue& name) {
+    Message& message = failure.message;
+    if (isUnnamedFault(message.id)) {
+        message = unnamedFault(name);
+    } else if (!message.values.empty()) {
+        message.values.front() = name;
+    }
+    return failure;
 }
 
 }  // namespace zelm

@@ -1,93 +1,38 @@
 #pragma once
-// Why the file layer refused a file or failed on it, and the message that
-// says so. Every such message names the file.
+// Why the file layer refused a file or failed on it: a Failure like any
+// other, whose message is the kind of fault (CannotRead, CannotWrite,
+// NotAFile, NoWorkingFolder, PathNamesNoFile or NoFileName, FileTooLarge)
+// with the file's name as its first value and, for a read or a write, the
+// system's reason after it. The front end renders it in the user's language.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
-#include <string>
-#include <string_view>
-#include <type_traits>
-#include <utility>
-#include <variant>
 
 #include "base/status.h"
 
 namespace zelm {
 
-enum class FileErrorKind {
-    CannotRead,       // "%sが読み込めません"
-    CannotWrite,      // "%sに書き込めませんでした"
-    NoFileName,       // the path is empty, ends in a folder separator or names a folder ("." or "..")
-    NoWorkingFolder,  // a relative path while the process's working folder no longer exists
-    NotAFile,         // a folder, a device, a FIFO or a socket
-    TooLarge,         // larger than the program can take into memory; `size` says how large
-};
+// The system's reason, errno (POSIX) or the last error code (Windows), as the
+// message that says it (ReasonNoSuchFile, ...); nothing where the program
+// knows no words for it. Defined with each system's file code.
+std::optional<MessageId> fileReasonOfSystemError(int code);
 
-// What the system said when it could not read or write a file.
-enum class FileReason { Unknown, NoSuchFile, NoPermission, DiskFull, NameTooLong, ReadOnly };
-
-struct FileError {
-    FileErrorKind kind = FileErrorKind::CannotRead;
-    std::int64_t size = 0;  // TooLarge: the file's size in bytes
-    FileReason reason = FileReason::Unknown;  // CannotRead and CannotWrite
-    bool operator==(const FileError&) const = default;
-};
-
-// The system's reason in this program's words: errno (POSIX) or the last
-// error code (Windows), from the platform's own file code.
-FileReason fileReasonOfSystemError(int code);
-inline FileError fileFailure(FileErrorKind kind, int systemError) {
-    return FileError{kind, 0, fileReasonOfSystemError(systemError)};
+// A fault `kind` of the file at `path`, named as messages name it
+// (nameForMessages); `reason` is said after the name of a read or a write.
+Failure fileFailure(MessageId kind, const std::filesystem::path& path, std::optional<MessageId> reason = std::nullopt);
+// A read or a write that failed with the system's error `code`.
+inline Failure systemFileFailure(MessageId kind, const std::filesystem::path& path, int code) {
+    return fileFailure(kind, path, fileReasonOfSystemError(code));
 }
+// A path that names no file: empty, ending in a folder separator, "." or "..".
+Failure noFileNameFailure(const std::filesystem::path& path);
+// A file larger than the program takes into memory, `size` bytes.
+Failure fileTooLargeFailure(const std::filesystem::path& path, std::int64_t size);
 
-// The message of `error` about the file shown as `name` (a file name, UTF-8,
-// or a name as a script wrote it, data text).
-Message fileErrorText(const FileError& error, const MessageValue& name);
-// The same for a file name (UTF-8).
-Message fileErrorMessage(const FileError& error, std::string_view name);
-
-// A value of the file layer, or why there is none. Tests as true on success.
-template <class T>
-class [[nodiscard]] FileResult {
-public:
-    FileResult(T value) : state_(std::move(value)) {}          // NOLINT: implicit on purpose
-    FileResult(FileError error) : state_(error) {}             // NOLINT
-    FileResult(FileErrorKind kind) : state_(FileError{kind}) {}  // NOLINT
-
-    bool ok() const { return std::holds_alternative<T>(state_); }
-    bool has_value() const { return ok(); }
-    explicit operator bool() const { return ok(); }
-    const FileError& error() const { return std::get<FileError>(state_); }
-    T& value() & { return std::get<T>(state_); }
-    const T& value() const& { return std::get<T>(state_); }
-    T&& value() && { return std::get<T>(std::move(state_)); }
-    T& operator*() & { return value(); }
-    const T& operator*() const& { return value(); }
-    // A held pointer is reached through: `file->read(...)`.
-    decltype(auto) operator->() {
-        if constexpr (requires(T& held) { held.operator->(); }) {
-            return (value());
-        } else {
-            return &value();
-        }
-    }
-    decltype(auto) operator->() const {
-        if constexpr (requires(const T& held) { held.operator->(); }) {
-            return (value());
-        } else {
-            return &value();
-        }
-    }
-    friend bool operator==(const FileResult& result, const T& value) { return result.ok() && result.value() == value; }
-    // Test a result as true or false, never against a null pointer.
-    friend bool operator==(const FileResult& result, std::nullptr_t) = delete;
-
-private:
-    std::variant<T, FileError> state_;
-};
-
-// The outcome of a write: nothing, or why it failed.
-using FileStatus = FileResult<std::monostate>;
-inline FileStatus fileWritten() { return std::monostate{}; }
+// A failure of the file layer with the file shown as `name` instead (a name
+// as a script wrote it, data text; a whole path, UTF-8); its kind and reason
+// stay.
+Failure withFileName(Failure failure, const MessageValue& name);
 
 }  // namespace zelm

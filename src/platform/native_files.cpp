@@ -26,13 +26,13 @@ fs::path throughLinks(fs::path path) {
 
 }  // namespace native
 
-std::optional<FileError> pathProblem(const fs::path& path) {
+std::optional<Failure> pathProblem(const fs::path& path) {
     const fs::path name = path.filename();
-    if (name.empty() || name == "." || name == "..") return FileError{FileErrorKind::NoFileName};
+    if (name.empty() || name == "." || name == "..") return noFileNameFailure(path);
     if (path.is_relative()) {
         std::error_code error;
         [[maybe_unused]] const fs::path working = fs::current_path(error);
-        if (error) return FileError{FileErrorKind::NoWorkingFolder};
+        if (error) return fileFailure(MessageId::NoWorkingFolder, path);
     }
     return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "platform/file_error.h"
 
@@ -17,7 +18,7 @@ class BinaryFile;
 
 // Why `path` cannot stand for a file at all: empty, ending in a folder
 // separator, "." or "..", or relative while the working folder is gone.
-std::optional<FileError> pathProblem(const std::filesystem::path& path);
+std::optional<Failure> pathProblem(const std::filesystem::path& path);
 
 // The file's name for messages: its name without folder, or the whole path as
 // given when it names no file.
@@ -26,10 +27,10 @@ std::string nameForMessages(const std::filesystem::path& path);
 // Opens an existing regular file for reading. Anything else (a folder, a
 // device, a FIFO) is refused before it is opened, and the open itself never
 // waits for another process.
-FileResult<std::unique_ptr<BinaryFile>> openFileForReading(const std::filesystem::path& path);
+Result<std::unique_ptr<BinaryFile>> openFileForReading(const std::filesystem::path& path);
 
 // Creates or truncates a regular file for writing, in place.
-FileResult<std::unique_ptr<BinaryFile>> createFileForWriting(const std::filesystem::path& path);
+Result<std::unique_ptr<BinaryFile>> createFileForWriting(const std::filesystem::path& path);
 
 // A disk that is full after `bytesUntilFull` more bytes: how tests make a
 // write fail in the middle without filling a real file system.
@@ -44,8 +45,8 @@ struct SimulatedDisk {
 // file's permission bits (and owner, where allowed) stay; a target that is no
 // regular file, or that may not be written, is refused. On failure the target
 // is as it was and no temporary file is left.
-FileStatus writeFileWhole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                          const SimulatedDisk& disk = {});
+Status writeFileWhole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                      const SimulatedDisk& disk = {});
 
 // One file of a write of several.
 struct WholeFile {
@@ -60,6 +61,6 @@ struct WholeFile {
 // refusal or a failure before the renames changes no file; `failed` is then
 // the index of the file it concerns. (Where a system limits the files open
 // at once, the files go in groups of what it allows.)
-FileStatus writeFilesWhole(std::span<const WholeFile> files, std::size_t& failed, const SimulatedDisk& disk = {});
+Status writeFilesWhole(std::span<const WholeFile> files, std::size_t& failed, const SimulatedDisk& disk = {});
 
 }  // namespace zelm

@@ -190,32 +190,32 @@ void syncFolder(const fs::path& folder) {
 
 }  // namespace
 
-FileResult<std::unique_ptr<BinaryFile>> openFileForReading(const fs::path& path) {
+Result<std::unique_ptr<BinaryFile>> openFileForReading(const fs::path& path) {
     if (auto problem = pathProblem(path)) return *problem;
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return fileFailure(FileErrorKind::CannotRead, errno);
-    if (!S_ISREG(info.st_mode)) return FileErrorKind::NotAFile;
+    if (::stat(path.c_str(), &info) != 0) return systemFileFailure(MessageId::CannotRead, path, errno);
+    if (!S_ISREG(info.st_mode)) return fileFailure(MessageId::NotAFile, path);
     // Not blocking: should the name have become a FIFO since, the open still returns.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) return fileFailure(FileErrorKind::CannotRead, errno);
+    if (descriptor < 0) return systemFileFailure(MessageId::CannotRead, path, errno);
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(descriptor);
-        return FileErrorKind::NotAFile;
+        return fileFailure(MessageId::NotAFile, path);
     }
     std::FILE* file = ::fdopen(descriptor, "rb");
     if (!file) {
         ::close(descriptor);
-        return FileErrorKind::CannotRead;
+        return fileFailure(MessageId::CannotRead, path);
     }
     return std::unique_ptr<BinaryFile>(std::make_unique<StdioFile>(file));
 }
 
-FileResult<std::unique_ptr<BinaryFile>> createFileForWriting(const fs::path& path) {
+Result<std::unique_ptr<BinaryFile>> createFileForWriting(const fs::path& path) {
     if (auto problem = pathProblem(path)) return *problem;
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return FileErrorKind::NotAFile;
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return fileFailure(MessageId::NotAFile, path);
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return fileFailure(FileErrorKind::CannotWrite, errno);
+    if (!file) return systemFileFailure(MessageId::CannotWrite, path, errno);
     return std::unique_ptr<BinaryFile>(std::make_unique<StdioFile>(file));
 }
 
@@ -229,15 +229,15 @@ struct CheckedTarget {
     struct stat replaced {};
 };
 
-FileResult<CheckedTarget> checkTarget(const fs::path& path) {
+Result<CheckedTarget> checkTarget(const fs::path& path) {
     if (auto problem = pathProblem(path)) return *problem;
     CheckedTarget target;
     target.path = throughLinks(path);
     if (auto problem = pathProblem(target.path)) return *problem;
     target.replacing = ::stat(target.path.c_str(), &target.replaced) == 0;
-    if (target.replacing && !S_ISREG(target.replaced.st_mode)) return FileErrorKind::NotAFile;
+    if (target.replacing && !S_ISREG(target.replaced.st_mode)) return fileFailure(MessageId::NotAFile, path);
     // A file the user may not write is not replaced behind their back.
-    if (target.replacing && ::access(target.path.c_str(), W_OK) != 0) return fileFailure(FileErrorKind::CannotWrite, errno);
+    if (target.replacing && ::access(target.path.c_str(), W_OK) != 0) return systemFileFailure(MessageId::CannotWrite, path, errno);
     target.folder = target.path.parent_path().empty() ? fs::path(".") : target.path.parent_path();
     return target;
 }
@@ -272,28 +272,28 @@ std::size_t openAtOnce() {
 
 }  // namespace
 
-FileStatus writeFileWhole(const fs::path& path, std::span<const std::uint8_t> bytes, const SimulatedDisk& disk) {
+Status writeFileWhole(const fs::path& path, std::span<const std::uint8_t> bytes, const SimulatedDisk& disk) {
     auto checked = checkTarget(path);
-    if (!checked) return checked.error();
+    if (!checked) return checked.failure();
     const CheckedTarget& target = *checked;
     TemporaryFile temporary(target.folder, target.path.filename().string());
-    if (!temporary.open()) return fileFailure(FileErrorKind::CannotWrite, errno);
-    if (!writeAll(temporary.descriptor(), bytes, disk)) return fileFailure(FileErrorKind::CannotWrite, errno);
+    if (!temporary.open()) return systemFileFailure(MessageId::CannotWrite, path, errno);
+    if (!writeAll(temporary.descriptor(), bytes, disk)) return systemFileFailure(MessageId::CannotWrite, path, errno);
     if (target.replacing) keepOwnerAndMode(temporary.descriptor(), target.replaced);
-    if (::fsync(temporary.descriptor()) != 0) return fileFailure(FileErrorKind::CannotWrite, errno);
-    if (!temporary.replace(target.path)) return fileFailure(FileErrorKind::CannotWrite, errno);
+    if (::fsync(temporary.descriptor()) != 0) return systemFileFailure(MessageId::CannotWrite, path, errno);
+    if (!temporary.replace(target.path)) return systemFileFailure(MessageId::CannotWrite, path, errno);
     syncFolder(target.folder);
-    return fileWritten();
+    return Status::success();
 }
 
-FileStatus writeFilesWhole(std::span<const WholeFile> files, std::size_t& failed, const SimulatedDisk& disk) {
+Status writeFilesWhole(std::span<const WholeFile> files, std::size_t& failed, const SimulatedDisk& disk) {
     std::vector<CheckedTarget> targets;
     targets.reserve(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         auto checked = checkTarget(files[i].path);
         if (!checked) {
             failed = i;
-            return checked.error();
+            return checked.failure();
         }
         targets.push_back(std::move(*checked));
     }
@@ -308,41 +308,41 @@ FileStatus writeFilesWhole(std::span<const WholeFile> files, std::size_t& failed
             const CheckedTarget& target = targets[i];
             auto& temporary = temporaries.emplace_back(
                 std::make_unique<TemporaryFile>(target.folder, target.path.filename().string()));
-            if (!temporary->open()) return fileFailure(FileErrorKind::CannotWrite, errno);
-            if (!writeAll(temporary->descriptor(), files[i].bytes, SimulatedDisk{room})) return fileFailure(FileErrorKind::CannotWrite, errno);
+            if (!temporary->open()) return systemFileFailure(MessageId::CannotWrite, files[failed].path, errno);
+            if (!writeAll(temporary->descriptor(), files[i].bytes, SimulatedDisk{room})) return systemFileFailure(MessageId::CannotWrite, files[failed].path, errno);
             if (room) *room -= files[i].bytes.size();
             if (target.replacing) keepOwnerAndMode(temporary->descriptor(), target.replaced);
         }
         failed = start;
-        if (!flushAll(temporaries)) return fileFailure(FileErrorKind::CannotWrite, errno);
+        if (!flushAll(temporaries)) return systemFileFailure(MessageId::CannotWrite, files[failed].path, errno);
         std::vector<fs::path> folders;
         for (std::size_t i = start; i < end; ++i) {
             failed = i;
-            if (!temporaries[i - start]->replace(targets[i].path)) return fileFailure(FileErrorKind::CannotWrite, errno);
+            if (!temporaries[i - start]->replace(targets[i].path)) return systemFileFailure(MessageId::CannotWrite, files[failed].path, errno);
             if (std::find(folders.begin(), folders.end(), targets[i].folder) == folders.end()) {
                 folders.push_back(targets[i].folder);
             }
         }
         for (const fs::path& folder : folders) syncFolder(folder);
     }
-    return fileWritten();
+    return Status::success();
 }
 
 std::FILE* openFile(const fs::path& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
 bool sameFileName(const fs::path& a, const fs::path& b) { return a.native() == b.native(); }
 
-FileReason fileReasonOfSystemError(int code) {
+std::optional<MessageId> fileReasonOfSystemError(int code) {
     switch (code) {
         case ENOENT:
-        case ENOTDIR: return FileReason::NoSuchFile;
+        case ENOTDIR: return MessageId::ReasonNoSuchFile;
         case EACCES:
-        case EPERM: return FileReason::NoPermission;
+        case EPERM: return MessageId::ReasonNoPermission;
         case ENOSPC:
-        case EDQUOT: return FileReason::DiskFull;
-        case ENAMETOOLONG: return FileReason::NameTooLong;
-        case EROFS: return FileReason::ReadOnly;
-        default: return FileReason::Unknown;
+        case EDQUOT: return MessageId::ReasonDiskFull;
+        case ENAMETOOLONG: return MessageId::ReasonNameTooLong;
+        case EROFS: return MessageId::ReasonReadOnly;
+        default: return std::nullopt;
     }
 }
 

@@ -49,20 +49,21 @@ Kind kindOf(const fs::path& path, DWORD* attributes = nullptr) {
 
 // A C stream over an open handle, which it then owns; only a file on a disk
 // is taken (no console, pipe or device).
-FileResult<std::unique_ptr<BinaryFile>> streamOver(HANDLE handle, int flags, const char* mode, FileErrorKind failed) {
+Result<std::unique_ptr<BinaryFile>> streamOver(HANDLE handle, int flags, const char* mode, MessageId failed,
+                                               const fs::path& path) {
     if (::GetFileType(handle) != FILE_TYPE_DISK) {
         ::CloseHandle(handle);
-        return FileErrorKind::NotAFile;
+        return fileFailure(MessageId::NotAFile, path);
     }
     const int descriptor = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(handle), flags | _O_BINARY);
     if (descriptor < 0) {
         ::CloseHandle(handle);
-        return failed;
+        return fileFailure(failed, path);
     }
     std::FILE* file = ::_fdopen(descriptor, mode);
     if (!file) {
         ::_close(descriptor);
-        return failed;
+        return fileFailure(failed, path);
     }
     return std::unique_ptr<BinaryFile>(std::make_unique<StdioFile>(file));
 }
@@ -157,25 +158,25 @@ private:
 
 }  // namespace
 
-FileResult<std::unique_ptr<BinaryFile>> openFileForReading(const fs::path& path) {
+Result<std::unique_ptr<BinaryFile>> openFileForReading(const fs::path& path) {
     if (auto problem = pathProblem(path)) return *problem;
     const Kind kind = kindOf(path);
-    if (kind == Kind::Missing) return FileError{FileErrorKind::CannotRead, 0, FileReason::NoSuchFile};
-    if (kind == Kind::Other) return FileErrorKind::NotAFile;
+    if (kind == Kind::Missing) return fileFailure(MessageId::CannotRead, path, MessageId::ReasonNoSuchFile);
+    if (kind == Kind::Other) return fileFailure(MessageId::NotAFile, path);
     // Others may go on reading, writing and replacing the file meanwhile, as on POSIX.
     const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return fileFailure(FileErrorKind::CannotRead, static_cast<int>(::GetLastError()));
-    return streamOver(handle, _O_RDONLY, "rb", FileErrorKind::CannotRead);
+    if (handle == INVALID_HANDLE_VALUE) return systemFileFailure(MessageId::CannotRead, path, static_cast<int>(::GetLastError()));
+    return streamOver(handle, _O_RDONLY, "rb", MessageId::CannotRead, path);
 }
 
-FileResult<std::unique_ptr<BinaryFile>> createFileForWriting(const fs::path& path) {
+Result<std::unique_ptr<BinaryFile>> createFileForWriting(const fs::path& path) {
     if (auto problem = pathProblem(path)) return *problem;
-    if (kindOf(path) == Kind::Other) return FileErrorKind::NotAFile;
+    if (kindOf(path) == Kind::Other) return fileFailure(MessageId::NotAFile, path);
     const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return fileFailure(FileErrorKind::CannotWrite, static_cast<int>(::GetLastError()));
-    return streamOver(handle, _O_WRONLY, "wb", FileErrorKind::CannotWrite);
+    if (handle == INVALID_HANDLE_VALUE) return systemFileFailure(MessageId::CannotWrite, path, static_cast<int>(::GetLastError()));
+    return streamOver(handle, _O_WRONLY, "wb", MessageId::CannotWrite, path);
 }
 
 namespace {
@@ -187,17 +188,17 @@ struct CheckedTarget {
     fs::path folder;
 };
 
-FileResult<CheckedTarget> checkTarget(const fs::path& path) {
+Result<CheckedTarget> checkTarget(const fs::path& path) {
     if (auto problem = pathProblem(path)) return *problem;
     CheckedTarget target;
     target.path = throughLinks(path);
     if (auto problem = pathProblem(target.path)) return *problem;
     DWORD attributes = 0;
     const Kind kind = kindOf(target.path, &attributes);
-    if (kind == Kind::Other) return FileErrorKind::NotAFile;
+    if (kind == Kind::Other) return fileFailure(MessageId::NotAFile, path);
     // A read-only file is not replaced behind the user's back.
     if (kind == Kind::Regular && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        return FileError{FileErrorKind::CannotWrite, 0, FileReason::ReadOnly};
+        return fileFailure(MessageId::CannotWrite, path, MessageId::ReasonReadOnly);
     }
     target.folder = target.path.parent_path().empty() ? fs::path(".") : target.path.parent_path();
     return target;
@@ -205,24 +206,24 @@ FileResult<CheckedTarget> checkTarget(const fs::path& path) {
 
 }  // namespace
 
-FileStatus writeFileWhole(const fs::path& path, std::span<const std::uint8_t> bytes, const SimulatedDisk& disk) {
+Status writeFileWhole(const fs::path& path, std::span<const std::uint8_t> bytes, const SimulatedDisk& disk) {
     auto checked = checkTarget(path);
-    if (!checked) return checked.error();
+    if (!checked) return checked.failure();
     TemporaryFile temporary(checked->folder);
-    if (!temporary.open(checked->path.filename().wstring())) return fileFailure(FileErrorKind::CannotWrite, static_cast<int>(::GetLastError()));
-    if (!temporary.write(bytes, disk)) return fileFailure(FileErrorKind::CannotWrite, static_cast<int>(::GetLastError()));
-    if (!temporary.replace(checked->path)) return fileFailure(FileErrorKind::CannotWrite, static_cast<int>(::GetLastError()));
-    return fileWritten();
+    if (!temporary.open(checked->path.filename().wstring())) return systemFileFailure(MessageId::CannotWrite, path, static_cast<int>(::GetLastError()));
+    if (!temporary.write(bytes, disk)) return systemFileFailure(MessageId::CannotWrite, path, static_cast<int>(::GetLastError()));
+    if (!temporary.replace(checked->path)) return systemFileFailure(MessageId::CannotWrite, path, static_cast<int>(::GetLastError()));
+    return Status::success();
 }
 
-FileStatus writeFilesWhole(std::span<const WholeFile> files, std::size_t& failed, const SimulatedDisk& disk) {
+Status writeFilesWhole(std::span<const WholeFile> files, std::size_t& failed, const SimulatedDisk& disk) {
     std::vector<CheckedTarget> targets;
     targets.reserve(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         auto checked = checkTarget(files[i].path);
         if (!checked) {
             failed = i;
-            return checked.error();
+            return checked.failure();
         }
         targets.push_back(std::move(*checked));
     }
@@ -232,32 +233,32 @@ FileStatus writeFilesWhole(std::span<const WholeFile> files, std::size_t& failed
     for (std::size_t i = 0; i < files.size(); ++i) {
         failed = i;
         auto& temporary = temporaries.emplace_back(std::make_unique<TemporaryFile>(targets[i].folder));
-        if (!temporary->open(targets[i].path.filename().wstring())) return fileFailure(FileErrorKind::CannotWrite, static_cast<int>(::GetLastError()));
-        if (!temporary->write(files[i].bytes, SimulatedDisk{room})) return fileFailure(FileErrorKind::CannotWrite, static_cast<int>(::GetLastError()));
+        if (!temporary->open(targets[i].path.filename().wstring())) return systemFileFailure(MessageId::CannotWrite, files[failed].path, static_cast<int>(::GetLastError()));
+        if (!temporary->write(files[i].bytes, SimulatedDisk{room})) return systemFileFailure(MessageId::CannotWrite, files[failed].path, static_cast<int>(::GetLastError()));
         if (room) *room -= files[i].bytes.size();
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         failed = i;
-        if (!temporaries[i]->finish()) return fileFailure(FileErrorKind::CannotWrite, static_cast<int>(::GetLastError()));
+        if (!temporaries[i]->finish()) return systemFileFailure(MessageId::CannotWrite, files[failed].path, static_cast<int>(::GetLastError()));
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         failed = i;
-        if (!temporaries[i]->moveOver(targets[i].path)) return fileFailure(FileErrorKind::CannotWrite, static_cast<int>(::GetLastError()));
+        if (!temporaries[i]->moveOver(targets[i].path)) return systemFileFailure(MessageId::CannotWrite, files[failed].path, static_cast<int>(::GetLastError()));
     }
-    return fileWritten();
+    return Status::success();
 }
 
-FileReason fileReasonOfSystemError(int code) {
+std::optional<MessageId> fileReasonOfSystemError(int code) {
     switch (static_cast<DWORD>(code)) {
         case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND: return FileReason::NoSuchFile;
+        case ERROR_PATH_NOT_FOUND: return MessageId::ReasonNoSuchFile;
         case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION: return FileReason::NoPermission;
+        case ERROR_SHARING_VIOLATION: return MessageId::ReasonNoPermission;
         case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: return FileReason::DiskFull;
-        case ERROR_FILENAME_EXCED_RANGE: return FileReason::NameTooLong;
-        case ERROR_WRITE_PROTECT: return FileReason::ReadOnly;
-        default: return FileReason::Unknown;
+        case ERROR_HANDLE_DISK_FULL: return MessageId::ReasonDiskFull;
+        case ERROR_FILENAME_EXCED_RANGE: return MessageId::ReasonNameTooLong;
+        case ERROR_WRITE_PROTECT: return MessageId::ReasonReadOnly;
+        default: return std::nullopt;
     }
 }
 

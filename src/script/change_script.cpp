@@ -125,6 +125,15 @@ Status runCommands(EditorState& state, FileAccess& files, ScriptBytes file, cons
     const auto located = [&](Failure failure) {
         if (failure.place) return failure;  // a fault of a file the script names, placed in that file
         if (failure.entry.empty()) failure.entry = lineTextAt(script, *failure.at);
+        if (converted.fromUtf8 && failure.entry.find("\xFF\xFF") != std::string::npos) {
+            // A line that holds a character with no Shift-JIS form (a file
+            // name may) is shown as the file holds it.
+            const LineSpan line = lineSpanAt(script, *failure.at);
+            const std::size_t from = converted.sourceOffset(line.begin);
+            failure.entry.assign(reinterpret_cast<const char*>(converted.utf8.data()) + from,
+                                 converted.sourceOffset(line.end) - from);
+            failure.entryInUtf8 = true;
+        }
         failure = explainedFailure(converted, std::move(failure));
         if (!fileName.empty()) return locatedFailure(fileName, script, std::move(failure), converted.fromUtf8);
         return failure;
@@ -221,18 +230,20 @@ Status runCommands(EditorState& state, FileAccess& files, ScriptBytes file, cons
 
 }  // namespace
 
-Status runScript(EditorState& state, FileAccess& files, ScriptBytes file, const std::filesystem::path& folder,
-                 std::string_view fileName) {
+Result<ChangedParts> runScript(EditorState& state, FileAccess& files, ScriptBytes file,
+                               const std::filesystem::path& folder, std::string_view fileName) {
     // The whole script or nothing: it runs on a draft, and only a script that
     // ran to its end gives the state what it changed.
     EditorState draft = draftOf(state);
     const Status ran = runCommands(draft, files, file, folder, fileName);
     if (!ran) {
         dropDraft(state, draft);
-        return ran;
+        return ran.failure();
     }
-    commitChanges(state, changesBetween(state, draft));
-    return Status::success();
+    StateChanges changes = changesBetween(state, draft);
+    const ChangedParts changed = changedParts(state, changes);
+    commitChanges(state, std::move(changes));
+    return changed;
 }
 
 }  // namespace zelm

@@ -7,6 +7,7 @@
 
 #include "platform/file_access.h"
 #include "catalogue/editor_state.h"
+#include "catalogue/state_changes.h"
 #include "base/status.h"
 #include "script/script_run.h"
 
@@ -19,9 +20,10 @@ namespace zelm {
 // fault leaves `state` as it was: a script changes all it says or nothing.
 // The failure lists the faults in script order, each with its place in the
 // script and the script's line as its entry; given the script's file name,
-// their messages are located ("changes.txt:3:5: ...").
-Status runScript(EditorState& state, FileAccess& files, ScriptBytes script, const std::filesystem::path& folder,
-                 std::string_view fileName = {});
+// their messages are located ("changes.txt:3:5: ..."). Returns the parts of
+// the state it changed.
+Result<ChangedParts> runScript(EditorState& state, FileAccess& files, ScriptBytes script,
+                               const std::filesystem::path& folder, std::string_view fileName = {});
 
 // The handler of a keyword token (its CP932 bytes), or null for "終了" and
 // for any token that is not a keyword.

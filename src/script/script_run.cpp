@@ -123,7 +123,7 @@ Result<std::unique_ptr<BinaryFile>> openNamedFile(const ScriptRun& run, Token na
     const auto path = pathOf(run, name);
     if (!path) return placedAt(path.failure(), name.begin);
     OpenedFile file = run.files.openForReading(*path);
-    if (!file) return Failure{fileErrorText(file.error(), written), name.begin};
+    if (!file) return placedAt(withFileName(file.failure(), written), name.begin);
     return std::move(*file);
 }
 
@@ -132,7 +132,7 @@ Result<std::vector<std::uint8_t>> readWholeNamedFile(const ScriptRun& run, Token
     const auto path = pathOf(run, name);
     if (!path) return placedAt(path.failure(), name.begin);
     auto bytes = readWholeFile(run.files, *path);
-    if (!bytes) return Failure{fileErrorText(bytes.error(), written), name.begin};
+    if (!bytes) return placedAt(withFileName(bytes.failure(), written), name.begin);
     return std::move(*bytes);
 }
 

@@ -66,6 +66,11 @@ HexRead readHexNumber(ScriptBytes script, std::size_t position) {
 }
 
 std::string lineTextAt(ScriptBytes script, std::size_t position) {
+    const LineSpan line = lineSpanAt(script, position);
+    return std::string(reinterpret_cast<const char*>(script.data()) + line.begin, line.end - line.begin);
+}
+
+LineSpan lineSpanAt(ScriptBytes script, std::size_t position) {
     const std::size_t at = std::min(position, script.size());
     std::size_t start = at;
     while (start > 0 && script[start - 1] != '\n' && script[start - 1] != '\r') --start;
@@ -73,7 +78,7 @@ std::string lineTextAt(ScriptBytes script, std::size_t position) {
     while (end < script.size() && script[end] != '\n' && script[end] != '\r') ++end;
     while (start < end && (script[start] == ' ' || script[start] == '\t')) ++start;
     while (end > start && (script[end - 1] == ' ' || script[end - 1] == '\t')) --end;
-    return std::string(reinterpret_cast<const char*>(script.data()) + start, end - start);
+    return {start, end};
 }
 
 bool wideCommandMarkAt(ScriptBytes script, std::size_t position) {

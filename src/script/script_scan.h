@@ -80,5 +80,11 @@ int lineAt(ScriptBytes script, std::size_t position);
 // The line that holds `position` as written, without its line end and the
 // white space around it: the entry of a message about that place.
 std::string lineTextAt(ScriptBytes script, std::size_t position);
+// Where that text stands in the script.
+struct LineSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+LineSpan lineSpanAt(ScriptBytes script, std::size_t position);
 
 }  // namespace zelm

@@ -443,7 +443,14 @@ std::optional<Failure> encodingFault(const ExchangeText& text) {
 
 Failure explainedFailure(const ExchangeText& text, Failure failure) {
     for (Failure& fault : failure.further) fault = explainedFailure(text, std::move(fault));
-    if (!text.fromUtf8 || !failure.at || failure.message.id == MessageId::NotUnicode) return failure;
+    if (!text.fromUtf8 || !failure.at) return failure;
+    // Only a fault about the character itself is one about its form: a file
+    // name that holds it, say, is reported as it stands.
+    const MessageId id = failure.message.id;
+    if (id != MessageId::NameCharNotUsable && id != MessageId::MessageCharNotUsable &&
+        id != MessageId::CharListNotFullWidth) {
+        return failure;
+    }
     const std::size_t at = *failure.at;
     if (at + 1 >= text.cp932.size() || text.cp932[at] != 0xFF || text.cp932[at + 1] != 0xFF) return failure;
     const std::string character = text.sourceCharacter(at);

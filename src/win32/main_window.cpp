@@ -66,7 +66,7 @@ HICON programIcon(bool big) {
 }
 
 MainWindow::MainWindow(EditorState& state, Platform& platform, OperationRunner runner)
-    : state_(state), platform_(platform), runner_(std::move(runner)), noting_(platform) {
+    : state_(state), platform_(platform), runner_(std::move(runner)) {
     if (!runner_) runner_ = runOperation;
     unsaved_.markSaved(state_);
 }
@@ -198,10 +198,10 @@ void MainWindow::runCommand(CommandButton button) {
 }
 
 void MainWindow::runOperationNow(Operation operation) {
+    Outcome outcome;
     {
         WaitCursor wait;
-        noting_.startCommand();
-        runner_(operation, state_, noting_);
+        outcome = runner_(operation, state_, platform_).value_or(Outcome{});
     }
     if (viewer_) {
         // A save changes no name or message: the viewer's edits stay undoable.
@@ -212,10 +212,8 @@ void MainWindow::runOperationNow(Operation operation) {
         }
     }
     // A save that wrote its file, and a reload that read one, leave nothing unsaved.
-    const bool saved = operation == Operation::SaveRom && noting_.fileWritten();
-    const bool reloaded = operation == Operation::ReloadRom && noting_.fileChosen() && !noting_.messageShown();
-    if (saved || reloaded) unsaved_.markSaved(state_);
-    if (reloaded) imageName_ = noting_.chosenPath().filename().wstring();
+    if (outcome.leavesNothingUnsaved()) unsaved_.markSaved(state_);
+    if (outcome.reloaded) imageName_ = outcome.reloaded->filename().wstring();
     updateTitle();
 }
 

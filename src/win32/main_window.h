@@ -23,7 +23,7 @@ namespace zelm {
 class ViewerWindow;
 
 // Runs one operation to completion; runOperation in the program, a spy in tests.
-using OperationRunner = std::function<bool(Operation, EditorState&, Platform&)>;
+using OperationRunner = std::function<std::optional<Outcome>(Operation, EditorState&, Platform&)>;
 
 // The controls of the main window, and the system menu's commands.
 inline constexpr int kCategoryListId = 1004;
@@ -78,7 +78,6 @@ private:
     EditorState& state_;
     Platform& platform_;
     OperationRunner runner_;
-    NotingPlatform noting_;
     UnsavedChanges unsaved_;
     HWND window_ = nullptr;
     bool modal_ = false;

@@ -127,7 +127,7 @@ TEST(DataViewer, OpensFromTheMenuAndFollowsEveryCommand) {
     // The command renames name 5, as an import would.
     MainDialog dialog(state, platform, [](Operation, EditorState& edited, Platform&) {
         edited.catalogue.nameBlocks[5].unpacked = {0x82, 0xA0, 0};  // あ
-        return true;
+        return std::optional<Outcome>(Outcome{});
     });
     ASSERT_NE(dialog.viewDataAction(), nullptr);
     EXPECT_EQ(dialog.viewDataAction()->text(), uiLiteral("データを表示(&V)..."));
@@ -262,7 +262,7 @@ TEST(DataViewer, AnEditInTheViewerIsTheMainWindowsUnsavedChangeAndItsSaveSavesIt
     std::vector<Operation> ran;
     MainDialog dialog(state, platform, [&](Operation operation, EditorState&, Platform&) {
         ran.push_back(operation);
-        return true;
+        return std::optional<Outcome>(Outcome{});
     });
     dialog.show();
     dialog.viewDataAction()->trigger();

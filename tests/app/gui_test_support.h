@@ -98,11 +98,11 @@ struct OperationSpy {
     };
     std::vector<Call> calls;
 
-    std::function<bool(Operation, EditorState&, Platform&)> runner() {
+    std::function<std::optional<Outcome>(Operation, EditorState&, Platform&)> runner() {
         return [this](Operation operation, EditorState& state, Platform& platform) {
             const QCursor* cursor = QApplication::overrideCursor();
             calls.push_back({operation, &state, &platform, cursor && cursor->shape() == Qt::WaitCursor});
-            return true;
+            return std::optional<Outcome>(Outcome{});
         };
     }
     std::vector<Operation> operations() const {

@@ -655,7 +655,7 @@ TEST(SaveRom, WritesTheFileOnDisk) {
     reportStatus(platform, commandFor(Operation::SaveRom)(state, platform));
     ASSERT_TRUE(platform.messages().empty());
     const auto written = readWholeFile(platform, dir / "saved.smc");
-    ASSERT_TRUE(written.has_value());
+    ASSERT_TRUE(written.ok());
     EXPECT_TRUE(std::equal(written->begin(), written->end(), state.rom.bytes().begin(), state.rom.bytes().end()));
 }
 

@@ -180,7 +180,7 @@ private:
     template <class Command>
     void runCommand(Command command, const fs::path& answer) {
         platform_.answer(answer);
-        const Status status = command(state_, platform_);
+        const Status status = command(state_, platform_).status();
         reportStatus(platform_, status);
         commandFailed_ = !status;
     }

@@ -29,7 +29,7 @@ class OneFileMissing : public FileAccess {
 public:
     OneFileMissing(FileAccess& inner, fs::path missing) : inner_(inner), missing_(std::move(missing)) {}
     OpenedFile openForReading(const fs::path& path) override {
-        if (path == missing_) return FileErrorKind::CannotRead;
+        if (path == missing_) return fileFailure(MessageId::CannotRead, path);
         return inner_.openForReading(path);
     }
     std::vector<fs::path> filesIn(const fs::path& folder) override { return inner_.filesIn(folder); }
@@ -60,7 +60,7 @@ protected:
     Transaction() { files.setMemoryOnly(true); }
 
     // The file of an export of the state as it stands.
-    std::string exported(Status (*exporter)(EditorState&, FileAccess&, const fs::path&, TextEncoding),
+    std::string exported(OperationResult (*exporter)(EditorState&, FileAccess&, const fs::path&, TextEncoding),
                          const char* name) {
         const fs::path path = kFolder / name;
         EXPECT_TRUE(exporter(state, files, path, TextEncoding::Cp932).ok());
@@ -109,7 +109,7 @@ TEST_F(Transaction, ARefusalInTheMiddleOfACommandChangesNothing) {
     struct Case {
         const char* what;
         const char* says;  // a part of the refusal, in UTF-8
-        std::function<Status()> run;
+        std::function<OperationResult()> run;
     };
     const std::vector<Case> cases = {
         {"a name list refused at line 2001", "names.txt:2001:9: [F7 D0]",
@@ -154,7 +154,7 @@ TEST_F(Transaction, ARefusalInTheMiddleOfACommandChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         state = test::loadedDemoState();
-        const Status status = c.run();
+        const OperationResult status = c.run();
         ASSERT_FALSE(status.ok());
         EXPECT_NE(status.message().find(c.says), std::string::npos) << status.message();
         expectUnchanged();
@@ -228,7 +228,7 @@ TEST_F(Transaction, AnIpsPatchAfterWhichAnItemNoLongerDecodesIsRefusedWhole) {
     // A message stream whose size header asks for more than any text holds.
     const RomBlock& message = state.catalogue.textBlocks()[11];
     put("broken.ips", ipsPatch({{0x000200, {1, 2, 3}}, {message.romOffset, {0xFF, 0xFF, 0xFF, 0xFF}}}));
-    const Status status =
+    const OperationResult status =
         runChangeScript(state, files, put("broken.txt", bytesOf(test::sjis(";;IPSパッチ @@broken.ips ;;終了"))));
     ASSERT_FALSE(status.ok());
     EXPECT_NE(status.message().find("broken.txt:1:"), std::string::npos) << status.message();

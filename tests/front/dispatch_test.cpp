@@ -75,6 +75,40 @@ TEST(Dispatch, NothingRunsForNone) {
     EXPECT_TRUE(platform.messages().empty());
 }
 
+TEST(Dispatch, AButtonPressReturnsWhatItsOperationDidAndReportsARefusalOnce) {
+    EditorState state = test::loadedDemoState();
+    ScriptedPlatform platform;
+    platform.setMemoryOnly(true);
+    const std::filesystem::path saved = "/zelm-memory/dispatch/saved.smc";
+    // The path as a dialog gives it: absolute in the system's form.
+    const std::filesystem::path chosen = chosenFileFromPath(saved).fullPath;
+    platform.cancelNext();
+    const std::optional<Outcome> cancelled = runOperation(Operation::SaveRom, state, platform);
+    ASSERT_TRUE(cancelled);
+    EXPECT_FALSE(cancelled->leavesNothingUnsaved());
+    EXPECT_TRUE(cancelled->written.empty());
+
+    platform.answer(saved);
+    const std::optional<Outcome> written = runOperation(Operation::SaveRom, state, platform);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->saved);
+    EXPECT_EQ(written->written, std::vector<std::filesystem::path>{chosen});
+    EXPECT_TRUE(platform.messages().empty());
+
+    platform.answer(std::filesystem::path("/zelm-memory/dispatch/missing.smc"));
+    const std::optional<Outcome> refused = runOperation(Operation::ReloadRom, state, platform);
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->reloaded);
+    EXPECT_FALSE(refused->changed.any());
+    EXPECT_EQ(platform.messages().size(), 1U);
+
+    platform.answer(saved);
+    const std::optional<Outcome> reloaded = runOperation(Operation::ReloadRom, state, platform);
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->reloaded, chosen);
+    EXPECT_EQ(platform.messages().size(), 1U);
+}
+
 TEST(BatchFrontEnd, RecognisesItsSubcommands) {
     test::TempDir dir;
     const std::string image = (dir / "IMAGE").string();  // a file without a dot in its name

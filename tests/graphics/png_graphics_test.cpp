@@ -717,7 +717,7 @@ TEST_F(PngGraphics, AnExportNeverWritesOneOfItsFilesOverAnother) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
         platform.answer(kFolder / c.chosen);
-        const Status status = c.faces ? commandFor(Operation::ExportFaceGraphics)(state, platform) : commandFor(Operation::ExportUnitGraphics)(state, platform);
+        const Status status = (c.faces ? commandFor(Operation::ExportFaceGraphics)(state, platform) : commandFor(Operation::ExportUnitGraphics)(state, platform)).status();
         if (!c.companion) {
             EXPECT_TRUE(status.ok());
             EXPECT_EQ(platform.file(kFolder / c.chosen)->size(), c.faces ? 163840u : 941056u);

@@ -75,20 +75,20 @@ TEST_F(ManyFiles, ARefusedTargetChangesNoFileAndIsNamed) {
         const char* why;
         std::size_t at;
         fs::path path;
-        FileErrorKind kind;
+        MessageId kind;
     };
     const Case cases[] = {
-        {"a folder", 6, dir / "二" / "x", FileErrorKind::NotAFile},
-        {"no name", 9, dir / "一" / "", FileErrorKind::NoFileName},
-        {"no such folder", 4, dir / "無い" / "a.pal", FileErrorKind::CannotWrite},
+        {"a folder", 6, dir / "二" / "x", MessageId::NotAFile},
+        {"no name", 9, dir / "一" / "", MessageId::PathNamesNoFile},
+        {"no such folder", 4, dir / "無い" / "a.pal", MessageId::CannotWrite},
     };
     for (const Case& c : cases) {
         std::vector<WholeFile> some = all;
         some[c.at].path = c.path;
         std::size_t failed = 99;
-        const FileStatus written = writeFilesWhole(some, failed);
+        const Status written = writeFilesWhole(some, failed);
         ASSERT_FALSE(written) << c.why;
-        EXPECT_EQ(written.error().kind, c.kind) << c.why;
+        EXPECT_EQ(written.failure().message.id, c.kind) << c.why;
         EXPECT_EQ(failed, c.at) << c.why;
         fs::remove(dir / "二" / "x");
         expectUnchanged(c.why);
@@ -104,9 +104,9 @@ TEST_F(ManyFiles, AFullDiskChangesNoFileAndNamesTheFileItStoppedIn) {
         std::size_t fits = 0;
         std::uint64_t used = 0;
         while (fits < contents.size() && used + contents[fits].size() <= room) used += contents[fits++].size();
-        const FileStatus written = writeFilesWhole(files(), failed, SimulatedDisk{room});
+        const Status written = writeFilesWhole(files(), failed, SimulatedDisk{room});
         ASSERT_FALSE(written) << room;
-        EXPECT_EQ(written.error().kind, FileErrorKind::CannotWrite) << room;
+        EXPECT_EQ(written.failure().message.id, MessageId::CannotWrite) << room;
         EXPECT_EQ(failed, fits) << room;
         expectUnchanged("room " + std::to_string(room));
     }

@@ -61,23 +61,23 @@ TEST_P(BinaryFiles, TruncateShortReadsSeekAndLength) {
     {
         auto file = platform.createForWriting(path);
         ASSERT_TRUE(file);
-        ASSERT_TRUE(file->write(bytesOf("0123456789")));
-        ASSERT_TRUE(file->close());
+        ASSERT_TRUE((*file)->write(bytesOf("0123456789")));
+        ASSERT_TRUE((*file)->close());
     }
     {
         auto file = platform.createForWriting(path);  // truncates
-        ASSERT_TRUE(file->write(bytesOf("abcdef")));
-        ASSERT_TRUE(file->close());
+        ASSERT_TRUE((*file)->write(bytesOf("abcdef")));
+        ASSERT_TRUE((*file)->close());
     }
     auto file = platform.openForReading(path);
     ASSERT_TRUE(file);
-    EXPECT_EQ(file->length(), 6);
+    EXPECT_EQ((*file)->length(), 6);
     std::vector<std::uint8_t> buffer(4, '#');
-    EXPECT_EQ(file->read(std::span(buffer).first(2)), 2u);
-    EXPECT_TRUE(file->seekForward(2));
-    EXPECT_EQ(file->read(buffer), 2u) << "a short read returns what there was";
+    EXPECT_EQ((*file)->read(std::span(buffer).first(2)), 2u);
+    EXPECT_TRUE((*file)->seekForward(2));
+    EXPECT_EQ((*file)->read(buffer), 2u) << "a short read returns what there was";
     EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "ef##") << "the rest of the buffer keeps its bytes";
-    EXPECT_EQ(file->read(buffer), 0u);
+    EXPECT_EQ((*file)->read(buffer), 0u);
     EXPECT_FALSE(platform.openForReading(dir / "missing.bin"));
 }
 

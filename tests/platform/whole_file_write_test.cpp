@@ -48,15 +48,15 @@ TEST(WholeFileWrite, AFolderIsRefusedAsTargetAndAsInputAndLeftAlone) {
     const auto folder = dir / "フォルダ 一";
     fs::create_directory(folder);
     ScriptedPlatform platform;
-    const FileStatus written = platform.writeFileAtomically(folder, bytesOf("x"));
+    const Status written = platform.writeFileAtomically(folder, bytesOf("x"));
     ASSERT_FALSE(written);
-    EXPECT_EQ(written.error().kind, FileErrorKind::NotAFile);
+    EXPECT_EQ(written.failure().message.id, MessageId::NotAFile);
     const auto created = createFileForWriting(folder);
     ASSERT_FALSE(created);
-    EXPECT_EQ(created.error().kind, FileErrorKind::NotAFile);
+    EXPECT_EQ(created.failure().message.id, MessageId::NotAFile);
     const auto opened = openFileForReading(folder);
     ASSERT_FALSE(opened);
-    EXPECT_EQ(opened.error().kind, FileErrorKind::NotAFile);
+    EXPECT_EQ(opened.failure().message.id, MessageId::NotAFile);
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(fs::is_empty(folder));
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"フォルダ 一"});
@@ -68,9 +68,9 @@ TEST(WholeFileWrite, AReadOnlyFileIsRefused) {
     test::writeFileBytes(target, "old");
     fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     ScriptedPlatform platform;
-    const FileStatus written = platform.writeFileAtomically(target, bytesOf("new"));
+    const Status written = platform.writeFileAtomically(target, bytesOf("new"));
     ASSERT_FALSE(written);
-    EXPECT_EQ(written.error().kind, FileErrorKind::CannotWrite);
+    EXPECT_EQ(written.failure().message.id, MessageId::CannotWrite);
     EXPECT_EQ(test::fileBytes(target), "old");
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"読み取り 専用.txt"});
     fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);  // so that the folder can go
@@ -84,9 +84,9 @@ TEST(WholeFileWrite, TargetsThatAreNoRegularFilesAreRefusedAndLeftAlone) {
     fs::create_symlink("folder", dir / "to-folder");
     ScriptedPlatform platform;
     for (const char* name : {"folder", "fifo", "device", "to-folder"}) {
-        const FileStatus written = platform.writeFileAtomically(dir / name, bytesOf("x"));
+        const Status written = platform.writeFileAtomically(dir / name, bytesOf("x"));
         ASSERT_FALSE(written) << name;
-        EXPECT_EQ(written.error().kind, FileErrorKind::NotAFile) << name;
+        EXPECT_EQ(written.failure().message.id, MessageId::NotAFile) << name;
     }
     EXPECT_TRUE(fs::is_directory(dir / "folder"));
     EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
@@ -153,9 +153,9 @@ TEST(WholeFileWrite, AFileTheUserMayNotWriteIsRefused) {
     test::writeFileBytes(target, "old");
     ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
     ScriptedPlatform platform;
-    const FileStatus written = platform.writeFileAtomically(target, bytesOf("new"));
+    const Status written = platform.writeFileAtomically(target, bytesOf("new"));
     ASSERT_FALSE(written);
-    EXPECT_EQ(written.error().kind, FileErrorKind::CannotWrite);
+    EXPECT_EQ(written.failure().message.id, MessageId::CannotWrite);
     EXPECT_EQ(test::fileBytes(target), "old");
 }
 
@@ -183,9 +183,9 @@ TEST(WholeFileWrite, AFullDiskLeavesTheEarlierFileAsItWasAndNoOtherFile) {
         test::writeFileBytes(target, std::string(earlier.begin(), earlier.end()));
         ScriptedPlatform platform;
         platform.failWritesAfter(room);
-        const FileStatus written = platform.writeFileAtomically(target, later);
+        const Status written = platform.writeFileAtomically(target, later);
         ASSERT_FALSE(written) << room;
-        EXPECT_EQ(written.error().kind, FileErrorKind::CannotWrite) << room;
+        EXPECT_EQ(written.failure().message.id, MessageId::CannotWrite) << room;
         EXPECT_EQ(test::fileBytes(target), std::string(earlier.begin(), earlier.end())) << room;
         EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"texts.txt"}) << room;
         EXPECT_FALSE(platform.writeFileAtomically(dir / "new.txt", later)) << room;
@@ -262,15 +262,20 @@ TEST(WholeFileWrite, TwoProcessesAtOnceLeaveOneWholeFile) {
 #endif  // _WIN32
 
 TEST(WholeFileWrite, MessagesNameTheFileInEitherLanguage) {
-    const FileError notAFile{FileErrorKind::NotAFile};
-    const FileError tooLarge{FileErrorKind::TooLarge, 42949672960};
-    EXPECT_EQ(test::rendered(fileErrorMessage(notAFile, "fifo")), "fifoはファイルではありません");
-    EXPECT_EQ(test::rendered(fileErrorMessage(tooLarge, "big.txt")), "big.txtは大きすぎます（42949672960バイト）");
-    EXPECT_EQ(test::rendered(fileErrorMessage(FileError{FileErrorKind::NoFileName}, "")), "ファイル名がありません");
+    const Failure notAFile = fileFailure(MessageId::NotAFile, "/dev/fifo");
+    const Failure tooLarge = fileTooLargeFailure("big.txt", 42949672960);
+    const auto rendered = [](const Failure& failure) { return failureText(failure); };
+    EXPECT_EQ(rendered(notAFile), "fifoはファイルではありません");
+    EXPECT_EQ(rendered(tooLarge), "big.txtは大きすぎます（42949672960バイト）");
+    EXPECT_EQ(rendered(noFileNameFailure("")), "ファイル名がありません");
+    EXPECT_EQ(rendered(withFileName(notAFile, "読む.txt")), "読む.txtはファイルではありません") << "named as the caller shows it";
+    EXPECT_EQ(rendered(fileFailure(MessageId::CannotRead, "in/a.txt", MessageId::ReasonNoSuchFile)),
+              "a.txtが読み込めません（ファイルかフォルダがありません）");
     const test::ScopedEnvironment english("ZELM_LANG", "en");
-    EXPECT_EQ(test::rendered(fileErrorMessage(notAFile, "fifo")), "fifo is not a file");
-    EXPECT_EQ(test::rendered(fileErrorMessage(tooLarge, "big.txt")), "big.txt is too large (42949672960 bytes)");
-    EXPECT_EQ(test::rendered(fileErrorMessage(FileError{FileErrorKind::NoFileName}, "out/")), "out/ names no file");
+    EXPECT_EQ(rendered(notAFile), "fifo is not a file");
+    EXPECT_EQ(rendered(tooLarge), "big.txt is too large (42949672960 bytes)");
+    EXPECT_EQ(rendered(noFileNameFailure("out/")), "out/ names no file");
+    EXPECT_EQ(rendered(withFileName(noFileNameFailure("out/"), "")), "no file name was given");
 }
 
 }  // namespace

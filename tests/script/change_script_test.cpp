@@ -265,7 +265,7 @@ protected:
         putFile("glyphs.bin", std::vector<std::uint8_t>(8192, 0x42));
     }
     Status runNamed(std::string_view utf8Script) {
-        return runScript(state, platform, bytesOf(sjis(utf8Script)), folder, "changes.txt");
+        return runScript(state, platform, bytesOf(sjis(utf8Script)), folder, "changes.txt").status();
     }
 };
 

@@ -56,7 +56,7 @@ protected:
 
     // Runs script text given as UTF-8 source (converted to CP932).
     Status run(std::string_view utf8Script) { return runBytes(bytesOf(sjis(utf8Script))); }
-    Status runBytes(const std::vector<std::uint8_t>& script) { return runScript(state, platform, script, folder); }
+    Status runBytes(const std::vector<std::uint8_t>& script) { return runScript(state, platform, script, folder).status(); }
 
     // Both the returned Status and the way the run reports: exactly one message.
     void expectRefused(const Status& status, const std::string& message) {

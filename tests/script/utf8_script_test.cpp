@@ -50,7 +50,7 @@ protected:
     // The image saved after running `script` on the demo.
     Bytes savedAfter(const Bytes& script) {
         EditorState state = test::loadedDemoState();
-        const Status status = runScript(state, platform, script, "/s");
+        const Status status = runScript(state, platform, script, "/s").status();
         EXPECT_TRUE(status.ok()) << status.message();
         EXPECT_TRUE(layOutSavedImage(state).ok());
         const auto bytes = state.rom.bytes();
@@ -81,10 +81,38 @@ TEST_F(Utf8Script, AFileNameIsTakenAsItsUtf8) {
     // A name that CP932 cannot write at all still opens from a UTF-8 script.
     put("\xF0\x9F\x90\xA2.ips", test::ipsPatch({{0x3F8000, {0xBE, 0xEF}}}));
     EditorState state = test::loadedDemoState();
-    const Status status = runScript(state, platform, bytesOf(";;IPSパッチ\r\n@@\xF0\x9F\x90\xA2.ips\r\n;;終了\r\n"), "/s");
+    const Status status = runScript(state, platform, bytesOf(";;IPSパッチ\r\n@@\xF0\x9F\x90\xA2.ips\r\n;;終了\r\n"), "/s").status();
     ASSERT_TRUE(status.ok()) << status.message();
     EXPECT_EQ(state.rom[0x3F8000], 0xBE);
     EXPECT_EQ(state.rom[0x3F8001], 0xEF);
+}
+
+TEST_F(Utf8Script, ANameThatCp932LacksIsShownAsWritten) {
+    // The fault is the file's, not the character's; the line is shown as the
+    // script holds it, in UTF-8 and in UTF-16 alike.
+    const auto utf16 = [] {
+        Bytes bytes{0xFF, 0xFE};
+        for (const char32_t c : std::u32string{U";;IPSパッチ @@你.ips ;;終了"}) {
+            bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));
+            bytes.push_back(static_cast<std::uint8_t>(c >> 8));
+        }
+        return bytes;
+    };
+    struct Case {
+        Bytes script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {bytesOf(";;IPSパッチ @@你.ips ;;終了"), "changes.txt:1:12: ;;IPSパッチ @@你.ips ;;終了: 你.ipsが読み込めません"},
+        {bytesOf("\r\n;;IPSパッチ @@é.ips\r\n;;終了"), "changes.txt:2:12: ;;IPSパッチ @@é.ips: é.ipsが読み込めません"},
+        {utf16(), "changes.txt:1:12: ;;IPSパッチ @@你.ips ;;終了: 你.ipsが読み込めません"},
+    };
+    for (const Case& c : cases) {
+        EditorState state = test::loadedDemoState();
+        const Status status = runScript(state, platform, c.script, "/s", "changes.txt");
+        ASSERT_FALSE(status.ok()) << c.message;
+        EXPECT_EQ(status.message(), c.message);
+    }
 }
 
 TEST_F(Utf8Script, EntriesAfterTheAddedCharactersUseTheirCodes) {
@@ -95,7 +123,7 @@ TEST_F(Utf8Script, EntriesAfterTheAddedCharactersUseTheirCodes) {
     EditorState state = test::loadedDemoState();
     const Status status = runScript(
         state, platform, bytesOf(";;文字追加\r\n@@字形.bin @@追加文字.txt\r\n;;単語リスト\r\n[F0 05] ∵な\r\n;;終了\r\n"),
-        "/s");
+        "/s").status();
     ASSERT_TRUE(status.ok()) << status.message();
     EXPECT_EQ(state.catalogue.nameBlocks[5].packed, (Bytes{0x08, 0x00, 0x4A}));
 }

@@ -106,7 +106,7 @@ const std::vector<std::uint8_t>* ScriptedPlatform::file(const std::filesystem::p
 }
 
 OpenedFile ScriptedPlatform::createForWriting(const std::filesystem::path& path) {
-    if (isUnwritable(path)) return FileErrorKind::CannotWrite;
+    if (isUnwritable(path)) return fileFailure(MessageId::CannotWrite, path);
     const auto key = keyOf(path);
     if (memoryOnly_ || memoryFiles_.count(key)) {
         auto& slot = memoryFiles_[key];
@@ -120,7 +120,7 @@ OpenedFile ScriptedPlatform::openForReading(const std::filesystem::path& path) {
     if (auto it = memoryFiles_.find(keyOf(path)); it != memoryFiles_.end()) {
         return std::unique_ptr<BinaryFile>(std::make_unique<MemoryFile>(it->second));
     }
-    if (memoryOnly_) return FileErrorKind::CannotRead;
+    if (memoryOnly_) return fileFailure(MessageId::CannotRead, path);
     return Platform::openForReading(path);
 }
 
@@ -136,33 +136,33 @@ std::vector<std::filesystem::path> ScriptedPlatform::filesIn(const std::filesyst
     return files;
 }
 
-FileStatus ScriptedPlatform::writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    if (isUnwritable(path)) return FileErrorKind::CannotWrite;
+Status ScriptedPlatform::writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    if (isUnwritable(path)) return fileFailure(MessageId::CannotWrite, path);
     const auto key = keyOf(path);
     if (memoryOnly_ || memoryFiles_.count(key)) {
         memoryFiles_[key] = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
-        return fileWritten();
+        return Status::success();
     }
-    FileStatus written = writeFileWhole(path, bytes, disk_);
+    Status written = writeFileWhole(path, bytes, disk_);
     if (written && disk_.bytesUntilFull) *disk_.bytesUntilFull -= bytes.size();
     return written;
 }
 
-FileStatus ScriptedPlatform::writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed) {
+Status ScriptedPlatform::writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed) {
     bool inMemory = memoryOnly_;
     for (std::size_t i = 0; i < files.size(); ++i) {
         failed = i;
-        if (isUnwritable(files[i].path)) return FileErrorKind::CannotWrite;
+        if (isUnwritable(files[i].path)) return fileFailure(MessageId::CannotWrite, files[i].path);
         inMemory = inMemory || memoryFiles_.count(keyOf(files[i].path)) > 0;
     }
     if (inMemory) {
         for (std::size_t i = 0; i < files.size(); ++i) {
             failed = i;
-            if (FileStatus written = writeFileAtomically(files[i].path, files[i].bytes); !written) return written;
+            if (Status written = writeFileAtomically(files[i].path, files[i].bytes); !written) return written;
         }
-        return fileWritten();
+        return Status::success();
     }
-    FileStatus written = writeFilesWhole(files, failed, disk_);
+    Status written = writeFilesWhole(files, failed, disk_);
     if (written && disk_.bytesUntilFull) {
         for (const WholeFile& file : files) *disk_.bytesUntilFull -= file.bytes.size();
     }

@@ -35,8 +35,8 @@ public:
     OpenedFile createForWriting(const std::filesystem::path& path) override;
     OpenedFile openForReading(const std::filesystem::path& path) override;
     std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) override;
-    FileStatus writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) override;
-    FileStatus writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed) override;
+    Status writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) override;
+    Status writeFilesAtomically(std::span<const WholeFile> files, std::size_t& failed) override;
 
     // Files kept in memory: reads of these paths are served from here, and with
     // memoryOnly set every file written goes here instead of the disk.
