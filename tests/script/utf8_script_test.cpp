@@ -109,7 +109,7 @@ TEST_F(Utf8Script, ANameThatCp932LacksIsShownAsWritten) {
     };
     for (const Case& c : cases) {
         EditorState state = test::loadedDemoState();
-        const Status status = runScript(state, platform, c.script, "/s", "changes.txt");
+        const Status status = runScript(state, platform, c.script, "/s", "changes.txt").status();
         ASSERT_FALSE(status.ok()) << c.message;
         EXPECT_EQ(status.message(), c.message);
     }
