@@ -1,5 +1,7 @@
 #include "catalogue/catalogue_loader.h"
 
+#include "catalogue/item_kinds.h"
+
 #include <string>
 #include <vector>
 
@@ -51,7 +53,8 @@ MessageId whatOf(LoadedCategory category) {
 Status loadRecordsOneByOne(const RomImage& rom, const CharTables& tables, LoadedCategory category,
                            BlockCatalogue& catalogue) {
     const std::span<RomBlock> records = recordsOf(catalogue, category);
-    for (int item = 0; item < recordCount(category); ++item) {
+    const int count = recordCount(category);
+    for (int item = 0; item < count; ++item) {
         if (Status loaded = loadRecord(rom, tables, category, item, records[static_cast<std::size_t>(item)]); !loaded) {
             return loaded;
         }
@@ -132,16 +135,7 @@ PaletteLayout paletteLayoutOf(const RomImage& rom) {
     return marked ? PaletteLayout::Direct : PaletteLayout::Shared;
 }
 
-int recordCount(LoadedCategory category) {
-    switch (category) {
-        case LoadedCategory::Names: return kNameCount;
-        case LoadedCategory::Faces: return kFaceCount;
-        case LoadedCategory::UnitGraphics: return kUnitCount;
-        case LoadedCategory::Messages: return kTextCount;
-        case LoadedCategory::Palettes: return kPaletteCount;
-    }
-    return 0;
-}
+int recordCount(LoadedCategory category) { return itemKindOf(category).recordCount; }
 
 Status locateRecord(const RomImage& rom, LoadedCategory category, int item, RomBlock& block) {
     // Faces, unit graphics and messages are found through a long pointer,

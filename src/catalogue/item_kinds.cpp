@@ -11,14 +11,15 @@ namespace zelm {
 namespace {
 
 constexpr std::array<ItemKind, 5> kItemKinds = {{
-    {LoadedCategory::Names, "names", "names", 4, MessageId::WhatName, ItemCodec::None, 0, 0},
-    {LoadedCategory::Messages, "texts", "messages", 4, MessageId::WhatMessage, ItemCodec::FlagGroupWithSize,
-     kTextDictionaryBase, kTextLengthBits},
-    {LoadedCategory::Faces, "faces", "faces", 2, MessageId::WhatFaceGraphic, ItemCodec::RunRef, kFaceDictionaryBase, 0},
-    {LoadedCategory::Palettes, "palettes", "palettes", 3, MessageId::WhatPalette, ItemCodec::RunRef,
+    {LoadedCategory::Names, kNameCount, "names", "names", 4, MessageId::WhatName, ItemCodec::None, 0, 0},
+    {LoadedCategory::Messages, kTextCount, "texts", "messages", 4, MessageId::WhatMessage,
+     ItemCodec::FlagGroupWithSize, kTextDictionaryBase, kTextLengthBits},
+    {LoadedCategory::Faces, kFaceCount, "faces", "faces", 2, MessageId::WhatFaceGraphic, ItemCodec::RunRef,
+     kFaceDictionaryBase, 0},
+    {LoadedCategory::Palettes, kPaletteCount, "palettes", "palettes", 3, MessageId::WhatPalette, ItemCodec::RunRef,
      kPaletteDictionaryBase, 0},
-    {LoadedCategory::UnitGraphics, "units", "unit graphics", 4, MessageId::WhatUnitGraphic, ItemCodec::FlagGroup,
-     kUnitDictionaryBase, kUnitLengthBits},
+    {LoadedCategory::UnitGraphics, kUnitCount, "units", "unit graphics", 4, MessageId::WhatUnitGraphic,
+     ItemCodec::FlagGroup, kUnitDictionaryBase, kUnitLengthBits},
 }};
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // What the program knows of each kind of item the catalogue holds, in one
-// table: the loader's category (and so its records), its word on the command
+// table: the loader's category, how many records it has, its word on the command
 // line and in reports, the digits of its number in files and codes, its name
 // in messages, and the dictionary and codec its records are packed with. The
 // comparison of two images, the re-packing after a write into a dictionary
@@ -21,6 +21,7 @@ enum class ItemCodec { None, RunRef, FlagGroup, FlagGroupWithSize };
 
 struct ItemKind {
     LoadedCategory category;
+    int recordCount;
     const char* word;      // "names": the --kind word of diff, before each of its entries
     const char* counted;   // "messages": how diff counts them in its total
     int numberDigits;      // hexadecimal digits of an item's number as its files write it
