@@ -1,8 +1,10 @@
 #include "app/data_viewer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -67,6 +69,34 @@ TEST(DataViewer, ListsEveryNameAndMessageAndSearchesAsOneTypes) {
     EXPECT_EQ(viewer.nameTable()->model()->index(0, 0).data().toString(), QStringLiteral("[F1 A3]"));
     viewer.nameSearch()->clear();
     EXPECT_EQ(viewer.nameTable()->model()->rowCount(), kNameCount);
+}
+
+// The number and line columns hold the widest entry of every row shown, the
+// last messages' as much as the first ones'.
+TEST(DataViewer, SizesTheNumberAndLineColumnsToTheirWidestEntry) {
+    const EditorState state = test::loadedDemoState();
+    DataViewer viewer(state);
+    viewer.tabs()->setCurrentIndex(DataViewer::MessagesTab);
+    viewer.show();
+    QTableView* table = viewer.messageTable();
+    const auto widestOf = [&](int column) {
+        int widest = 0;
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            widest = std::max(widest, table->sizeHintForIndex(table->model()->index(row, column)).width());
+        }
+        return widest;
+    };
+    for (const int column : {DataViewer::NumberColumn, DataViewer::LineColumn}) {
+        EXPECT_GE(table->horizontalHeader()->sectionSize(column), widestOf(column)) << column;
+    }
+    // The rows a search leaves.
+    viewer.messageSearch()->setText(QStringLiteral("15"));
+    QApplication::processEvents();
+    ASSERT_GT(table->model()->rowCount(), 0);
+    ASSERT_LT(table->model()->rowCount(), kTextCount);
+    for (const int column : {DataViewer::NumberColumn, DataViewer::LineColumn}) {
+        EXPECT_GE(table->horizontalHeader()->sectionSize(column), widestOf(column)) << column;
+    }
 }
 
 TEST(DataViewer, RoomBarsShowWhatTheFillReportComputes) {
