@@ -849,28 +849,38 @@ bool DataViewer::applyEdit(EntryKind kind) {
 }
 
 void DataViewer::showStep(const EditStep& step) {
-    bool nameChanged = false;
+    std::vector<std::string> changedNames;  // how messages refer to the names changed
+    const auto decodedMessage = [this](int number) {
+        auto text = decodeMessageText(state_.charTables, state_.catalogue.textBlocks(), number,
+                                      state_.catalogue.nameBlocks);
+        return utf8FromCp932(text ? *text : std::string());
+    };
     for (const EntryRef& entry : step.entries) {
         const bool differs = original_ && entryDiffers(state_, *original_, entry);
         if (entry.kind == EntryKind::Name) {
-            nameChanged = true;
+            changedNames.push_back(nameReferenceStart(entry.number));
             const auto& unpacked = recordOf(state_, entry).unpacked;
             const auto end = std::find(unpacked.begin(), unpacked.end(), std::uint8_t{0});
             nameModel_->updateEntry(entry.number, utf8FromCp932(std::string(unpacked.begin(), end)), differs);
         } else {
-            auto text = decodeMessageText(state_.charTables, state_.catalogue.textBlocks(), entry.number,
-                                          state_.catalogue.nameBlocks);
-            messageModel_->updateEntry(entry.number, utf8FromCp932(text ? *text : std::string()), differs);
+            messageModel_->updateEntry(entry.number, decodedMessage(entry.number), differs);
         }
     }
-    // Messages show the names they refer to.
-    if (nameChanged) {
-        const std::vector<ListedEntry> messages = listMessages(state_);
-        for (const ListedEntry& message : messages) {
-            if (message.text != messageModel_->entries()[static_cast<std::size_t>(message.number)].text) {
-                const bool differs =
-                    original_ && entryDiffers(state_, *original_, {EntryKind::Message, message.number});
-                messageModel_->updateEntry(message.number, message.text, differs);
+    // Messages show the names they refer to: those that refer to a name
+    // changed are read again.
+    if (!changedNames.empty()) {
+        const std::vector<ListedEntry>& messages = messageModel_->entries();
+        for (std::size_t at = 0; at < messages.size(); ++at) {
+            const std::string& shown = messages[at].text;
+            if (std::none_of(changedNames.begin(), changedNames.end(),
+                             [&](const std::string& reference) { return shown.find(reference) != std::string::npos; })) {
+                continue;
+            }
+            const int number = messages[at].number;
+            std::string text = decodedMessage(number);
+            if (text != shown) {
+                const bool differs = original_ && entryDiffers(state_, *original_, {EntryKind::Message, number});
+                messageModel_->updateEntry(number, std::move(text), differs);
             }
         }
     }
