@@ -767,14 +767,8 @@ void DataViewer::refreshOriginal() {
         if (!original_) {
             entries->setOriginal({}, {});
         } else {
-            std::vector<bool> differs;
-            const int count = kind == EntryKind::Name ? kNameCount : kTextCount;
-            differs.reserve(static_cast<std::size_t>(count));
-            for (int number = 0; number < count; ++number) {
-                differs.push_back(entryDiffers(state_, *original_, {kind, number}));
-            }
             entries->setOriginal(kind == EntryKind::Name ? listNames(*original_) : listMessages(*original_),
-                                 std::move(differs));
+                                 differingEntries(state_, *original_, kind));
         }
         if (editable_) {
             EntryEditing& parts = editingOf(kind);
@@ -850,21 +844,10 @@ bool DataViewer::applyEdit(EntryKind kind) {
 
 void DataViewer::showStep(const EditStep& step) {
     std::vector<std::string> changedNames;  // how messages refer to the names changed
-    const auto decodedMessage = [this](int number) {
-        auto text = decodeMessageText(state_.charTables, state_.catalogue.textBlocks(), number,
-                                      state_.catalogue.nameBlocks);
-        return utf8FromCp932(text ? *text : std::string());
-    };
     for (const EntryRef& entry : step.entries) {
         const bool differs = original_ && entryDiffers(state_, *original_, entry);
-        if (entry.kind == EntryKind::Name) {
-            changedNames.push_back(nameReferenceStart(entry.number));
-            const auto& unpacked = recordOf(state_, entry).unpacked;
-            const auto end = std::find(unpacked.begin(), unpacked.end(), std::uint8_t{0});
-            nameModel_->updateEntry(entry.number, utf8FromCp932(std::string(unpacked.begin(), end)), differs);
-        } else {
-            messageModel_->updateEntry(entry.number, decodedMessage(entry.number), differs);
-        }
+        if (entry.kind == EntryKind::Name) changedNames.push_back(nameReferenceStart(entry.number));
+        model(entry.kind)->updateEntry(entry.number, listedText(state_, entry), differs);
     }
     // Messages show the names they refer to: those that refer to a name
     // changed are read again.
@@ -877,7 +860,7 @@ void DataViewer::showStep(const EditStep& step) {
                 continue;
             }
             const int number = messages[at].number;
-            std::string text = decodedMessage(number);
+            std::string text = listedText(state_, {EntryKind::Message, number});
             if (text != shown) {
                 const bool differs = original_ && entryDiffers(state_, *original_, {EntryKind::Message, number});
                 messageModel_->updateEntry(number, std::move(text), differs);

@@ -193,16 +193,22 @@ int hexValue(std::uint8_t c) {
 // Checks `pattern` at `at`, all of it before `limit`: 'H' stands for a
 // hexadecimal digit, every other byte for itself, letters in either case.
 // Returns the digits' values, or nothing.
-std::optional<std::vector<std::uint8_t>> patternDigits(std::span<const std::uint8_t> text, std::size_t at,
-                                                       std::size_t limit, std::string_view pattern) {
+struct Digits {
+    std::array<std::uint8_t, 4> values{};  // no pattern has more
+    std::size_t count = 0;
+    std::size_t size() const { return count; }
+    std::uint8_t operator[](std::size_t k) const { return values[k]; }
+};
+std::optional<Digits> patternDigits(std::span<const std::uint8_t> text, std::size_t at, std::size_t limit,
+                                    std::string_view pattern) {
     if (at + pattern.size() > limit) return std::nullopt;
-    std::vector<std::uint8_t> digits;
+    Digits digits;
     for (std::size_t k = 0; k < pattern.size(); ++k) {
         const std::uint8_t c = text[at + k];
         const auto wanted = static_cast<std::uint8_t>(pattern[k]);
         if (wanted == 'H') {
-            if (!isHexDigit(c)) return std::nullopt;
-            digits.push_back(static_cast<std::uint8_t>(hexValue(c)));
+            if (!isHexDigit(c) || digits.count == digits.values.size()) return std::nullopt;
+            digits.values[digits.count++] = static_cast<std::uint8_t>(hexValue(c));
         } else if (c != wanted && !(wanted >= 'A' && wanted <= 'Z' && c == wanted + ('a' - 'A'))) {
             return std::nullopt;
         }
@@ -451,9 +457,14 @@ Result<EncodedText> encodeName(const CharTables& tables, const CharCodeIndex& ch
     return result;
 }
 
+// Room for the codes of most messages at once, so that reading one grows its
+// codes once at most.
+constexpr std::size_t kTypicalMessageCodes = 128;
+
 Result<EncodedText> encodeMessage(const CharCodeIndex& characters, int item, std::span<const std::uint8_t> text) {
     EncodedText result;
     auto& codes = result.codes;
+    codes.reserve(kTypicalMessageCodes);
     const std::size_t size = text.size();
 
     // Skip the header line: CR and the byte after it, or LF alone.

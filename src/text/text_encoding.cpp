@@ -249,7 +249,9 @@ constexpr std::size_t kOneByteEscapeSize = 4;  // "!HH!"
 // code. True when every character was ASCII or exact: reading the UTF-8 back
 // then gives `cp932` again, character by character, since each exact form is
 // one whole UTF-8 sequence that reads back as its own code.
-template <typename Out>
+// With `kStopAtInexact` it gives up at the first character that is not
+// (leaving `out` as it was when false is returned).
+template <bool kStopAtInexact = false, typename Out>
 bool appendUtf8OfText(Out& out, CharacterMapper& mapper, std::string_view cp932) {
     const std::size_t start = out.size();
     // Room for the longest form, written in place and cut to what was written.
@@ -273,6 +275,10 @@ bool appendUtf8OfText(Out& out, CharacterMapper& mapper, std::string_view cp932)
             continue;
         }
         exact = false;
+        if constexpr (kStopAtInexact) {
+            out.resize(start);
+            return false;
+        }
         if (const auto code = length == 2 ? mapper.index().find(static_cast<std::uint8_t>(character[0]),
                                                                  static_cast<std::uint8_t>(character[1]))
                                           : std::nullopt) {
@@ -469,10 +475,9 @@ struct ItemPlace {
 // text of item i gives. The texts are written with utf8OfItem; every byte
 // between them is copied as it stands.
 template <typename PlaceOf, typename CodesOf>
-std::vector<std::uint8_t> fileInEncoding(const CharTables& tables, std::span<const std::uint8_t> cp932File,
+std::vector<std::uint8_t> fileInEncoding(CharacterMapper& mapper, std::span<const std::uint8_t> cp932File,
                                          TextEncoding encoding, int items, PlaceOf placeOf, CodesOf codesOf) {
     if (encoding == TextEncoding::Cp932) return {cp932File.begin(), cp932File.end()};
-    CharacterMapper mapper(tables);
     std::vector<std::uint8_t> out = startOfFile(encoding);
     out.reserve(cp932File.size() + cp932File.size() / 2);  // most characters take three bytes for two
     std::size_t position = 0;
@@ -508,19 +513,31 @@ std::vector<std::uint8_t> nameListInEncoding(const CharTables& tables, std::span
     const auto codesOf = [&](const CharCodeIndex& index, int n, std::span<const std::uint8_t> text) {
         return encodeNameCodes(tables, n, text, &index);
     };
-    return fileInEncoding(tables, cp932File, encoding, kNameCount, placeOf, codesOf);
+    CharacterMapper mapper(tables);
+    return fileInEncoding(mapper, cp932File, encoding, kNameCount, placeOf, codesOf);
 }
 
 std::vector<std::uint8_t> messageFileInEncoding(const CharTables& tables, std::span<const std::uint8_t> cp932File,
                                                 TextEncoding encoding) {
     if (encoding == TextEncoding::Cp932) return {cp932File.begin(), cp932File.end()};
+    const std::string_view file = textOf(cp932File);
+    CharacterMapper mapper(tables);
+    // A file of ASCII and exact characters only converts character by
+    // character, whole, to what the walk below writes: every place the walk
+    // cuts the file follows an ASCII byte or stands at a "/", which no
+    // two-byte character ends with, so the walk's pieces start where the
+    // whole file's characters do; each text then needs no escapes, and what
+    // lies between the texts converts to the same characters.
+    if (std::vector<std::uint8_t> whole = startOfFile(encoding);
+        appendUtf8OfText<true>(whole, mapper, file)) {
+        return whole;
+    }
     // Entries in the order of their "##" marks, each a header line, then a
     // message up to "//". Finding where an entry ends takes reading it, which
     // costs more than the conversion; so every entry is read ahead, side by
     // side, from where its header most likely stands (a "##" that starts a
     // line). The walk below takes a reading only when its entry starts there
     // and reads afresh where it does not.
-    const std::string_view file = textOf(cp932File);
     struct Reading {
         std::size_t start = 0;
         std::optional<ItemPlace> place;  // nothing when the entry is refused or empty
@@ -558,7 +575,7 @@ std::vector<std::uint8_t> messageFileInEncoding(const CharTables& tables, std::s
         append(entry, "//");
         return encodeMessageCodes(tables, i, entry, &index);
     };
-    return fileInEncoding(tables, cp932File, encoding, kTextCount, placeOf, codesOf);
+    return fileInEncoding(mapper, cp932File, encoding, kTextCount, placeOf, codesOf);
 }
 
 std::string nameTextInUtf8(const CharTables& tables, std::string_view cp932, int item) {

@@ -68,6 +68,18 @@ TEST_F(DictionaryChange, APatchWhoseRepackingFailsChangesNothing) {
     EXPECT_EQ(state.catalogue, before) << "no record was re-packed";
 }
 
+TEST_F(DictionaryChange, ARepackingAfterAPatchThatWasNotAppliedIsNotReported) {
+    // What fails to pack after a patch that could not be read may pack on the
+    // image that patch would have made: only the missing patch is reported.
+    RomBlock& message = state.catalogue.textBlocks()[0];
+    message.unpacked.assign(state.rom.data() + 0x10D402, state.rom.data() + 0x10D402 + 4000);
+    ASSERT_EQ(packFlagGroup(state.rom, message, 0x10D402, 4000, 3, true), CodecError::None);
+    putFile("window.ips", test::ipsPatch({{0x10D402, std::vector<std::uint8_t>(8192, 0xFF)}}));
+    const Status status = run(";;IPSパッチ @@missing.ips @@window.ips ;;終了");
+    expectRefused(status, "missing.ipsが読み込めません");
+    EXPECT_TRUE(run(";;IPSパッチ @@window.ips ;;終了").message().starts_with("メッセージ 0（0）")) << "on its own it is";
+}
+
 TEST_F(DictionaryChange, APatchOutsideTheDictionariesRepacksNothing) {
     putFile("elsewhere.ips", test::ipsPatch({{0x000200, {1, 2, 3}}}));
     const BlockCatalogue before = state.catalogue;

@@ -140,6 +140,36 @@ TEST_F(SharedPoint, MessagesKeepTheirCodesInUtf8Too) {
     EXPECT_EQ(again[1].unpacked, (Bytes{0x22, 0x08, 0x01, 0xF0, 0x01}));
 }
 
+TEST_F(SharedPoint, AMessageFileInUtf8HoldsEachMessageAsItsOwnConversionGivesIt) {
+    // Whether every character has an exact form or one has none (87 9A, whose
+    // point goes back to FA 5B), the file is its messages' own conversions
+    // between the headers and end marks.
+    struct Case {
+        const char* what;
+        std::string second;
+    };
+    const Case cases[] = {
+        {"exact characters only", test::sjis("あ") + "!11![F0 00:(x)]" + test::sjis("(主人公)い")},
+        {"one without an exact form", test::sjis("あ") + "\x87\x9A" + test::sjis("い")},
+    };
+    for (const Case& c : cases) {
+        RomImage rom;
+        std::vector<RomBlock> texts(2);
+        const Bytes entries =
+            bytesOf("##No.00 00\n" + test::sjis("かき\nく") + "//\r\n\r##No.00 01\n" + c.second + "//\r\n\r");
+        ASSERT_EQ(importMessageFileBytes(rom, tables, texts, entries).itemsImported, 2) << c.what;
+        const auto cp932 = messageFileBytes(tables, texts, names);
+        ASSERT_TRUE(cp932) << c.what;
+        std::string expected;
+        for (int i = 0; i < 2; ++i) {
+            const auto text = decodeMessageText(tables, texts, i, names);
+            ASSERT_TRUE(text) << c.what;
+            expected += messageNumberLabel(i) + "\n" + messageTextInUtf8(tables, *text, i) + "//\r\n\r";
+        }
+        EXPECT_EQ(textOf(messageFileInEncoding(tables, *cp932, TextEncoding::Utf8)), expected) << c.what;
+    }
+}
+
 TEST(TextEncoding, TheExportDialogsOfferCp932ThenUtf8) {
     const auto filter = [] {
         return textExportFilterUtf8("名前リスト", MessageId::FileTypeNameListUtf8, MessageId::FileTypeNameListUtf8Bom);
