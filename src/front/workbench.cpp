@@ -105,8 +105,11 @@ void EntryRows::applyFilter() {
         for (const ListedEntry& entry : entries_) searchable_.push_back(searchableEntry(entry));
     }
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const bool shownByOriginal = show_ == EntryShow::All || !hasOriginal() || differs_[i] == (show_ == EntryShow::Changed);
-        if (shownByOriginal && (query_.empty() || query_.matches(searchable_[i]))) visible_.push_back(static_cast<int>(i));
+        const bool shownByOriginal =
+            show_ == EntryShow::All || !hasOriginal() || differs_[i] == (show_ == EntryShow::Changed);
+        if (shownByOriginal && (query_.empty() || query_.matches(searchable_[i]))) {
+            visible_.push_back(static_cast<int>(i));
+        }
     }
 }
 

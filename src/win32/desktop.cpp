@@ -51,7 +51,9 @@ int runViewer(Win32Platform& platform, const ViewRequest& request) {
     platform.setOwner(viewer.window());
     ViewerSession session(*state, platform);
     const std::wstring title = windowTextOf(viewer.window()) + L" - " + request.image.filename().wstring();
-    const auto updateTitle = [&] { ::SetWindowTextW(viewer.window(), (title + (session.pending() ? L"*" : L"")).c_str()); };
+    const auto updateTitle = [&] {
+        ::SetWindowTextW(viewer.window(), (title + (session.pending() ? L"*" : L"")).c_str());
+    };
     updateTitle();
     viewer.setHooks({[&] {
                          session.save();
