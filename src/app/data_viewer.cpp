@@ -767,14 +767,8 @@ void DataViewer::refreshOriginal() {
         if (!original_) {
             entries->setOriginal({}, {});
         } else {
-            std::vector<bool> differs;
-            const int count = kind == EntryKind::Name ? kNameCount : kTextCount;
-            differs.reserve(static_cast<std::size_t>(count));
-            for (int number = 0; number < count; ++number) {
-                differs.push_back(entryDiffers(state_, *original_, {kind, number}));
-            }
             entries->setOriginal(kind == EntryKind::Name ? listNames(*original_) : listMessages(*original_),
-                                 std::move(differs));
+                                 differingEntries(state_, *original_, kind));
         }
         if (editable_) {
             EntryEditing& parts = editingOf(kind);
@@ -849,28 +843,27 @@ bool DataViewer::applyEdit(EntryKind kind) {
 }
 
 void DataViewer::showStep(const EditStep& step) {
-    bool nameChanged = false;
+    std::vector<std::string> changedNames;  // how messages refer to the names changed
     for (const EntryRef& entry : step.entries) {
         const bool differs = original_ && entryDiffers(state_, *original_, entry);
-        if (entry.kind == EntryKind::Name) {
-            nameChanged = true;
-            const auto& unpacked = recordOf(state_, entry).unpacked;
-            const auto end = std::find(unpacked.begin(), unpacked.end(), std::uint8_t{0});
-            nameModel_->updateEntry(entry.number, utf8FromCp932(std::string(unpacked.begin(), end)), differs);
-        } else {
-            auto text = decodeMessageText(state_.charTables, state_.catalogue.textBlocks(), entry.number,
-                                          state_.catalogue.nameBlocks);
-            messageModel_->updateEntry(entry.number, utf8FromCp932(text ? *text : std::string()), differs);
-        }
+        if (entry.kind == EntryKind::Name) changedNames.push_back(nameReferenceStart(entry.number));
+        model(entry.kind)->updateEntry(entry.number, listedText(state_, entry), differs);
     }
-    // Messages show the names they refer to.
-    if (nameChanged) {
-        const std::vector<ListedEntry> messages = listMessages(state_);
-        for (const ListedEntry& message : messages) {
-            if (message.text != messageModel_->entries()[static_cast<std::size_t>(message.number)].text) {
-                const bool differs =
-                    original_ && entryDiffers(state_, *original_, {EntryKind::Message, message.number});
-                messageModel_->updateEntry(message.number, message.text, differs);
+    // Messages show the names they refer to: those that refer to a name
+    // changed are read again.
+    if (!changedNames.empty()) {
+        const std::vector<ListedEntry>& messages = messageModel_->entries();
+        for (std::size_t at = 0; at < messages.size(); ++at) {
+            const std::string& shown = messages[at].text;
+            if (std::none_of(changedNames.begin(), changedNames.end(),
+                             [&](const std::string& reference) { return shown.find(reference) != std::string::npos; })) {
+                continue;
+            }
+            const int number = messages[at].number;
+            std::string text = listedText(state_, {EntryKind::Message, number});
+            if (text != shown) {
+                const bool differs = original_ && entryDiffers(state_, *original_, {EntryKind::Message, number});
+                messageModel_->updateEntry(number, std::move(text), differs);
             }
         }
     }

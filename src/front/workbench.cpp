@@ -35,24 +35,13 @@ std::string_view firstCharacters(std::string_view text, int count) {
     return text.substr(0, at);
 }
 
-// The text an entry's row shows now that its record changed.
-std::string listedText(const EditorState& state, EntryRef entry) {
-    if (entry.kind == EntryKind::Name) {
-        const auto& unpacked = recordOf(state, entry).unpacked;
-        const auto end = std::find(unpacked.begin(), unpacked.end(), std::uint8_t{0});
-        return utf8FromCp932(std::string(unpacked.begin(), end));
-    }
-    auto text = decodeMessageText(state.charTables, state.catalogue.textBlocks(), entry.number,
-                                  state.catalogue.nameBlocks);
-    return utf8FromCp932(text ? *text : std::string());
-}
-
 const std::string kNoText;
 
 }  // namespace
 
 void EntryRows::setEntries(std::vector<ListedEntry> entries) {
     entries_ = std::move(entries);
+    searchable_.clear();
     differs_.assign(entries_.size(), false);
     original_.clear();
     applyFilter();
@@ -67,7 +56,7 @@ void EntryRows::setOriginal(std::vector<ListedEntry> original, std::vector<bool>
 }
 
 void EntryRows::setQuery(std::string query) {
-    query_ = std::move(query);
+    query_ = EntryQuery(query);
     applyFilter();
 }
 
@@ -81,6 +70,7 @@ void EntryRows::updateEntry(int number, std::string text, bool differs) {
     if (number < 0 || at >= entries_.size()) return;
     const int moved = lineBreaks(text) - lineBreaks(entries_[at].text);
     entries_[at].text = std::move(text);
+    if (!searchable_.empty()) searchable_[at] = searchableEntry(entries_[at]);
     differs_[at] = differs;
     if (moved != 0 && lineMoves_) {
         for (std::size_t later = at + 1; later < entries_.size(); ++later) entries_[later].exportLine += moved;
@@ -110,10 +100,33 @@ int EntryRows::changedCount() const { return static_cast<int>(std::count(differs
 
 void EntryRows::applyFilter() {
     visible_.clear();
+    if (!query_.empty() && searchable_.empty()) {
+        searchable_.reserve(entries_.size());
+        for (const ListedEntry& entry : entries_) searchable_.push_back(searchableEntry(entry));
+    }
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const bool shownByOriginal = show_ == EntryShow::All || !hasOriginal() || differs_[i] == (show_ == EntryShow::Changed);
-        if (shownByOriginal && entryMatches(entries_[i], query_)) visible_.push_back(static_cast<int>(i));
+        if (shownByOriginal && (query_.empty() || query_.matches(searchable_[i]))) visible_.push_back(static_cast<int>(i));
     }
+}
+
+std::string listedText(const EditorState& state, EntryRef entry) {
+    if (entry.kind == EntryKind::Name) {
+        const auto& unpacked = recordOf(state, entry).unpacked;
+        const auto end = std::find(unpacked.begin(), unpacked.end(), std::uint8_t{0});
+        return utf8FromCp932(std::string(unpacked.begin(), end));
+    }
+    auto text = decodeMessageText(state.charTables, state.catalogue.textBlocks(), entry.number,
+                                  state.catalogue.nameBlocks);
+    return utf8FromCp932(text ? *text : std::string());
+}
+
+std::vector<bool> differingEntries(const EditorState& current, const EditorState& original, EntryKind kind) {
+    const int count = kind == EntryKind::Name ? kNameCount : kTextCount;
+    std::vector<bool> differs;
+    differs.reserve(static_cast<std::size_t>(count));
+    for (int number = 0; number < count; ++number) differs.push_back(entryDiffers(current, original, {kind, number}));
+    return differs;
 }
 
 RoomLine roomLine(EntryKind kind, const FillReport& report) {
@@ -197,12 +210,8 @@ void Workbench::setOriginal(std::unique_ptr<EditorState> original) {
 }
 
 void Workbench::markOriginal(EntryKind kind) {
-    const int count = kind == EntryKind::Name ? kNameCount : kTextCount;
-    std::vector<bool> differs;
-    differs.reserve(static_cast<std::size_t>(count));
-    for (int number = 0; number < count; ++number) differs.push_back(entryDiffers(state_, *original_, {kind, number}));
     rows(kind).setOriginal(kind == EntryKind::Name ? listNames(*original_) : listMessages(*original_),
-                           std::move(differs));
+                           differingEntries(state_, *original_, kind));
 }
 
 std::string Workbench::editorText(EntryKind kind) const {

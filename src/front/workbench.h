@@ -60,7 +60,8 @@ private:
     std::vector<ListedEntry> original_;
     std::vector<bool> differs_;
     std::vector<int> visible_;
-    std::string query_;
+    std::vector<SearchableEntry> searchable_;  // folded at the first search
+    EntryQuery query_{std::string_view()};
     EntryShow show_ = EntryShow::All;
     bool lineMoves_ = false;
 };
@@ -78,6 +79,13 @@ struct RoomLine {
     bool fits = true;
 };
 RoomLine roomLine(EntryKind kind, const FillReport& report);
+
+// The text an entry's row shows (UTF-8), read from its record: after an
+// edit, without listing every entry again.
+std::string listedText(const EditorState& state, EntryRef entry);
+
+// For each entry of a kind, whether its codes differ from the original's.
+std::vector<bool> differingEntries(const EditorState& current, const EditorState& original, EntryKind kind);
 
 // "1,204 of 5,607 messages changed".
 std::string progressLine(EntryKind kind, int changed);

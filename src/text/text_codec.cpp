@@ -117,12 +117,10 @@ std::optional<std::string> displayText(const CharTables& tables, std::span<const
 
 void appendNameReference(std::string& out, const CharTables& tables, std::uint8_t a, std::uint8_t b,
                          std::span<const RomBlock> names) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "[F%X %02X:(", a & 0x0F, b);
-    out += buffer;
     // Numbers past the last name show an empty name; the two code bytes
     // alone carry the reference back.
     const std::size_t number = static_cast<std::size_t>((a & 0x0F) * 256 + b);
+    out += nameReferenceStart(static_cast<int>(number));
     // The name is shown from its codes, never from the text it was typed
     // as: a typed text may hold ")]" or escapes that would not read back.
     if (number < names.size() && number < static_cast<std::size_t>(kNameCount)) {
@@ -587,6 +585,12 @@ Result<int> encodeNameString(const CharTables& tables, std::span<RomBlock> recor
     record.unpacked.push_back(0);
     record.packed = std::move(encoded->codes);
     return encoded->consumed;
+}
+
+std::string nameReferenceStart(int number) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "[F%X %02X:(", (number >> 8) & 0x0F, number & 0xFF);
+    return buffer;
 }
 
 Result<std::string> decodeMessageText(const CharTables& tables, std::span<const RomBlock> records, int item,

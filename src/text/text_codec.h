@@ -79,6 +79,11 @@ Status decodeNameString(const RomImage& rom, const CharTables& tables, RomBlock&
 Result<int> encodeNameString(const CharTables& tables, std::span<RomBlock> records, int item,
                              std::span<const std::uint8_t> text, const CharCodeIndex* index = nullptr);
 
+// How a message's display text starts a reference to name `number`, the
+// name's text following: "[F1 A3:(" for name 0x1A3. Only a message that holds
+// it shows that name.
+std::string nameReferenceStart(int number);
+
 // Display text (CP932) of message `item`; Failure only for an item that does
 // not exist.
 Result<std::string> decodeMessageText(const CharTables& tables, std::span<const RomBlock> records, int item,

@@ -328,6 +328,10 @@ void ViewerWindow::buildWorkbench() {
     const auto button = [&](int id, MessageId label) {
         return child(WC_BUTTONW, WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, window_, id, text(label).c_str());
     };
+    // Ctrl+Return in an editor applies its text; Return in the find field finds.
+    for (HWND field : {nameEditing_.editor, messageEditing_.editor, findField_}) {
+        ::SetWindowSubclass(field, keyProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
     undoButton_ = button(kUndoId, MessageId::EditUndo);
     redoButton_ = button(kRedoId, MessageId::EditRedo);
     originalButton_ = button(kOriginalId, MessageId::EditOpenOriginal);
@@ -1056,6 +1060,40 @@ LRESULT ViewerWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         default: return ::DefWindowProcW(window_, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK ViewerWindow::keyProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                            DWORD_PTR data) {
+    auto* self = reinterpret_cast<ViewerWindow*>(data);
+    const bool controlDown = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    const bool editor = control == self->nameEditing_.editor || control == self->messageEditing_.editor;
+    const EntryKind kind = control == self->nameEditing_.editor ? EntryKind::Name : EntryKind::Message;
+    switch (message) {
+        case WM_GETDLGCODE:
+            // Return belongs to the find field, not to the window's default button.
+            if (control == self->findField_ && lParam &&
+                reinterpret_cast<const MSG*>(lParam)->wParam == VK_RETURN) {
+                return ::DefSubclassProc(control, message, wParam, lParam) | DLGC_WANTALLKEYS;
+            }
+            break;
+        case WM_KEYDOWN:
+            if (wParam == VK_RETURN && editor && controlDown) {
+                self->applyEdit(kind);
+                return 0;
+            }
+            if (wParam == VK_RETURN && control == self->findField_) {
+                self->findAll();
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            // The line feed of Ctrl+Return, and the Return of the find field, type nothing.
+            if ((editor && wParam == L'\n') || (control == self->findField_ && wParam == L'\r')) return 0;
+            break;
+        case WM_NCDESTROY: ::RemoveWindowSubclass(control, keyProcedure, id); break;
+        default: break;
+    }
+    return ::DefSubclassProc(control, message, wParam, lParam);
 }
 
 LRESULT CALLBACK ViewerWindow::sheetProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

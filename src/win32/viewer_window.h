@@ -125,6 +125,8 @@ private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK sheetProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK sharedBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK keyProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                         DWORD_PTR self);
     void paintSharedBar(HWND bar, HDC context);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleSheet(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam);

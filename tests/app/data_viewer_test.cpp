@@ -25,6 +25,7 @@
 #include "catalogue/rom_writer.h"
 #include "support/demo_image.h"
 #include "text/message_file.h"
+#include "text/text_codec.h"
 #include "gui_test_support.h"
 #include "support/scripted_platform.h"
 #include "support/test_support.h"
@@ -211,6 +212,44 @@ TEST(DataViewer, EditsAMessageInPlaceWithItsFaultShownAtOnceAndTheRoomFollowing)
     EXPECT_EQ(editing.editor->toPlainText().toStdString(), editableText(state, message));
     viewer.redoButton()->click();
     EXPECT_EQ(editableText(state, message), longer.toStdString());
+}
+
+// A name edited or its edit undone: every message that refers to it shows
+// the name as it now is, and no other message changes.
+TEST(DataViewer, MessagesShowANameAsItIsEdited) {
+    EditorState state = test::loadedDemoState();
+    const std::vector<ListedEntry> before = listMessages(state);
+    // The name the first reference of the demo's messages refers to.
+    int name = -1;
+    for (const ListedEntry& message : before) {
+        const std::size_t at = message.text.find("[F");
+        if (at == std::string::npos || message.text.find(":(", at) != at + 6) continue;
+        name = std::stoi(message.text.substr(at + 2, 1) + message.text.substr(at + 4, 2), nullptr, 16);
+        break;
+    }
+    ASSERT_GE(name, 0);
+    DataViewer viewer(state);
+    const QAbstractItemModel* rows = viewer.table(EntryKind::Message)->model();
+    const auto expectRowsAsListed = [&](const std::vector<ListedEntry>& listed) {
+        ASSERT_EQ(rows->rowCount(), static_cast<int>(listed.size()));
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            ASSERT_EQ(rows->index(row, DataViewer::TextColumn).data(Qt::ToolTipRole).toString(),
+                      QString::fromStdString(listed[static_cast<std::size_t>(row)].text))
+                << listed[static_cast<std::size_t>(row)].label;
+        }
+    };
+    viewer.selectEntry({EntryKind::Name, name});
+    viewer.editing(EntryKind::Name).editor->setPlainText(uiLiteral("アレス"));
+    ASSERT_TRUE(viewer.applyEdit(EntryKind::Name));
+    const std::vector<ListedEntry> after = listMessages(state);
+    const std::string reference = nameReferenceStart(name) + std::string(uiLiteral("アレス)]").toStdString());
+    const auto showing = std::count_if(after.begin(), after.end(), [&](const ListedEntry& message) {
+        return message.text.find(reference) != std::string::npos;
+    });
+    EXPECT_GT(showing, 0);
+    expectRowsAsListed(after);
+    viewer.undo();
+    expectRowsAsListed(before);
 }
 
 TEST(DataViewer, ShowsTheOriginalBesideMarksAndCountsTheChangesAndFiltersThem) {

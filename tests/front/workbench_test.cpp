@@ -69,10 +69,16 @@ TEST(Workbench, ARenamedNameShowsInTheMessagesThatReferToIt) {
 TEST(Workbench, FindShowsEveryMatchAndReplaceTakesOnlyWhatWasFound) {
     const test::ScopedEnvironment english("ZELM_LANG", "en");
     Bench b;
+    EntryRows& messages = b.bench.rows(EntryKind::Message);
+    messages.setQuery("ぢぽぬ");
+    EXPECT_EQ(messages.rowCount(), 0);
     for (int number : {5, 9}) {
         b.bench.setEditing(EntryKind::Message, number);
         ASSERT_TRUE(b.bench.apply(EntryKind::Message, "ぢぽぬ、ぢぽぬ"));
     }
+    messages.setQuery("ﾁﾞﾎﾟﾇ");  // the search finds the edited texts
+    ASSERT_EQ(messages.rowCount(), 2);
+    EXPECT_EQ(messages.entryAt(1).number, 9);
     b.bench.findAll("ﾁﾞﾎﾟﾇ");  // width and kana folded
     ASSERT_EQ(b.bench.matches().size(), 4u);
     EXPECT_EQ(b.bench.matches()[0].entry, kMessage5);

@@ -249,11 +249,19 @@ TEST_F(ViewerEditingTest, FindShowsEveryMatchAndAReplaceThatWouldNotEncodeChange
     for (int row : {5, 9}) {
         selectRow(row);
         typeInto(parts().editor, L"ぢぽぬ、ぢぽぬ");
-        press(parts().apply);
+        // Ctrl+Return takes the text as Apply does.
+        BYTE keys[256];
+        ::GetKeyboardState(keys);
+        keys[VK_CONTROL] = 0x80;
+        ::SetKeyboardState(keys);
+        ::SendMessageW(parts().editor, WM_KEYDOWN, VK_RETURN, 0);
+        keys[VK_CONTROL] = 0;
+        ::SetKeyboardState(keys);
+        EXPECT_EQ(editableText(*state_, {EntryKind::Message, row}), "ぢぽぬ、ぢぽぬ");
     }
     ::SetWindowTextW(viewer_->findField(), L"ﾁﾞﾎﾟﾇ");
     EXPECT_FALSE(::IsWindowEnabled(viewer_->replaceAllButton()));  // nothing shown to replace yet
-    press(viewer_->findButton());
+    ::SendMessageW(viewer_->findField(), WM_KEYDOWN, VK_RETURN, 0);  // Return finds as the button does
     EXPECT_TRUE(::IsWindowVisible(viewer_->matchList()));
     EXPECT_EQ(::SendMessageW(viewer_->matchList(), LB_GETCOUNT, 0, 0), 4);
     EXPECT_EQ(test::windowTextOf(viewer_->matchCount()), screenText(messageText(MessageId::EditMatches, 4, 2)));
@@ -272,6 +280,46 @@ TEST_F(ViewerEditingTest, FindShowsEveryMatchAndAReplaceThatWouldNotEncodeChange
     press(viewer_->undoButton());  // the replace is one step
     EXPECT_EQ(editableText(*state_, {EntryKind::Message, 5}), "ぢぽぬ、ぢぽぬ");
     EXPECT_EQ(editableText(*state_, {EntryKind::Message, 9}), "ぢぽぬ、ぢぽぬ");
+}
+
+TEST_F(ViewerEditingTest, EveryTextOfTheWorkbenchHasItsGlyphsInTheViewersFont) {
+    openTheOriginal();
+    ::SetWindowTextW(viewer_->findField(), L"ﾁﾞﾎﾟ");
+    ::SendMessageW(viewer_->findButton(), BM_CLICK, 0, 0);
+    std::vector<std::wstring> texts;
+    for (HWND control = ::GetWindow(viewer_->window(), GW_CHILD); control;
+         control = ::GetWindow(control, GW_HWNDNEXT)) {
+        texts.push_back(test::windowTextOf(control));
+        std::wstring cue(256, L'\0');
+        if (::SendMessageW(control, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(cue.data()), 256)) {
+            texts.push_back(cue.c_str());
+        }
+    }
+    for (int item = 0; item < 3; ++item) {
+        std::wstring text(256, L'\0');
+        text.resize(static_cast<std::size_t>(::SendMessageW(parts().filter, CB_GETLBTEXT, static_cast<WPARAM>(item),
+                                                            reinterpret_cast<LPARAM>(text.data()))));
+        texts.push_back(text);
+    }
+    std::wstring match(512, L'\0');
+    match.resize(static_cast<std::size_t>(
+        ::SendMessageW(viewer_->matchList(), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(match.data()))));
+    texts.push_back(match.substr(0, match.find(L' ')) + L"\u3010\u3011");  // the number and the marks around a match
+    auto font = reinterpret_cast<HFONT>(::SendMessageW(viewer_->findButton(), WM_GETFONT, 0, 0));
+    HDC context = ::GetDC(viewer_->window());
+    const HGDIOBJ previous = ::SelectObject(context, font);
+    for (const std::wstring& text : texts) {
+        std::vector<WORD> glyphs(text.size());
+        ASSERT_NE(::GetGlyphIndicesW(context, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                                     GGI_MARK_NONEXISTING_GLYPHS),
+                  GDI_ERROR);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            EXPECT_NE(glyphs[i], 0xFFFF) << utf8FromWide(text) << ": no glyph for U+" << std::hex
+                                         << static_cast<int>(text[i]);
+        }
+    }
+    ::SelectObject(context, previous);
+    ::ReleaseDC(viewer_->window(), context);
 }
 
 }  // namespace
