@@ -184,11 +184,12 @@ void MainDialog::runOperationNow(Operation operation) {
     WaitCursor wait;
     const Outcome outcome = runner_(operation, state_, platform_).value_or(Outcome{});
     if (dataViewer_) {
-        // A save changes no name or message: the viewer's edits stay undoable.
-        if (operation == Operation::SaveRom) {
-            dataViewer_->refreshAfterSave();
-        } else {
+        // An operation that changed nothing of the state (a save, an export, a
+        // cancelled dialog) leaves the viewer's edits undoable.
+        if (outcome.changed.any() || outcome.reloaded) {
             dataViewer_->refresh();
+        } else {
+            dataViewer_->refreshAfterSave();
         }
     }
     // A save that wrote its file, and a reload that read one, leave nothing unsaved.

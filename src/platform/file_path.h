@@ -4,7 +4,6 @@
 // system's own form (UTF-16 on Windows, where the wide file API is used).
 // Every file the program opens or creates is named through here.
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,15 +21,7 @@ std::string utf8FromPath(const std::filesystem::path& path);
 // letter case counts, except on Windows, whose file systems take a letter and
 // its capital as one. Only A to Z are folded: the names compared here differ
 // in what follows a common title, which the program writes in ASCII. Defined
-// with each system's file code, as openFile is.
+// with each system's file code (native_files_windows.cpp, native_files_posix.cpp).
 bool sameFileName(const std::filesystem::path& a, const std::filesystem::path& b);
-
-// std::fopen for a path in the system's own form: the wide call on Windows.
-// This and flushToDisk are defined with each system's file code
-// (native_files_windows.cpp, native_files_posix.cpp).
-std::FILE* openFile(const std::filesystem::path& path, const char* mode);
-
-// Flushes a file's written bytes through to the disk; false when that fails.
-bool flushToDisk(std::FILE* file);
 
 }  // namespace zelm

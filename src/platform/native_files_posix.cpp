@@ -328,8 +328,6 @@ Status writeFilesWhole(std::span<const WholeFile> files, std::size_t& failed, co
     return Status::success();
 }
 
-std::FILE* openFile(const fs::path& path, const char* mode) { return std::fopen(path.c_str(), mode); }
-
 bool sameFileName(const fs::path& a, const fs::path& b) { return a.native() == b.native(); }
 
 std::optional<MessageId> fileReasonOfSystemError(int code) {
@@ -344,11 +342,6 @@ std::optional<MessageId> fileReasonOfSystemError(int code) {
         case EROFS: return MessageId::ReasonReadOnly;
         default: return std::nullopt;
     }
-}
-
-bool flushToDisk(std::FILE* file) {
-    if (std::fflush(file) != 0) return false;
-    return ::fsync(::fileno(file)) == 0;
 }
 
 }  // namespace zelm

@@ -262,17 +262,6 @@ std::optional<MessageId> fileReasonOfSystemError(int code) {
     }
 }
 
-std::FILE* openFile(const fs::path& path, const char* mode) {
-    const std::string_view narrow(mode);
-    const std::wstring wide(narrow.begin(), narrow.end());
-    return ::_wfopen(path.c_str(), wide.c_str());
-}
-
-bool flushToDisk(std::FILE* file) {
-    if (std::fflush(file) != 0) return false;
-    return ::_commit(::_fileno(file)) == 0;
-}
-
 bool sameFileName(const fs::path& a, const fs::path& b) {
     const auto folded = [](wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; };
     const std::wstring& first = a.native();

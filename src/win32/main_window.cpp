@@ -204,11 +204,12 @@ void MainWindow::runOperationNow(Operation operation) {
         outcome = runner_(operation, state_, platform_).value_or(Outcome{});
     }
     if (viewer_) {
-        // A save changes no name or message: the viewer's edits stay undoable.
-        if (operation == Operation::SaveRom) {
-            viewer_->refreshAfterSave();
-        } else {
+        // An operation that changed nothing of the state (a save, an export, a
+        // cancelled dialog) leaves the viewer's edits undoable.
+        if (outcome.changed.any() || outcome.reloaded) {
             viewer_->refresh();
+        } else {
+            viewer_->refreshAfterSave();
         }
     }
     // A save that wrote its file, and a reload that read one, leave nothing unsaved.

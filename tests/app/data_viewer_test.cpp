@@ -158,7 +158,9 @@ TEST(DataViewer, OpensFromTheMenuAndFollowsEveryCommand) {
     // The command renames name 5, as an import would.
     MainDialog dialog(state, platform, [](Operation, EditorState& edited, Platform&) {
         edited.catalogue.nameBlocks[5].unpacked = {0x82, 0xA0, 0};  // あ
-        return std::optional<Outcome>(Outcome{});
+        Outcome renamed;
+        renamed.changed.add(LoadedCategory::Names);
+        return std::optional<Outcome>(renamed);
     });
     ASSERT_NE(dialog.viewDataAction(), nullptr);
     EXPECT_EQ(dialog.viewDataAction()->text(), uiLiteral("データを表示(&V)..."));

@@ -389,6 +389,15 @@ TEST_F(MainWindowTest, TheViewersEditsAreUnsavedChangesAndItsSaveIsThisWindows) 
     ::SendMessageW(viewer.saveButton(), BM_CLICK, 0, 0);
     EXPECT_EQ(test::windowTextOf(hwnd()), L"ZELM - デモ 画像.smc");
     EXPECT_TRUE(::IsWindowEnabled(viewer.undoButton()));  // a save keeps the edits undoable
+    pickCategory(4);
+    platform_.answer(folder_ / "名前 一覧.txt");
+    press(kFirstButtonId);  // and so does an export
+    EXPECT_TRUE(::IsWindowEnabled(viewer.undoButton()));
+    ::SendMessageW(viewer.undoButton(), BM_CLICK, 0, 0);
+    platform_.answer(folder_ / "名前 一覧.txt");
+    press(kSecondButtonId);  // an import that changes a name starts the history afresh
+    EXPECT_FALSE(::IsWindowEnabled(viewer.undoButton()));
+    EXPECT_EQ(editableText(*state_, {EntryKind::Name, 7}), "アレス");
 }
 
 TEST_F(MainWindowTest, TheTitleNamesTheImageAndMarksEditsNotSaved) {
