@@ -513,6 +513,7 @@ std::vector<std::uint8_t> nameListInEncoding(const CharTables& tables, std::span
     const auto codesOf = [&](const CharCodeIndex& index, int n, std::span<const std::uint8_t> text) {
         return encodeNameCodes(tables, n, text, &index);
     };
+    if (encoding == TextEncoding::Cp932) return {cp932File.begin(), cp932File.end()};
     CharacterMapper mapper(tables);
     return fileInEncoding(mapper, cp932File, encoding, kNameCount, placeOf, codesOf);
 }
