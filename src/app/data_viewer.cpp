@@ -615,8 +615,26 @@ QWidget* DataViewer::buildEntryTab(EntryKind kind, EntryTableModel*& model, QTab
     connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, kind, filtered](const QModelIndex& current) {
                 // Moving on takes what was typed when it encodes, as a
-                // translator working down the list expects.
-                if (editingNumber_[static_cast<int>(kind)] >= 0) applyEdit(kind);
+                // translator working down the list expects; a text that
+                // would not be written keeps the editor on its row unless
+                // the user gives it up.
+                if (!leaveEditor(kind)) {
+                    const int row = filtered->rowOf(editingNumber_[static_cast<int>(kind)]);
+                    QTableView* view = this->table(kind);
+                    {
+                        const QSignalBlocker blocker(view->selectionModel());
+                        if (row < 0) {
+                            view->selectionModel()->clear();
+                        } else {
+                            view->selectionModel()->setCurrentIndex(
+                                filtered->index(row, TextColumn),
+                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                        }
+                    }
+                    view->viewport()->update();
+                    editingOf(kind).editor->setFocus();
+                    return;
+                }
                 loadEditor(kind, current.isValid() ? filtered->entryAt(current.row()).number : -1);
             });
     // The filter and the search reset the rows: the selection goes with them.
@@ -827,6 +845,17 @@ void DataViewer::previewEdit(EntryKind kind) {
     showRoom(preview.fill);
 }
 
+bool DataViewer::leaveEditor(EntryKind kind) {
+    const int number = editingNumber_[static_cast<int>(kind)];
+    if (number < 0 || !editable_) return true;
+    switch (leaveEdit(*editable_, {kind, number}, editingOf(kind).editor->toPlainText().toStdString(), user_)) {
+        case EditLeave::Apply: return applyEdit(kind);
+        case EditLeave::Discard: return true;
+        case EditLeave::Stay: break;
+    }
+    return false;
+}
+
 bool DataViewer::applyEdit(EntryKind kind) {
     const int number = editingNumber_[static_cast<int>(kind)];
     if (number < 0 || !editable_) return false;
@@ -957,6 +986,13 @@ void DataViewer::clearEditors() {
 }
 
 void DataViewer::done(int result) {
+    // What was typed goes with the close only as an edit, or given up.
+    if (editable_) {
+        for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) {
+            if (!leaveEditor(kind)) return;
+        }
+        for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) loadEditor(kind, editingNumber_[static_cast<int>(kind)]);
+    }
     if (hooks_.mayClose && !hooks_.mayClose()) return;
     QDialog::done(result);
 }

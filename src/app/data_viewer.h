@@ -93,6 +93,9 @@ public:
         std::function<bool()> mayClose;
     };
     void setHooks(Hooks hooks);
+    // Whom the viewer asks before it drops a text typed that would not be
+    // written; without one, such a text is never dropped.
+    void setUserInterface(UserInterface* user) { user_ = user; }
     // The image to show beside the current one; null closes it.
     void setOriginal(std::unique_ptr<EditorState> original);
     bool hasOriginal() const { return original_ != nullptr; }
@@ -144,6 +147,8 @@ public Q_SLOTS:
     void refreshAfterSave();
     // Makes the editor's text the entry's; false when it is refused.
     bool applyEdit(EntryKind kind);
+    // The editor leaves its entry: false when it stays, with what was typed.
+    bool leaveEditor(EntryKind kind);
     void undo();
     void redo();
     // Lists every match of the find field; the replace then takes them all.
@@ -185,6 +190,7 @@ private:
     std::unique_ptr<EditorState> original_;
     TextEditHistory history_;
     Hooks hooks_;
+    UserInterface* user_ = nullptr;
     EntryEditing nameEditing_;
     EntryEditing messageEditing_;
     int editingNumber_[2] = {-1, -1};  // the entry in each editor, by kind

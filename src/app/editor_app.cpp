@@ -92,6 +92,7 @@ int runDataViewer(const ViewRequest& request) {
         viewer.setWindowModified(session.pending());
     };
     const auto mayClose = [&] { return session.mayClose(); };
+    viewer.setUserInterface(&platform);
     viewer.setHooks({save, [&] { return openOriginalImage(platform); }, mayClose});
     if (original) viewer.setOriginal(std::move(original));
     std::unique_ptr<ScreenshotOnShow> screenshot;

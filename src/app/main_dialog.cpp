@@ -158,6 +158,7 @@ void MainDialog::showDataViewer() {
         // The edits made there are this window's unsaved changes; its save
         // is this window's.
         connect(dataViewer_, &DataViewer::edited, this, &MainDialog::updateTitle);
+        dataViewer_->setUserInterface(&platform_);
         dataViewer_->setHooks({[this] { runOperationNow(Operation::SaveRom); }, [this] { return openOriginalImage(platform_); }, {}});
     }
     dataViewer_->show();

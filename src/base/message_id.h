@@ -237,6 +237,7 @@ enum class MessageId {
     EditFindAll,
     EditReplaceAll,
     EditMatches,             // matches, entries
+    EditDiscardUnwritable,   // why the text cannot be written
     HelpViewOriginal,
     DesktopDialogMissing,
     MoreFaults,          // how many faults were not listed

@@ -331,6 +331,8 @@ constexpr MessageEntry kMessageTable[] = {
     {MessageId::EditFindAll, "すべて検索(&F)", "&Find all"},
     {MessageId::EditReplaceAll, "すべて置換(&P)", "Re&place all"},
     {MessageId::EditMatches, "%d件（%d項目）", "%d matches in %d entries"},
+    {MessageId::EditDiscardUnwritable, "編集中の文字列は書き込めません（%s）。この編集を破棄しますか？",
+     "The text being edited cannot be written (%s). Discard this edit?"},
     {MessageId::HelpViewOriginal, "並べて表示する元のイメージ", "the original image, shown beside IMAGE"},
     {MessageId::DesktopDialogMissing, "zelm: ダイアログ %s を起動できません",
      "zelm: the desktop dialog %s cannot be started"},

@@ -166,6 +166,15 @@ std::string matchLine(const ListedEntry& listed, const TextMatch& match) {
     return line;
 }
 
+EditLeave leaveEdit(EditorState& state, EntryRef entry, std::string_view text, UserInterface* user) {
+    const EditPreview preview = previewText(state, entry, text);
+    if (!preview.refusal) return EditLeave::Apply;
+    if (user && user->askYesNo(messageText(MessageId::EditDiscardUnwritable, failureText(*preview.refusal)))) {
+        return EditLeave::Discard;
+    }
+    return EditLeave::Stay;
+}
+
 Workbench::Workbench(EditorState& state, std::string lineBreakMark)
     : state_(state), lineBreakMark_(std::move(lineBreakMark)) {
     messages_.setLineMoves(true);
@@ -234,6 +243,12 @@ Result<EditStep> Workbench::apply(EntryKind kind, std::string_view text) {
     auto step = history_.setText(state_, {kind, number}, text);
     if (step && !step->entries.empty()) showStep(*step);
     return step;
+}
+
+EditLeave Workbench::leave(EntryKind kind, std::string_view text, UserInterface* user) {
+    const int number = editing(kind);
+    if (number < 0) return EditLeave::Apply;
+    return leaveEdit(state_, {kind, number}, text, user);
 }
 
 EditStep Workbench::undo() {

@@ -17,6 +17,7 @@
 #include "catalogue/rom_writer.h"
 #include "commands/catalogue_listing.h"
 #include "commands/text_edits.h"
+#include "front/user_interface.h"
 
 namespace zelm {
 
@@ -95,6 +96,14 @@ std::string progressLine(EntryKind kind, int changed);
 // breaks left as they are).
 std::string matchLine(const ListedEntry& listed, const TextMatch& match);
 
+// What becomes of the text typed into an editor when the editor leaves its
+// entry (another row, the viewer closing): a text that encodes is applied; a
+// text that does not is dropped only when the user says so, naming the
+// fault the import would give; otherwise the editor stays on the entry with
+// the text as typed. Without a user to ask, nothing typed is dropped.
+enum class EditLeave { Apply, Discard, Stay };
+EditLeave leaveEdit(EditorState& state, EntryRef entry, std::string_view text, UserInterface* user);
+
 class Workbench {
 public:
     // `lineBreakMark`: how a message's line break shows in a row of a list.
@@ -124,6 +133,9 @@ public:
     EditPreview preview(EntryKind kind, std::string_view text);
     // Makes the text typed the entry's, as one edit; a refusal changes nothing.
     Result<EditStep> apply(EntryKind kind, std::string_view text);
+    // What leaving the entry the editor holds does with the text typed (see
+    // leaveEdit); an editor that holds none leaves freely.
+    EditLeave leave(EntryKind kind, std::string_view text, UserInterface* user);
     EditStep undo();
     EditStep redo();
     const TextEditHistory& history() const { return history_; }

@@ -55,6 +55,7 @@ int runViewer(Win32Platform& platform, const ViewRequest& request) {
         ::SetWindowTextW(viewer.window(), (title + (session.pending() ? L"*" : L"")).c_str());
     };
     updateTitle();
+    viewer.setUserInterface(&platform);
     viewer.setHooks({[&] {
                          session.save();
                          viewer.refreshAfterSave();

@@ -251,6 +251,7 @@ void MainWindow::showViewer() {
         viewer_ = std::make_unique<ViewerWindow>(state_, window_);
         // The edits made there are this window's unsaved changes; its save
         // is this window's.
+        viewer_->setUserInterface(&platform_);
         viewer_->setHooks({[this] { runOperationNow(Operation::SaveRom); },
                            [this] { return openOriginalImage(platform_); }, {}, [this] { updateTitle(); }});
     }

@@ -595,15 +595,42 @@ void ViewerWindow::selectEntry(EntryRef entry) {
 
 // The user selected a row: what was typed for the entry before is taken
 // when it encodes, as a translator working down the list expects, and the
-// editor takes the entry of the row.
+// editor takes the entry of the row. A text that would not be written keeps
+// the editor on its row unless the user gives it up.
 void ViewerWindow::entrySelected(EntryKind kind, int row) {
     if (selecting_) return;
     const EntryRows& rows = bench_->rows(kind);
     if (row < 0 || row >= rows.rowCount()) return;
     const int number = rows.entryAt(row).number;
     if (number == bench_->editing(kind)) return;
-    if (bench_->editing(kind) >= 0) applyEdit(kind);
+    if (!leaveEditor(kind)) {
+        const int kept = bench_->rows(kind).rowOf(bench_->editing(kind));
+        HWND entries = list(tabOf(kind));
+        selecting_ = true;
+        LVITEMW select{};
+        select.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        if (kept < 0) {
+            ::SendMessageW(entries, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&select));
+        } else {
+            select.state = LVIS_SELECTED | LVIS_FOCUSED;
+            ::SendMessageW(entries, LVM_SETITEMSTATE, static_cast<WPARAM>(kept), reinterpret_cast<LPARAM>(&select));
+            ::SendMessageW(entries, LVM_ENSUREVISIBLE, static_cast<WPARAM>(kept), FALSE);
+        }
+        selecting_ = false;
+        ::SetFocus(editingOf(kind).editor);
+        return;
+    }
     loadEditor(kind, number);
+}
+
+bool ViewerWindow::leaveEditor(EntryKind kind) {
+    if (bench_->editing(kind) < 0) return true;
+    switch (bench_->leave(kind, typedText(editingOf(kind).editor), user_)) {
+        case EditLeave::Apply: return applyEdit(kind);
+        case EditLeave::Discard: return true;
+        case EditLeave::Stay: break;
+    }
+    return false;
 }
 
 void ViewerWindow::loadEditor(EntryKind kind, int number) {
@@ -960,6 +987,11 @@ LRESULT ViewerWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SIZE: layOut(); return 0;
         case WM_CLOSE:
+            // What was typed goes with the close only as an edit, or given up.
+            for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) {
+                if (!leaveEditor(kind)) return 0;
+            }
+            for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) loadEditor(kind, bench_->editing(kind));
             if (hooks_.mayClose && !hooks_.mayClose()) return 0;
             // Opened from the main window it only hides, to come back as it was.
             if (!owner_) closed_ = true;

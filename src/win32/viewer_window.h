@@ -62,6 +62,9 @@ public:
         std::function<void()> edited;
     };
     void setHooks(Hooks hooks);
+    // Whom the viewer asks before it drops a text typed that would not be
+    // written; without one, such a text is never dropped.
+    void setUserInterface(UserInterface* user) { user_ = user; }
     // The image to show beside the current one; null closes it.
     void setOriginal(std::unique_ptr<EditorState> original);
     const Workbench& workbench() const { return *bench_; }
@@ -142,6 +145,8 @@ private:
     void loadEditor(EntryKind kind, int number);
     void previewEdit(EntryKind kind);
     bool applyEdit(EntryKind kind);
+    // The editor leaves its entry: false when it stays, with what was typed.
+    bool leaveEditor(EntryKind kind);
     void showStep(const EditStep& step);
     void undo();
     void redo();
@@ -184,6 +189,7 @@ private:
     ShownTexts nameTexts_, messageTexts_;
     std::unique_ptr<Workbench> bench_;
     Hooks hooks_;
+    UserInterface* user_ = nullptr;
     EntryEditing nameEditing_, messageEditing_;
     HWND findField_ = nullptr, replaceField_ = nullptr, findButton_ = nullptr, replaceAllButton_ = nullptr;
     HWND matchList_ = nullptr, matchCount_ = nullptr, replaceFault_ = nullptr;

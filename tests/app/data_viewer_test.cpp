@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +23,7 @@
 
 #include "app/main_dialog.h"
 #include "app/ui_text.h"
+#include "base/messages.h"
 #include "catalogue/rom_writer.h"
 #include "support/demo_image.h"
 #include "text/message_file.h"
@@ -214,6 +216,66 @@ TEST(DataViewer, EditsAMessageInPlaceWithItsFaultShownAtOnceAndTheRoomFollowing)
     EXPECT_EQ(editing.editor->toPlainText().toStdString(), editableText(state, message));
     viewer.redoButton()->click();
     EXPECT_EQ(editableText(state, message), longer.toStdString());
+}
+
+// Leaving a row whose text would not be written asks first: no keeps the
+// editor on the row with the text and its fault; yes drops the text and
+// moves on. Closing the viewer asks the same. Nothing is ever applied.
+TEST(DataViewer, LeavingATextThatWouldNotBeWrittenAsksBeforeDroppingIt) {
+    EditorState state = test::loadedDemoState();
+    ScriptedPlatform platform;
+    DataViewer viewer(state);
+    viewer.setUserInterface(&platform);
+    viewer.show();
+    const EntryEditing& editing = viewer.editing(EntryKind::Message);
+    const EntryRef message{EntryKind::Message, 5};
+    const RomBlock before = state.catalogue.textBlocks()[5];
+    viewer.selectEntry(message);
+    const QString bad = uiLiteral("あ\nい鬱");
+    editing.editor->setPlainText(bad);
+    const QString fault = editing.fault->text();
+    ASSERT_FALSE(fault.isEmpty());
+    const auto refusal = previewText(state, message, bad.toStdString()).refusal;
+    ASSERT_TRUE(refusal);
+    const std::string question = messageText(MessageId::EditDiscardUnwritable, failureText(*refusal));
+    QTableView* table = viewer.table(EntryKind::Message);
+    const auto moveTo = [&](int row) { table->setCurrentIndex(table->model()->index(row, DataViewer::TextColumn)); };
+
+    platform.answerQuestion(false);
+    moveTo(6);
+    EXPECT_EQ(platform.questions(), std::vector<std::string>{question});
+    EXPECT_EQ(table->currentIndex().row(), 5);
+    EXPECT_TRUE(table->selectionModel()->isRowSelected(5, QModelIndex()));
+    EXPECT_FALSE(table->selectionModel()->isRowSelected(6, QModelIndex()));
+    EXPECT_EQ(editing.editor->toPlainText(), bad);
+    EXPECT_EQ(editing.fault->text(), fault);
+    EXPECT_FALSE(viewer.history().canUndo());
+
+    platform.answerQuestion(true);
+    moveTo(6);
+    EXPECT_EQ(platform.questions().size(), 2u);
+    EXPECT_EQ(table->currentIndex().row(), 6);
+    EXPECT_EQ(editing.editor->toPlainText().toStdString(), editableText(state, {EntryKind::Message, 6}));
+    EXPECT_TRUE(editing.fault->text().isEmpty());
+    EXPECT_FALSE(viewer.history().canUndo());
+    EXPECT_EQ(state.catalogue.textBlocks()[5], before);
+
+    // A text that encodes goes without a question.
+    moveTo(5);
+    EXPECT_EQ(platform.questions().size(), 2u);
+
+    editing.editor->setPlainText(bad);
+    platform.answerQuestion(false);
+    viewer.reject();
+    EXPECT_EQ(platform.questions().size(), 3u);
+    EXPECT_TRUE(viewer.isVisible());
+    EXPECT_EQ(editing.editor->toPlainText(), bad);
+    platform.answerQuestion(true);
+    viewer.reject();
+    EXPECT_EQ(platform.questions().size(), 4u);
+    EXPECT_FALSE(viewer.isVisible());
+    EXPECT_FALSE(viewer.history().canUndo());
+    EXPECT_EQ(state.catalogue.textBlocks()[5], before);
 }
 
 // A name edited or its edit undone: every message that refers to it shows

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "base/messages.h"
 #include "support/demo_image.h"
+#include "support/scripted_platform.h"
 #include "support/test_support.h"
 #include "text/message_file.h"
 
@@ -53,6 +55,45 @@ TEST(Workbench, AnEditMarksItsRowCountsItAndUndoTakesItBack) {
     EXPECT_EQ(b.bench.progress(EntryKind::Message), "0 of 5,607 messages changed");
     b.bench.redo();
     EXPECT_EQ(b.bench.editorText(EntryKind::Message), "あ\nい");
+}
+
+// Leaving an entry: a text that encodes is applied without a question; one
+// that does not is dropped only on a yes to a question naming its fault.
+TEST(Workbench, LeavingATextThatWouldNotBeWrittenAsksBeforeDroppingIt) {
+    const test::ScopedEnvironment english("ZELM_LANG", "en");
+    struct Case {
+        const char* text;
+        std::optional<bool> answer;  // none: no one to ask
+        EditLeave leave;
+    };
+    const Case cases[] = {
+        {"あ\nい", false, EditLeave::Apply},
+        {"あ\nい鬱", false, EditLeave::Stay},
+        {"あ\nい鬱", true, EditLeave::Discard},
+        {"あ\nい鬱", std::nullopt, EditLeave::Stay},
+    };
+    for (const Case& c : cases) {
+        Bench b;
+        ScriptedPlatform user;
+        if (c.answer) user.answerQuestion(*c.answer);
+        const std::string before = editableText(b.state, kMessage5);
+        b.bench.setEditing(EntryKind::Message, 5);
+        EXPECT_EQ(b.bench.leave(EntryKind::Message, c.text, c.answer ? &user : nullptr), c.leave) << c.text;
+        const auto refusal = previewText(b.state, kMessage5, c.text).refusal;
+        if (refusal && c.answer) {
+            ASSERT_EQ(user.questions().size(), 1u);
+            EXPECT_EQ(user.questions()[0], "The text being edited cannot be written (" + failureText(*refusal) +
+                                               "). Discard this edit?");
+        } else {
+            EXPECT_TRUE(user.questions().empty()) << c.text;
+        }
+        // Only deciding: nothing is applied here.
+        EXPECT_EQ(editableText(b.state, kMessage5), before);
+        EXPECT_FALSE(b.bench.history().canUndo());
+    }
+    // An editor that holds no entry leaves freely.
+    Bench b;
+    EXPECT_EQ(b.bench.leave(EntryKind::Name, "鬱", nullptr), EditLeave::Apply);
 }
 
 TEST(Workbench, ARenamedNameShowsInTheMessagesThatReferToIt) {

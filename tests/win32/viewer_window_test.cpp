@@ -244,6 +244,58 @@ TEST_F(ViewerEditingTest, TranslatingAMessageBesideTheOriginalWithFaultsAsTypedT
     EXPECT_EQ(editableText(reread, {EntryKind::Message, 5}), "あ\nい");
 }
 
+// Leaving a row whose text would not be written asks first: no keeps the
+// editor on the row with the text and its fault; yes drops the text and
+// moves on. Closing the viewer asks the same. Nothing is ever applied.
+TEST_F(ViewerEditingTest, LeavingATextThatWouldNotBeWrittenAsksBeforeDroppingIt) {
+    viewer_->setUserInterface(&platform_);
+    viewer_->selectTab(ViewerWindow::MessagesTab);
+    HWND list = viewer_->list(ViewerWindow::MessagesTab);
+    const auto selected = [&] { return static_cast<int>(::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); };
+    const EntryRef message{EntryKind::Message, 5};
+    const RomBlock before = state_->catalogue.textBlocks()[5];
+    selectRow(5);
+    typeInto(parts().editor, L"あ\r\nい鬱");
+    const std::wstring fault = test::windowTextOf(parts().fault);
+    ASSERT_NE(fault, L"");
+    const auto refusal = previewText(*state_, message, "あ\nい鬱").refusal;
+    ASSERT_TRUE(refusal);
+    const std::string question = messageText(MessageId::EditDiscardUnwritable, failureText(*refusal));
+
+    platform_.answerQuestion(false);
+    selectRow(6);
+    EXPECT_EQ(platform_.questions(), std::vector<std::string>{question});
+    EXPECT_EQ(selected(), 5);
+    EXPECT_EQ(viewer_->workbench().editing(EntryKind::Message), 5);
+    EXPECT_EQ(test::windowTextOf(parts().editor), L"あ\r\nい鬱");
+    EXPECT_EQ(test::windowTextOf(parts().fault), fault);
+    EXPECT_FALSE(viewer_->workbench().history().canUndo());
+
+    platform_.answerQuestion(true);
+    selectRow(6);
+    EXPECT_EQ(platform_.questions().size(), 2u);
+    EXPECT_EQ(selected(), 6);
+    EXPECT_EQ(viewer_->workbench().editing(EntryKind::Message), 6);
+    EXPECT_EQ(test::windowTextOf(parts().editor), wideFromUtf8(editableText(*state_, {EntryKind::Message, 6})));
+    EXPECT_EQ(test::windowTextOf(parts().fault), L"");
+    EXPECT_FALSE(viewer_->workbench().history().canUndo());
+    EXPECT_EQ(state_->catalogue.textBlocks()[5], before);
+    EXPECT_EQ(edits_, 0);
+
+    typeInto(parts().editor, L"あ\r\nい鬱");
+    platform_.answerQuestion(false);
+    ::SendMessageW(viewer_->window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(platform_.questions().size(), 3u);
+    EXPECT_TRUE(::IsWindowVisible(viewer_->window()));
+    EXPECT_EQ(test::windowTextOf(parts().editor), L"あ\r\nい鬱");
+    platform_.answerQuestion(true);
+    ::SendMessageW(viewer_->window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(platform_.questions().size(), 4u);
+    EXPECT_FALSE(::IsWindowVisible(viewer_->window()));
+    EXPECT_FALSE(viewer_->workbench().history().canUndo());
+    EXPECT_EQ(edits_, 0);
+}
+
 TEST_F(ViewerEditingTest, FindShowsEveryMatchAndAReplaceThatWouldNotEncodeChangesNothing) {
     viewer_->selectTab(ViewerWindow::MessagesTab);
     for (int row : {5, 9}) {
