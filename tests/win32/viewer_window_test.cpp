@@ -276,7 +276,12 @@ TEST_F(ViewerEditingTest, LeavingATextThatWouldNotBeWrittenAsksBeforeDroppingIt)
     EXPECT_EQ(platform_.questions().size(), 2u);
     EXPECT_EQ(selected(), 6);
     EXPECT_EQ(viewer_->workbench().editing(EntryKind::Message), 6);
-    EXPECT_EQ(test::windowTextOf(parts().editor), wideFromUtf8(editableText(*state_, {EntryKind::Message, 6})));
+    std::wstring loaded;  // the edit control's line breaks are CR LF
+    for (wchar_t c : wideFromUtf8(editableText(*state_, {EntryKind::Message, 6}))) {
+        if (c == L'\n') loaded += L'\r';
+        loaded += c;
+    }
+    EXPECT_EQ(test::windowTextOf(parts().editor), loaded);
     EXPECT_EQ(test::windowTextOf(parts().fault), L"");
     EXPECT_FALSE(viewer_->workbench().history().canUndo());
     EXPECT_EQ(state_->catalogue.textBlocks()[5], before);
