@@ -154,19 +154,7 @@ TEST_F(MainWindowTest, EveryTextOfTheWindowHasItsGlyphsInTheWindowsFont) {
                          MessageId::ButtonImport}) {
         texts.push_back(screenText(messageText(id)));
     }
-    HDC context = ::GetDC(hwnd());
-    const HGDIOBJ previous = ::SelectObject(context, font);
-    for (const std::wstring& text : texts) {
-        std::vector<WORD> glyphs(text.size());
-        ASSERT_NE(::GetGlyphIndicesW(context, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
-                                     GGI_MARK_NONEXISTING_GLYPHS),
-                  GDI_ERROR);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            EXPECT_NE(glyphs[i], 0xFFFF) << "no glyph for U+" << std::hex << static_cast<int>(text[i]);
-        }
-    }
-    ::SelectObject(context, previous);
-    ::ReleaseDC(hwnd(), context);
+    test::expectGlyphsFor(hwnd(), font, texts);
 }
 
 TEST_F(MainWindowTest, TheSystemMenuEndsWithTheViewerAndAfterASeparatorAbout) {

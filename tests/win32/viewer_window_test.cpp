@@ -363,20 +363,7 @@ TEST_F(ViewerEditingTest, EveryTextOfTheWorkbenchHasItsGlyphsInTheViewersFont) {
         ::SendMessageW(viewer_->matchList(), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(match.data()))));
     texts.push_back(match.substr(0, match.find(L' ')) + L"\u3010\u3011");  // the number and the marks around a match
     auto font = reinterpret_cast<HFONT>(::SendMessageW(viewer_->findButton(), WM_GETFONT, 0, 0));
-    HDC context = ::GetDC(viewer_->window());
-    const HGDIOBJ previous = ::SelectObject(context, font);
-    for (const std::wstring& text : texts) {
-        std::vector<WORD> glyphs(text.size());
-        ASSERT_NE(::GetGlyphIndicesW(context, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
-                                     GGI_MARK_NONEXISTING_GLYPHS),
-                  GDI_ERROR);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            EXPECT_NE(glyphs[i], 0xFFFF) << utf8FromWide(text) << ": no glyph for U+" << std::hex
-                                         << static_cast<int>(text[i]);
-        }
-    }
-    ::SelectObject(context, previous);
-    ::ReleaseDC(viewer_->window(), context);
+    test::expectGlyphsFor(viewer_->window(), font, texts);
 }
 
 }  // namespace
