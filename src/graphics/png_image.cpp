@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "base/messages.h"
+#include "graphics/parallel_deflate.h"
 #include "base/cp932.h"
 
 namespace zelm {
@@ -29,6 +31,10 @@ void onError(png_structp png, png_const_charp message) {
 }
 
 void onWarning(png_structp, png_const_charp) {}
+
+// libpng's own writing fills an IDAT chunk with each 8192 bytes of its
+// deflate buffer (PNG_ZBUF_SIZE) and ends with what is left.
+constexpr std::size_t kIdatChunkSize = PNG_ZBUF_SIZE;
 
 struct MemorySource {
     const std::uint8_t* data = nullptr;
@@ -127,9 +133,13 @@ Message damagedMessage(std::string_view fileName, const char* why) {
     return Message(MessageId::PngDamaged, fileNameText(fileName), why);
 }
 
-// Writes one file through libpng; `rows` are the finished rows.
+// Writes one file through libpng. `rows` are the finished rows; given
+// `idat`, the finished stream of their filtered rows, libpng writes the
+// signature and the chunks before it, and the stream goes into IDAT chunks of
+// the size libpng's own writing gives them.
 std::vector<std::uint8_t> encodePng(int width, int height, int colourType, const std::vector<png_color>& palette,
-                                    const std::vector<std::uint8_t>& alpha, std::vector<png_bytep>& rows) {
+                                    const std::vector<std::uint8_t>& alpha, std::vector<png_bytep>& rows,
+                                    std::span<const std::uint8_t> idat = {}) {
     std::vector<std::uint8_t> file;
     ErrorSink sink;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
@@ -145,10 +155,35 @@ std::vector<std::uint8_t> encodePng(int width, int height, int colourType, const
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     if (!alpha.empty()) png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()), nullptr);
     png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
+    if (idat.empty()) {
+        png_write_image(png, rows.data());
+        png_write_end(png, nullptr);
+    } else {
+        static constexpr png_byte kIdat[5] = "IDAT";
+        static constexpr png_byte kIend[5] = "IEND";
+        for (std::size_t at = 0; at < idat.size(); at += kIdatChunkSize) {
+            png_write_chunk(png, kIdat, idat.data() + at, std::min(kIdatChunkSize, idat.size() - at));
+        }
+        png_write_chunk(png, kIend, nullptr, 0);
+    }
     png_destroy_write_struct(&png, &info);
     return file;
+}
+
+// The deflated rows of an 8-bit picture libpng writes with filter none (as
+// it writes every indexed one), made on all processors; empty where that
+// does not pay or cannot be done, and libpng deflates them itself.
+std::vector<std::uint8_t> parallelIdat(int width, int height, std::span<const std::uint8_t> pixels) {
+    const auto rowBytes = static_cast<std::size_t>(width);
+    const std::size_t size = (rowBytes + 1) * static_cast<std::size_t>(height);
+    const unsigned threads = std::thread::hardware_concurrency();
+    if (threads < 2 || size < 2 * kDeflatePieceSize) return {};
+    std::vector<std::uint8_t> filtered(size, 0);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y * rowBytes), rowBytes,
+                    filtered.begin() + static_cast<std::ptrdiff_t>(y * (rowBytes + 1) + 1));
+    }
+    return parallelZlibStream(filtered, threads).bytes;
 }
 
 }  // namespace
@@ -194,7 +229,7 @@ Result<PngPicture> readPng(std::span<const std::uint8_t> file, std::string_view 
     return PngPicture{std::move(image)};
 }
 
-std::vector<std::uint8_t> indexedPngFile(const IndexedImage& image) {
+std::vector<std::uint8_t> indexedPngFile(const IndexedImage& image, PngDeflate deflate) {
     std::vector<png_color> palette;
     const std::size_t entries = std::min<std::size_t>(image.palette.size(), PNG_MAX_PALETTE_LENGTH);
     for (std::size_t k = 0; k < entries; ++k) {
@@ -206,7 +241,9 @@ std::vector<std::uint8_t> indexedPngFile(const IndexedImage& image) {
     pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
     std::vector<png_bytep> rows;
     for (int y = 0; y < image.height; ++y) rows.push_back(pixels.data() + static_cast<std::size_t>(y) * image.width);
-    return encodePng(image.width, image.height, PNG_COLOR_TYPE_PALETTE, palette, alpha, rows);
+    const std::vector<std::uint8_t> idat =
+        deflate == PngDeflate::AllProcessors ? parallelIdat(image.width, image.height, pixels) : std::vector<std::uint8_t>{};
+    return encodePng(image.width, image.height, PNG_COLOR_TYPE_PALETTE, palette, alpha, rows, idat);
 }
 
 std::vector<std::uint8_t> rgbPngFile(int width, int height, std::span<const Rgb> pixels) {

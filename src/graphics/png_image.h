@@ -53,9 +53,14 @@ bool pngSupported();
 // `fileName` (the file system's encoding) in the program's own text.
 Result<PngPicture> readPng(std::span<const std::uint8_t> file, std::string_view fileName, int width, int height);
 
+// How an indexed file's pixels are deflated. Both write the same bytes:
+// libpng's own way (level 6, filter none, IDAT chunks of 8192 bytes) or that
+// stream made on all processors, for the large pictures where it pays.
+enum class PngDeflate { AllProcessors, Libpng };
+
 // An 8-bit indexed file of `image` (its palette up to 256 entries, its alpha
 // as tRNS when not empty).
-std::vector<std::uint8_t> indexedPngFile(const IndexedImage& image);
+std::vector<std::uint8_t> indexedPngFile(const IndexedImage& image, PngDeflate deflate = PngDeflate::AllProcessors);
 
 // An 8-bit RGB file of width x height pixels, row by row.
 std::vector<std::uint8_t> rgbPngFile(int width, int height, std::span<const Rgb> pixels);

@@ -13,7 +13,7 @@ Result<PngPicture> readPng(std::span<const std::uint8_t>, std::string_view fileN
     return Failure{Message(MessageId::PngNotBuilt, fileNameText(fileName))};
 }
 
-std::vector<std::uint8_t> indexedPngFile(const IndexedImage&) { return {}; }
+std::vector<std::uint8_t> indexedPngFile(const IndexedImage&, PngDeflate) { return {}; }
 
 std::vector<std::uint8_t> rgbPngFile(int, int, std::span<const Rgb>) { return {}; }
 
