@@ -9,11 +9,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "graphics/parallel_deflate.h"
+#include "graphics/png_graphics.h"
 #include "graphics/png_image.h"
 #include "png_fixtures.h"
+#include "support/demo_image.h"
 #include "support/test_support.h"
 #include "base/cp932.h"
 
@@ -67,6 +72,83 @@ TEST(PngImage, AnRgbFileReadsBackOpaque) {
     ASSERT_EQ(colour.pixels.size(), pixels.size());
     for (std::size_t k = 0; k < pixels.size(); ++k) ASSERT_EQ(colour.pixels[k], (Rgba{pixels[k], 255})) << k;
 }
+
+// A picture of 8 x 8 tiles drawn from a few, with `colours` palette entries
+// and the first `transparent` of them with alpha.
+IndexedImage tiledPicture(int width, int height, int colours, std::size_t transparent, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::vector<std::vector<std::uint8_t>> tiles(24, std::vector<std::uint8_t>(64));
+    for (auto& tile : tiles) {
+        for (auto& pixel : tile) pixel = static_cast<std::uint8_t>(generator() % static_cast<unsigned>(colours));
+    }
+    IndexedImage image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height), {}, {}};
+    for (int ty = 0; ty < height; ty += 8) {
+        for (int tx = 0; tx < width; tx += 8) {
+            const auto& tile = tiles[generator() % tiles.size()];
+            for (int y = ty; y < std::min(height, ty + 8); ++y) {
+                for (int x = tx; x < std::min(width, tx + 8); ++x) {
+                    image.pixels[static_cast<std::size_t>(y) * width + x] = tile[8 * (y - ty) + (x - tx)];
+                }
+            }
+        }
+    }
+    for (int k = 0; k < colours; ++k) image.palette.push_back(paletteEntry(k % 32));
+    for (std::size_t k = 0; k < transparent; ++k) image.alpha.push_back(static_cast<std::uint8_t>(40 * k));
+    return image;
+}
+
+IndexedImage noisePicture() {
+    IndexedImage image = tiledPicture(640, 480, 256, 0, 3);
+    std::mt19937 generator(5);
+    for (auto& pixel : image.pixels) pixel = static_cast<std::uint8_t>(generator());
+    return image;
+}
+
+IndexedImage demoUnitSheet() {
+    const EditorState state = test::loadedDemoState();
+    return unitSheetImage(state.rom, state.catalogue.unitBlocks());
+}
+
+struct WrittenCase {
+    const char* label;
+    IndexedImage (*make)();
+    bool onAllProcessors;  // large and compressible: deflated in pieces
+};
+
+void PrintTo(const WrittenCase& c, std::ostream* out) { *out << c.label; }
+
+class WrittenOnAllProcessors : public ::testing::TestWithParam<WrittenCase> {};
+
+// The file is libpng's own, byte for byte, however its stream was made.
+TEST_P(WrittenOnAllProcessors, IsTheFileLibpngWrites) {
+    const IndexedImage image = GetParam().make();
+    const auto file = indexedPngFile(image);
+    EXPECT_EQ(file, indexedPngFile(image, PngDeflate::Libpng));
+    auto read = readPng(file, "units.png", image.width, image.height);
+    ASSERT_TRUE(read.ok()) << read.message();
+    const auto* indexed = std::get_if<IndexedImage>(&*read);
+    ASSERT_NE(indexed, nullptr);
+    EXPECT_EQ(*indexed, image);
+
+    std::vector<std::uint8_t> rows;
+    for (int y = 0; y < image.height; ++y) {
+        rows.push_back(0);
+        rows.insert(rows.end(), image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width,
+                    image.pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * image.width);
+    }
+    const bool parallel = parallelZlibStream(rows, std::max(2u, std::thread::hardware_concurrency())).route ==
+                          DeflateRoute::Parallel;
+    EXPECT_EQ(parallel, GetParam().onAllProcessors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, WrittenOnAllProcessors,
+    ::testing::Values(WrittenCase{"DemoUnitSheet", demoUnitSheet, true},
+                      WrittenCase{"TilesWithAlpha", [] { return tiledPicture(512, 1200, 16, 3, 1); }, true},
+                      WrittenCase{"OddWidthShortPalette", [] { return tiledPicture(333, 901, 7, 0, 2); }, true},
+                      WrittenCase{"Face", sampleIndexed, false},
+                      WrittenCase{"Noise", noisePicture, false}),
+    [](const auto& param) { return std::string(param.param.label); });
 
 struct IndexedCase {
     const char* file;
