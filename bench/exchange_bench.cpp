@@ -7,10 +7,13 @@
 #include <zlib.h>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "base/char_tables.h"
 #include "catalogue/catalogue_loader.h"
 #include "catalogue/editor_state.h"
+#include "graphics/parallel_deflate.h"
 #include "graphics/png_graphics.h"
 #include "graphics/png_image.h"
 #include "sample/sample_image.h"
@@ -88,24 +91,31 @@ void BM_UnitSheetPng(benchmark::State& run) {
         benchmark::DoNotOptimize(file);
     }
 }
-BENCHMARK(BM_UnitSheetPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnitSheetPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor of the above: the sheet's rows (each after its filter byte, 0)
-// deflated in one call at the default level, as the PNG writer's stream is.
-void BM_UnitSheetDeflateAlone(benchmark::State& run) {
-    auto state = demoState();
-    if (!state) {
-        run.SkipWithError("the demo image does not load");
-        return;
-    }
-    const IndexedImage sheet = unitSheetImage(state->rom, state->catalogue.unitBlocks());
-    std::vector<Bytef> rows;
+// The sheet's rows, each after its filter byte (0), as the PNG writer
+// deflates them.
+std::vector<std::uint8_t> unitSheetRows(const EditorState& state) {
+    const IndexedImage sheet = unitSheetImage(state.rom, state.catalogue.unitBlocks());
+    std::vector<std::uint8_t> rows;
     const auto width = static_cast<std::size_t>(sheet.width);
     for (std::size_t y = 0; y < static_cast<std::size_t>(sheet.height); ++y) {
         rows.push_back(0);
         rows.insert(rows.end(), sheet.pixels.begin() + static_cast<std::ptrdiff_t>(y * width),
                     sheet.pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * width));
     }
+    return rows;
+}
+
+// What the above would cost with the stream deflated in one call at the
+// default level, as libpng deflates it.
+void BM_UnitSheetDeflateAlone(benchmark::State& run) {
+    auto state = demoState();
+    if (!state) {
+        run.SkipWithError("the demo image does not load");
+        return;
+    }
+    const std::vector<Bytef> rows = unitSheetRows(*state);
     std::vector<Bytef> out(compressBound(static_cast<uLong>(rows.size())));
     for (auto _ : run) {
         uLongf size = static_cast<uLongf>(out.size());
@@ -114,6 +124,26 @@ void BM_UnitSheetDeflateAlone(benchmark::State& run) {
     }
 }
 BENCHMARK(BM_UnitSheetDeflateAlone)->Unit(benchmark::kMillisecond);
+
+// The same stream made on all processors, as the PNG writer makes it.
+void BM_UnitSheetDeflateParallel(benchmark::State& run) {
+    auto state = demoState();
+    if (!state) {
+        run.SkipWithError("the demo image does not load");
+        return;
+    }
+    const std::vector<std::uint8_t> rows = unitSheetRows(*state);
+    const unsigned threads = std::thread::hardware_concurrency();
+    for (auto _ : run) {
+        auto stream = parallelZlibStream(rows, threads);
+        if (stream.route != DeflateRoute::Parallel) {
+            run.SkipWithError("the sheet's stream was not made in pieces");
+            return;
+        }
+        benchmark::DoNotOptimize(stream);
+    }
+}
+BENCHMARK(BM_UnitSheetDeflateParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace zelm
