@@ -7,6 +7,9 @@
 #include <bit>
 #include <exception>
 #include <optional>
+#include <atomic>
+#include <barrier>
+#include <functional>
 #include <thread>
 
 namespace zelm {
@@ -21,8 +24,14 @@ constexpr std::size_t kWindowSize = std::size_t{1} << kWindowBits;
 // one symbol less than it could.
 constexpr std::size_t kBlockSymbols = (std::size_t{1} << (kMemLevel + 6)) - 1;
 // Each piece is parsed this far past its end, where its successor's parse
-// has to join it.
-constexpr std::size_t kOverlap = 4 * 1024;
+// has to join it (within a few hundred bytes of its start, as a rule); where
+// they do not meet, the piece is parsed again with the longer overlap.
+constexpr std::size_t kOverlap = 2 * 1024;
+constexpr std::size_t kLongOverlap = 32 * 1024;
+// More pieces than threads, taken in turn, so that a thread the system
+// holds back leaves its share to the others.
+constexpr std::size_t kPiecesPerThread = 3;
+constexpr std::size_t kMinPieceSize = 16 * 1024;
 // zlib decides at a byte with at most 262 + 258 bytes ahead of it in view; a
 // piece's parse is zlib's own only while that much of its input is left.
 constexpr std::size_t kFullLookahead = 1024;
@@ -705,31 +714,73 @@ std::optional<Seam> findSeam(const Piece& earlier, const Seam& earlierStart, con
     return std::nullopt;
 }
 
-// Runs `work(k)` for k in [0, count) on `threads` threads (this one among
-// them). Every call is made; each must not throw.
-template <typename Work>
-void runOnThreads(std::size_t count, unsigned threads, const Work& work) {
-    const std::size_t helpers = std::min<std::size_t>(threads, count) - 1;
-    std::vector<std::jthread> started;
-    started.reserve(helpers);
-    for (std::size_t t = 1; t <= helpers; ++t) {
-        started.emplace_back([&work, t, count, helpers] {
-            for (std::size_t k = t; k < count; k += helpers + 1) work(k);
-        });
+// The threads of one call: `run` hands out the items of a job one at a time
+// to whichever thread is free, this one among them. A thread that cannot be
+// started leaves the job to fewer.
+class Crew {
+public:
+    explicit Crew(unsigned threads) : barrier_(static_cast<std::ptrdiff_t>(std::max(1u, threads))) {
+        const unsigned helpers = std::max(1u, threads) - 1;
+        threads_.reserve(helpers);
+        for (unsigned t = 0; t < helpers; ++t) {
+            try {
+                threads_.emplace_back([this] { serve(); });
+            } catch (const std::exception&) {
+                for (unsigned missing = t; missing < helpers; ++missing) barrier_.arrive_and_drop();
+                break;
+            }
+        }
     }
-    for (std::size_t k = 0; k < count; k += helpers + 1) work(k);
-}
+    ~Crew() {
+        stop_ = true;
+        barrier_.arrive_and_wait();
+    }
+    Crew(const Crew&) = delete;
+    Crew& operator=(const Crew&) = delete;
+
+    // Calls work(k) for every k in [0, count); each call must not throw.
+    void run(std::size_t count, const std::function<void(std::size_t)>& work) {
+        work_ = &work;
+        count_ = count;
+        next_ = 0;
+        barrier_.arrive_and_wait();
+        take();
+        barrier_.arrive_and_wait();
+    }
+
+private:
+    std::barrier<> barrier_;
+    const std::function<void(std::size_t)>* work_ = nullptr;
+    std::size_t count_ = 0;
+    std::atomic<std::size_t> next_ = 0;
+    bool stop_ = false;
+    std::vector<std::jthread> threads_;  // last: joined before the rest goes
+
+    void serve() {
+        for (;;) {
+            barrier_.arrive_and_wait();
+            if (stop_) return;
+            take();
+            barrier_.arrive_and_wait();
+        }
+    }
+    void take() {
+        for (std::size_t k = next_++; k < count_; k = next_++) (*work_)(k);
+    }
+};
 
 ZlibStream parallelStream(std::span<const std::uint8_t> data, unsigned threads) {
-    const std::size_t count = std::min<std::size_t>(threads, data.size() / kDeflatePieceSize);
-    if (count < 2) return {{}, DeflateRoute::Whole};
+    if (threads < 2 || data.size() < 2 * kDeflatePieceSize) return {{}, DeflateRoute::Whole};
+    const std::size_t count = std::max<std::size_t>(2, std::min<std::size_t>(std::size_t{threads} * kPiecesPerThread,
+                                                                             data.size() / kMinPieceSize));
     std::vector<Piece> pieces(count);
     for (std::size_t k = 0; k < count; ++k) {
         pieces[k].begin = data.size() * k / count;
         pieces[k].end = data.size() * (k + 1) / count;
         pieces[k].inputEnd = std::min(data.size(), pieces[k].end + kOverlap);
     }
-    runOnThreads(count, threads, [&](std::size_t k) {
+    Crew crew(static_cast<unsigned>(std::min<std::size_t>(threads, count)));
+    crew.run(count, [&](std::size_t k) {
         try {
             parsePiece(data, pieces[k]);
         } catch (const std::exception&) {
@@ -741,41 +792,50 @@ ZlibStream parallelStream(std::span<const std::uint8_t> data, unsigned threads) 
         if (piece.outcome != PieceOutcome::Parsed) return {{}, DeflateRoute::Whole};
     }
 
-    // The joined parse: each piece from where it meets the one before to
-    // where the next one meets it.
-    std::vector<Symbol> symbols;
-    symbols.reserve(data.size() / 3);
-    Seam start;
-    for (std::size_t k = 0; k < count; ++k) {
-        std::size_t stop = pieces[k].symbols.size();
-        std::optional<Seam> seam;
-        if (k + 1 < count) {
-            seam = findSeam(pieces[k], start, pieces[k + 1], data.size());
-            if (!seam) return {{}, DeflateRoute::NoResync};
-            stop = seam->earlierEnd;
+    // Where each piece's part of the joined parse starts (the seam with the
+    // one before) and how many symbols it gives.
+    std::vector<Seam> starts(count);
+    std::vector<std::size_t> stops(count);
+    for (std::size_t k = 0; k + 1 < count; ++k) {
+        std::optional<Seam> seam = findSeam(pieces[k], starts[k], pieces[k + 1], data.size());
+        if (!seam && pieces[k].inputEnd < data.size()) {
+            // Parsed further, the piece's parse stays the same up to where
+            // it was zlib's before, and goes on as zlib's.
+            pieces[k].inputEnd = std::min(data.size(), pieces[k].end + kLongOverlap);
+            parsePiece(data, pieces[k]);
+            if (pieces[k].outcome != PieceOutcome::Parsed) return {{}, DeflateRoute::StoredBlock};
+            seam = findSeam(pieces[k], starts[k], pieces[k + 1], data.size());
         }
-        symbols.insert(symbols.end(), pieces[k].symbols.begin() + static_cast<std::ptrdiff_t>(start.laterBegin),
-                       pieces[k].symbols.begin() + static_cast<std::ptrdiff_t>(stop));
-        if (seam) start = *seam;
+        if (!seam) return {{}, DeflateRoute::NoResync};
+        stops[k] = seam->earlierEnd;
+        starts[k + 1] = *seam;
     }
-    if (symbols.size() % kBlockSymbols == 0) return {{}, DeflateRoute::BlockBoundary};
+    stops[count - 1] = pieces[count - 1].symbols.size();
+    std::vector<std::size_t> offsets(count + 1, 0);
+    for (std::size_t k = 0; k < count; ++k) offsets[k + 1] = offsets[k] + (stops[k] - starts[k].laterBegin);
+    const std::size_t total = offsets[count];
+    if (total % kBlockSymbols == 0) return {{}, DeflateRoute::BlockBoundary};
 
-    const std::size_t blocks = (symbols.size() + kBlockSymbols - 1) / kBlockSymbols;
+    // The joined parse, and the byte where each block starts.
+    const std::size_t blocks = (total + kBlockSymbols - 1) / kBlockSymbols;
+    std::vector<Symbol> symbols(total);
     std::vector<std::size_t> blockStart(blocks + 1, 0);
-    {
-        std::size_t position = 0;
-        for (std::size_t k = 0; k < symbols.size(); ++k) {
-            if (k % kBlockSymbols == 0) blockStart[k / kBlockSymbols] = position;
-            position += symbols[k].length;
+    blockStart[blocks] = data.size();
+    crew.run(count, [&](std::size_t k) {
+        std::size_t position = starts[k].position;
+        std::size_t at = offsets[k];
+        for (std::size_t i = starts[k].laterBegin; i < stops[k]; ++i, ++at) {
+            if (at % kBlockSymbols == 0) blockStart[at / kBlockSymbols] = position;
+            symbols[at] = pieces[k].symbols[i];
+            position += pieces[k].symbols[i].length;
         }
-        blockStart[blocks] = position;
-        if (position != data.size()) return {{}, DeflateRoute::Whole};
-    }
+    });
+
     const FixedCodes fixed = makeFixedCodes();
     std::vector<std::optional<BitString>> encoded(blocks);
-    runOnThreads(blocks, threads, [&](std::size_t b) {
+    crew.run(blocks, [&](std::size_t b) {
         const std::size_t first = b * kBlockSymbols;
-        const std::size_t size = std::min(kBlockSymbols, symbols.size() - first);
+        const std::size_t size = std::min(kBlockSymbols, total - first);
         try {
             encoded[b] = encodeBlock(std::span(symbols).subspan(first, size), data.data() + blockStart[b], b + 1 == blocks,
                                      fixed);
