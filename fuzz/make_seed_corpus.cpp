@@ -4,6 +4,7 @@
 // a change to the demo image or to an input layout.
 
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -163,6 +164,28 @@ void pngSeeds(const fs::path& root, const Demo& demo) {
     for (auto n : pixels) colours.push_back(n == 0 ? Rgb{} : rgbFromSnesColour(snesColourAt(palettes[72].unpacked, n - 1u)));
     seed("face-truecolour-save", 1, 9, rgbPngFile(kFaceWidth, kFaceHeight, colours));
     seed("unit-sheet", 2, 0, indexedPngFile(unitSheetImage(demo.rom, demo.catalogue.unitBlocks())));
+}
+
+// Programs of the data the parallel deflate is fuzzed with: the first rows
+// of the unit sheet, a text, runs and a tile copied from far back.
+void deflateSeeds(const fs::path& root, const Demo& demo) {
+    CorpusWriter out(root, "parallel_deflate");
+    const auto seed = [&](const std::string& name, std::uint8_t threads, std::uint8_t size, Bytes program) {
+        Bytes input = {threads, size};
+        input.insert(input.end(), program.begin(), program.end());
+        out.add(name, input);
+    };
+    const IndexedImage sheet = unitSheetImage(demo.rom, demo.catalogue.unitBlocks());
+    Bytes rows;
+    for (int y = 0; y < 8; ++y) {
+        rows.push_back(0);
+        rows.insert(rows.end(), sheet.pixels.begin() + y * sheet.width, sheet.pixels.begin() + (y + 1) * sheet.width);
+    }
+    seed("unit-sheet-rows", 3, 10, rows);
+    seed("text", 1, 0, Bytes(std::begin("the unit graphics and their palettes, row by row"),
+                             std::end("the unit graphics and their palettes, row by row") - 1));
+    seed("runs", 2, 63, Bytes{5, 5, 5, 5, 0xE0, 40, 0, 0, 9, 0xE3, 200, 3, 0, 1, 2, 3});
+    seed("far-copy", 3, 30, Bytes{1, 2, 3, 4, 5, 6, 7, 8, 0xFF, 100, 0x00, 0x70, 0xF0, 255, 0xFF, 0x7F});
 }
 
 Bytes bytesAt(const RomImage& rom, std::int32_t at, std::int32_t length);
@@ -450,5 +473,6 @@ int main(int argc, char** argv) {
     ipsSeeds(root, shared);
     fileSetSeeds(root);
     pngSeeds(root, shared);
+    deflateSeeds(root, shared);
     return 0;
 }
