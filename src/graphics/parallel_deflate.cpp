@@ -8,8 +8,9 @@
 #include <exception>
 #include <optional>
 #include <atomic>
-#include <barrier>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace zelm {
@@ -719,49 +720,65 @@ std::optional<Seam> findSeam(const Piece& earlier, const Seam& earlierStart, con
 // started leaves the job to fewer.
 class Crew {
 public:
-    explicit Crew(unsigned threads) : barrier_(static_cast<std::ptrdiff_t>(std::max(1u, threads))) {
-        const unsigned helpers = std::max(1u, threads) - 1;
-        threads_.reserve(helpers);
-        for (unsigned t = 0; t < helpers; ++t) {
+    explicit Crew(unsigned threads) {
+        threads_.reserve(threads);
+        for (unsigned t = 1; t < threads; ++t) {
             try {
                 threads_.emplace_back([this] { serve(); });
             } catch (const std::exception&) {
-                for (unsigned missing = t; missing < helpers; ++missing) barrier_.arrive_and_drop();
                 break;
             }
         }
     }
     ~Crew() {
-        stop_ = true;
-        barrier_.arrive_and_wait();
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
     }
     Crew(const Crew&) = delete;
     Crew& operator=(const Crew&) = delete;
 
     // Calls work(k) for every k in [0, count); each call must not throw.
     void run(std::size_t count, const std::function<void(std::size_t)>& work) {
-        work_ = &work;
-        count_ = count;
-        next_ = 0;
-        barrier_.arrive_and_wait();
+        {
+            const std::lock_guard lock(mutex_);
+            work_ = &work;
+            count_ = count;
+            next_ = 0;
+            busy_ = threads_.size();
+            ++job_;
+        }
+        wake_.notify_all();
         take();
-        barrier_.arrive_and_wait();
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return busy_ == 0; });
     }
 
 private:
-    std::barrier<> barrier_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
     const std::function<void(std::size_t)>* work_ = nullptr;
     std::size_t count_ = 0;
     std::atomic<std::size_t> next_ = 0;
+    std::uint64_t job_ = 0;
+    std::size_t busy_ = 0;
     bool stop_ = false;
     std::vector<std::jthread> threads_;  // last: joined before the rest goes
 
     void serve() {
-        for (;;) {
-            barrier_.arrive_and_wait();
-            if (stop_) return;
+        for (std::uint64_t done = 0;;) {
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stop_ || job_ != done; });
+                if (stop_) return;
+                done = job_;
+            }
             take();
-            barrier_.arrive_and_wait();
+            const std::lock_guard lock(mutex_);
+            if (--busy_ == 0) done_.notify_one();
         }
     }
     void take() {
