@@ -7,8 +7,10 @@
 #include "platform/display_check.h"
 #include "app/editor_app.h"
 #include "base/messages.h"
+#include "platform/start_trace.h"
 
 int main(int argc, char** argv) {
+    zelm::traceStartStep("dialog");
     // Without a display the toolkit would abort the process.
     if (!zelm::displayAvailable()) {
         std::cerr << zelm::messageText(zelm::MessageId::NoDisplay) << '\n';

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include <iostream>
 
@@ -20,6 +21,7 @@
 #include "front/start_up.h"
 #include "front/unsaved_changes.h"
 #include "catalogue/rom_file.h"
+#include "platform/start_trace.h"
 
 namespace zelm {
 
@@ -70,6 +72,36 @@ private:
     bool failed_ = false;
 };
 
+// Marks the start's last step once the window's first picture is on the
+// screen: its first exposure handled, which paints and flushes the window.
+class TraceWhenShown : public QObject {
+public:
+    explicit TraceWhenShown(QWidget& window) : window_(window) { window_.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Show && window_.windowHandle() && !watching_) {
+            watching_ = true;
+            window_.windowHandle()->installEventFilter(this);
+        } else if (watched == window_.windowHandle() && event->type() == QEvent::Expose && !traced_ &&
+                   window_.windowHandle()->isExposed()) {
+            traced_ = true;
+            QTimer::singleShot(0, this, [] { traceStartStep("shown"); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& window_;
+    bool watching_ = false;
+    bool traced_ = false;
+};
+
+std::unique_ptr<TraceWhenShown> traceWhenShown(QWidget& window) {
+    if (!qEnvironmentVariableIsEmpty("ZELM_START_TRACE")) return std::make_unique<TraceWhenShown>(window);
+    return nullptr;
+}
+
 }  // namespace
 
 // `zelm view IMAGE [--original ORIGINAL]`: the data viewer alone, on IMAGE,
@@ -80,6 +112,7 @@ int runDataViewer(const ViewRequest& request) {
     auto state = std::make_unique<EditorState>();
     std::unique_ptr<EditorState> original;
     if (!openViewImages(*state, platform, request, original)) return 1;
+    traceStartStep("image");
     DataViewer viewer(*state);
     platform.setParentWidget(&viewer);
     ViewerSession session(*state, platform);
@@ -99,17 +132,23 @@ int runDataViewer(const ViewRequest& request) {
     if (const QString path = qEnvironmentVariable("ZELM_SCREENSHOT"); !path.isEmpty()) {
         screenshot = std::make_unique<ScreenshotOnShow>(viewer, path);
     }
+    const std::unique_ptr<TraceWhenShown> shown = traceWhenShown(viewer);
+    traceStartStep("window");
     viewer.exec();
     return screenshot && screenshot->failed() ? 1 : 0;
 }
 
 int runEditorApp(int argc, char** argv) {
     QApplication application(argc, argv);
+    traceStartStep("application");
     const ProgramTranslations translations(chosenLanguage());
+    traceStartStep("translations");
     // File dialogs and message boxes show Japanese file names and messages in
     // the dialogs' Japanese face rather than in whatever face has the glyphs.
     QApplication::setFont(dialogFont());
+    traceStartStep("font");
     QApplication::setWindowIcon(programIcon());
+    traceStartStep("icon");
 
     const QStringList arguments = QApplication::arguments();  // without Qt's own options
     if (arguments.size() >= 3 && arguments.at(1) == QStringLiteral("view")) {
@@ -134,6 +173,7 @@ int runEditorApp(int argc, char** argv) {
     if (const QString path = qEnvironmentVariable("ZELM_SCREENSHOT"); !path.isEmpty()) {
         screenshot = std::make_unique<ScreenshotOnShow>(app.dialog(), path);
     }
+    const std::unique_ptr<TraceWhenShown> shown = traceWhenShown(app.dialog());
     const int status = app.run(image);
     return screenshot && screenshot->failed() ? 1 : status;
 }
