@@ -11,6 +11,11 @@
 #include <QWindow>
 
 #include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/data_viewer.h"
 #include "app/main_dialog.h"
@@ -107,16 +112,20 @@ std::unique_ptr<TraceWhenShown> traceWhenShown(QWidget& window) {
 // `zelm view IMAGE [--original ORIGINAL]`: the data viewer alone, on IMAGE,
 // editing its names and messages beside ORIGINAL's; ends when it closes,
 // asking first about edits not saved.
-int runDataViewer(const ViewRequest& request) {
+int runDataViewer(ViewImagesReading& reading) {
     QtPlatform platform;
-    auto state = std::make_unique<EditorState>();
-    std::unique_ptr<EditorState> original;
-    if (!openViewImages(*state, platform, request, original)) return 1;
+    ViewImages images = reading.take();
+    if (!images.refusal) {
+        platform.messageBox(images.refusal.message());
+        return 1;
+    }
     traceStartStep("image");
-    DataViewer viewer(*state);
+    EditorState& state = *images.state;
+    DataViewer viewer(state);
     platform.setParentWidget(&viewer);
-    ViewerSession session(*state, platform);
-    const QString title = viewer.windowTitle() + QStringLiteral(" - %1[*]").arg(qStringFromPath(request.image.filename()));
+    ViewerSession session(state, platform, std::move(images.loaded));
+    const QString title =
+        viewer.windowTitle() + QStringLiteral(" - %1[*]").arg(qStringFromPath(reading.request().image.filename()));
     viewer.setWindowTitle(title);
     QObject::connect(&viewer, &DataViewer::edited, &viewer, [&] { viewer.setWindowModified(session.pending()); });
     const auto save = [&] {
@@ -127,7 +136,7 @@ int runDataViewer(const ViewRequest& request) {
     const auto mayClose = [&] { return session.mayClose(); };
     viewer.setUserInterface(&platform);
     viewer.setHooks({save, [&] { return openOriginalImage(platform); }, mayClose});
-    if (original) viewer.setOriginal(std::move(original));
+    if (images.original) viewer.setOriginal(std::move(images.original));
     std::unique_ptr<ScreenshotOnShow> screenshot;
     if (const QString path = qEnvironmentVariable("ZELM_SCREENSHOT"); !path.isEmpty()) {
         screenshot = std::make_unique<ScreenshotOnShow>(viewer, path);
@@ -138,7 +147,24 @@ int runDataViewer(const ViewRequest& request) {
     return screenshot && screenshot->failed() ? 1 : 0;
 }
 
+namespace {
+
+// `view IMAGE ...` as typed, before the toolkit has taken out its own
+// options: a request whose images can be read while the toolkit starts.
+std::optional<ViewRequest> typedViewRequest(int argc, char** argv) {
+    if (argc < 3 || std::string_view(argv[1]) != "view") return std::nullopt;
+    return viewRequest(std::vector<std::string>(argv + 2, argv + argc));
+}
+
+}  // namespace
+
 int runEditorApp(int argc, char** argv) {
+    // The viewer's images are read while the toolkit starts; the request is
+    // made again from the arguments the toolkit leaves, and a reading they
+    // do not ask for is dropped unused.
+    FileAccess readingFiles;
+    std::optional<ViewImagesReading> reading;
+    if (const std::optional<ViewRequest> typed = typedViewRequest(argc, argv)) reading.emplace(readingFiles, *typed);
     QApplication application(argc, argv);
     traceStartStep("application");
     const ProgramTranslations translations(chosenLanguage());
@@ -155,7 +181,10 @@ int runEditorApp(int argc, char** argv) {
         // The image, and the original beside it, in either order.
         std::vector<std::string> viewArguments;
         for (qsizetype at = 2; at < arguments.size(); ++at) viewArguments.push_back(arguments.at(at).toStdString());
-        if (const auto request = viewRequest(viewArguments)) return runDataViewer(*request);
+        if (const auto request = viewRequest(viewArguments)) {
+            if (!reading || !(reading->request() == *request)) reading.emplace(readingFiles, *request);
+            return runDataViewer(*reading);
+        }
         std::cerr << messageText(MessageId::DialogUsage) << '\n';
         return 2;
     }
