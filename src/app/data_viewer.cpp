@@ -760,8 +760,8 @@ QWidget* DataViewer::buildButtonRow() {
         if (auto original = hooks_.chooseOriginal()) setOriginal(std::move(original));
     });
     connect(saveButton_, &QPushButton::clicked, this, [this] {
-        // What is typed and encodes goes into the save.
-        for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) applyEdit(kind);
+        // What is typed goes into the save, or is given up first.
+        if (!settleTyping()) return;
         if (hooks_.save) hooks_.save();
     });
     updateButtons();
@@ -833,6 +833,17 @@ void DataViewer::loadEditor(EntryKind kind, int number) {
     parts.apply->setEnabled(false);
     parts.fault->clear();
     showRoom(measureFill(state_));
+    updateButtons();
+}
+
+bool DataViewer::typingPending() {
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) {
+        const int number = editingNumber_[static_cast<int>(kind)];
+        if (number >= 0 && editingOf(kind).editor->toPlainText() != uiText(editableText(state_, {kind, number}))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void DataViewer::previewEdit(EntryKind kind) {
@@ -843,6 +854,7 @@ void DataViewer::previewEdit(EntryKind kind) {
     parts.fault->setText(preview.refusal ? uiText(failureText(*preview.refusal)) : QString());
     parts.apply->setEnabled(!preview.refusal);
     showRoom(preview.fill);
+    updateButtons();
 }
 
 bool DataViewer::leaveEditor(EntryKind kind) {
@@ -854,6 +866,13 @@ bool DataViewer::leaveEditor(EntryKind kind) {
         case EditLeave::Stay: break;
     }
     return false;
+}
+
+bool DataViewer::settleTyping() {
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) {
+        if (!leaveEditor(kind)) return false;
+    }
+    return true;
 }
 
 bool DataViewer::applyEdit(EntryKind kind) {
@@ -911,14 +930,16 @@ void DataViewer::showStep(const EditStep& step) {
     Q_EMIT edited();
 }
 
+// What was typed is the latest change: it becomes an edit first, so that
+// the undo takes it back and a redo brings it again.
 void DataViewer::undo() {
-    if (!editable_ || !history_.canUndo()) return;
+    if (!editable_ || !settleTyping() || !history_.canUndo()) return;
     showStep(history_.undo(*editable_));
     for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) loadEditor(kind, editingNumber_[static_cast<int>(kind)]);
 }
 
 void DataViewer::redo() {
-    if (!editable_ || !history_.canRedo()) return;
+    if (!editable_ || !settleTyping() || !history_.canRedo()) return;
     showStep(history_.redo(*editable_));
     for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) loadEditor(kind, editingNumber_[static_cast<int>(kind)]);
 }
@@ -954,7 +975,7 @@ void DataViewer::findAll() {
 
 bool DataViewer::replaceAll() {
     if (!editable_ || shownMatches_.isEmpty() || shownMatches_ != findField_->text()) return false;
-    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) applyEdit(kind);
+    if (!settleTyping()) return false;
     auto step = history_.replaceAll(*editable_, {EntryKind::Name, EntryKind::Message}, shownMatches_.toStdString(),
                                     replaceField_->text().toStdString());
     if (!step) {
@@ -969,8 +990,11 @@ bool DataViewer::replaceAll() {
 
 void DataViewer::updateButtons() {
     if (!editable_ || !undoButton_) return;
-    undoButton_->setEnabled(history_.canUndo());
-    redoButton_->setEnabled(history_.canRedo());
+    // A text typed and not applied is the latest change: undo takes it back,
+    // and nothing is left to redo once it is applied.
+    const bool typing = typingPending();
+    undoButton_->setEnabled(history_.canUndo() || typing);
+    redoButton_->setEnabled(history_.canRedo() && !typing);
     originalButton_->setVisible(static_cast<bool>(hooks_.chooseOriginal));
     saveButton_->setVisible(static_cast<bool>(hooks_.save));
     replaceAllButton_->setEnabled(!shownMatches_.isEmpty() && shownMatches_ == findField_->text() &&
@@ -988,9 +1012,7 @@ void DataViewer::clearEditors() {
 void DataViewer::done(int result) {
     // What was typed goes with the close only as an edit, or given up.
     if (editable_) {
-        for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) {
-            if (!leaveEditor(kind)) return;
-        }
+        if (!settleTyping()) return;
         for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) loadEditor(kind, editingNumber_[static_cast<int>(kind)]);
     }
     if (hooks_.mayClose && !hooks_.mayClose()) return;

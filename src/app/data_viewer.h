@@ -149,6 +149,10 @@ public Q_SLOTS:
     bool applyEdit(EntryKind kind);
     // The editor leaves its entry: false when it stays, with what was typed.
     bool leaveEditor(EntryKind kind);
+    // Both editors leave what was typed there before anything else changes
+    // the state: false when one stays (the user kept a text that cannot be
+    // written), and then nothing else should happen.
+    bool settleTyping();
     void undo();
     void redo();
     // Lists every match of the find field; the replace then takes them all.
@@ -179,6 +183,8 @@ private:
     EntryEditing& editingOf(EntryKind kind) { return kind == EntryKind::Name ? nameEditing_ : messageEditing_; }
     void loadEditor(EntryKind kind, int number);
     void previewEdit(EntryKind kind);
+    // Whether an editor holds a text other than its entry's.
+    bool typingPending();
     void showStep(const EditStep& step);
     void refreshOriginal();
     void refreshProgress();

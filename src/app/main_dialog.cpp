@@ -177,6 +177,8 @@ void MainDialog::relabel(int category) {
 void MainDialog::runCommand(CommandButton button) {
     const Operation operation = operationFor(categoryCombo_->currentIndex(), button);
     if (operation == Operation::None) return;
+    // What was typed in the viewer is part of the state the command sees.
+    if (dataViewer_ && !dataViewer_->settleTyping()) return;
     if (operation == Operation::ReloadRom && !settleUnsavedChanges(UnsavedMoment::BeforeReload)) return;
     runOperationNow(operation);
 }
@@ -215,6 +217,7 @@ bool MainDialog::settleUnsavedChanges(UnsavedMoment moment) {
 }
 
 void MainDialog::done(int result) {
+    if (dataViewer_ && !dataViewer_->settleTyping()) return;
     if (!settleUnsavedChanges(UnsavedMoment::BeforeQuit)) return;
     QDialog::done(result);
 }

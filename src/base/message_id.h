@@ -192,8 +192,11 @@ enum class MessageId {
     HelpPositionalsLabel,
     BatchUnknownCommand,    // the word typed
     BatchUnknownOption,     // the option typed
+    BatchUnknownOptionMeant,   // the option typed, the option meant
+    BatchUnknownCommandMeant,  // the word typed, the subcommand meant
     BatchNeedsKindAndPath,  // option
     BatchUnknownKind,       // option, kind
+    BatchUnknownKindMeant,  // option, kind, the kind meant
     BatchPatchExtension,    // path
     BatchNotBuilt,          // step as typed
     // The fill report of `zelm info` and `--info`.

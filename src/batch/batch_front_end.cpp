@@ -16,6 +16,7 @@
 
 #include "base/cp932.h"
 #include "base/messages.h"
+#include "base/near_miss.h"
 #include "catalogue/rom_file.h"
 #include "catalogue/rom_writer.h"
 #include "batch/batch_reports.h"
@@ -46,6 +47,9 @@ std::string batchText(MessageId id, const std::string& value) {
 std::string batchText(MessageId id, const std::string& first, const std::string& second) {
     return messageText(id, first, second);
 }
+std::string batchText(MessageId id, const std::string& first, const std::string& second, const std::string& third) {
+    return messageText(id, first, second, third);
+}
 
 class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -56,6 +60,30 @@ const std::map<std::string, TextEncoding>& encodingNames() {
     static const std::map<std::string, TextEncoding> names = {
         {"cp932", TextEncoding::Cp932}, {"utf-8", TextEncoding::Utf8}, {"utf-8-bom", TextEncoding::Utf8WithBom}};
     return names;
+}
+
+// The long names of the options of `app`, for "did you mean": a letter
+// after one dash is one edit from every other and would mean nothing.
+std::vector<std::string> optionNamesOf(const CLI::App& app) {
+    std::vector<std::string> names;
+    for (const CLI::Option* option : app.get_options()) {
+        for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+    }
+    return names;
+}
+
+UsageError unknownOption(const std::string& typed, const CLI::App& app) {
+    if (auto meant = wordMeant(typed, optionNamesOf(app))) {
+        return UsageError(batchText(MessageId::BatchUnknownOptionMeant, typed, *meant));
+    }
+    return UsageError(batchText(MessageId::BatchUnknownOption, typed));
+}
+
+// A word that stands where an option may: "-" alone and numbers are values.
+bool looksLikeOption(std::string_view word) {
+    if (word.size() < 2 || word[0] != '-') return false;
+    const char second = word[1];
+    return !(second >= '0' && second <= '9') && second != '.';
 }
 
 // Puts the steps back in the order they were typed.
@@ -83,7 +111,13 @@ std::vector<Step> orderedSteps(CLI::App& run, CLI::Option* exportOption, CLI::Op
             const std::string kind = results.at(at);
             const std::string path = results.at(at + 1);
             const auto found = option == exportOption ? exportOperationOf(kind) : importOperationOf(kind);
-            if (!found) throw UsageError(batchText(MessageId::BatchUnknownKind, option->get_name(), kind));
+            if (!found) {
+                const std::vector<std::string> words = option == exportOption ? exportWords() : importWords();
+                if (auto meant = wordMeant(kind, words)) {
+                    throw UsageError(batchText(MessageId::BatchUnknownKindMeant, option->get_name(), kind, *meant));
+                }
+                throw UsageError(batchText(MessageId::BatchUnknownKind, option->get_name(), kind));
+            }
             steps.push_back({*found, path, writesTextEncoding(*found) ? encoding : TextEncoding::Cp932, std::nullopt});
         } else {
             if (option == infoOption) {
@@ -302,11 +336,26 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
         // The first word decides what runs: say plainly when it is none of them.
         if (argc >= 2) {
             const std::string first = argv[1];
-            if (first.starts_with("-") && !app.get_option_no_throw(first)) {
-                throw UsageError(batchText(MessageId::BatchUnknownOption, first));
-            }
+            if (first.starts_with("-") && !app.get_option_no_throw(first)) throw unknownOption(first, app);
             if (!first.starts_with("-") && !isBatchSubcommand(first) && first != "view") {
+                std::vector<std::string> commands(std::begin(kBatchSubcommands), std::end(kBatchSubcommands));
+                commands.emplace_back("view");
+                if (auto meant = wordMeant(first, commands)) {
+                    throw UsageError(batchText(MessageId::BatchUnknownCommandMeant, first, *meant));
+                }
                 throw UsageError(batchText(MessageId::BatchUnknownCommand, first));
+            }
+            // A misspelt option of the subcommand is named with the one meant,
+            // before the parser reads the words after it as stray values.
+            if (isBatchSubcommand(first) || first == "view") {
+                const CLI::App* chosen = app.get_subcommand(first);
+                for (int i = 2; i < argc; ++i) {
+                    const std::string_view word = argv[i];
+                    if (word == "--") break;
+                    if (!looksLikeOption(word)) continue;
+                    const std::string name(word.substr(0, word.find('=')));
+                    if (!chosen->get_option_no_throw(name)) throw unknownOption(name, *chosen);
+                }
             }
         }
         std::vector<std::string> arguments;

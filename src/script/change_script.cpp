@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "base/near_miss.h"
 #include "catalogue/state_changes.h"
 #include "script/script_commands.h"
 #include "script/script_messages.h"
@@ -50,26 +51,6 @@ std::vector<std::string> charactersOf(std::string_view cp932) {
         at += length;
     }
     return characters;
-}
-
-// One character inserted, deleted or changed, two neighbours swapped, or none.
-bool withinOneEdit(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    if (a.size() == b.size()) {
-        std::vector<std::size_t> differ;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (a[i] != b[i]) differ.push_back(i);
-        }
-        if (differ.size() <= 1) return true;
-        return differ.size() == 2 && differ[1] == differ[0] + 1 && a[differ[0]] == b[differ[1]] &&
-               a[differ[1]] == b[differ[0]];
-    }
-    const auto& shorter = a.size() < b.size() ? a : b;
-    const auto& longer = a.size() < b.size() ? b : a;
-    if (longer.size() != shorter.size() + 1) return false;
-    std::size_t i = 0;
-    while (i < shorter.size() && shorter[i] == longer[i]) ++i;
-    return std::equal(shorter.begin() + static_cast<std::ptrdiff_t>(i), shorter.end(),
-                      longer.begin() + static_cast<std::ptrdiff_t>(i) + 1);
 }
 
 const char* const kEndKeyword = "終了";

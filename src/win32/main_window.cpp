@@ -193,6 +193,8 @@ void MainWindow::runCommand(CommandButton button) {
     const auto category = static_cast<int>(::SendDlgItemMessageW(window_, kCategoryListId, CB_GETCURSEL, 0, 0));
     const Operation operation = operationFor(category, button);
     if (operation == Operation::None) return;
+    // What was typed in the viewer is part of the state the command sees.
+    if (viewer_ && !viewer_->settleTyping()) return;
     if (operation == Operation::ReloadRom && !settleUnsavedChanges(UnsavedMoment::BeforeReload)) return;
     runOperationNow(operation);
 }
@@ -234,6 +236,7 @@ bool MainWindow::settleUnsavedChanges(UnsavedMoment moment) {
 }
 
 void MainWindow::close(int result) {
+    if (viewer_ && !viewer_->settleTyping()) return;
     if (!settleUnsavedChanges(UnsavedMoment::BeforeQuit)) return;
     viewer_.reset();
     if (modal_) {

@@ -633,6 +633,13 @@ bool ViewerWindow::leaveEditor(EntryKind kind) {
     return false;
 }
 
+bool ViewerWindow::settleTyping() {
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) {
+        if (!leaveEditor(kind)) return false;
+    }
+    return true;
+}
+
 void ViewerWindow::loadEditor(EntryKind kind, int number) {
     EntryEditing& parts = editingOf(kind);
     bench_->setEditing(kind, number);
@@ -643,6 +650,14 @@ void ViewerWindow::loadEditor(EntryKind kind, int number) {
     ::EnableWindow(parts.apply, FALSE);
     ::SetWindowTextW(parts.fault, L"");
     showRoom(measureFill(state_));
+    updateButtons();
+}
+
+bool ViewerWindow::typingPending() {
+    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) {
+        if (bench_->editing(kind) >= 0 && typedText(editingOf(kind).editor) != bench_->editorText(kind)) return true;
+    }
+    return false;
 }
 
 void ViewerWindow::previewEdit(EntryKind kind) {
@@ -652,6 +667,7 @@ void ViewerWindow::previewEdit(EntryKind kind) {
     ::SetWindowTextW(parts.fault, preview.refusal ? screenText(failureText(*preview.refusal)).c_str() : L"");
     ::EnableWindow(parts.apply, !preview.refusal);
     showRoom(preview.fill);
+    updateButtons();
 }
 
 bool ViewerWindow::applyEdit(EntryKind kind) {
@@ -689,14 +705,16 @@ void ViewerWindow::showStep(const EditStep& step) {
     edited();
 }
 
+// What was typed is the latest change: it becomes an edit first, so that
+// the undo takes it back and a redo brings it again.
 void ViewerWindow::undo() {
-    if (!bench_->history().canUndo()) return;
+    if (!settleTyping() || !bench_->history().canUndo()) return;
     showStep(bench_->undo());
     for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) loadEditor(kind, bench_->editing(kind));
 }
 
 void ViewerWindow::redo() {
-    if (!bench_->history().canRedo()) return;
+    if (!settleTyping() || !bench_->history().canRedo()) return;
     showStep(bench_->redo());
     for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) loadEditor(kind, bench_->editing(kind));
 }
@@ -726,7 +744,7 @@ void ViewerWindow::showMatches() {
 
 void ViewerWindow::replaceAll() {
     if (!bench_->mayReplace(utf8FromWide(textOf(findField_)))) return;
-    for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) applyEdit(kind);
+    if (!settleTyping()) return;
     auto step = bench_->replaceAll(utf8FromWide(textOf(replaceField_)));
     if (!step) {
         ::SetWindowTextW(replaceFault_, screenText(step.message()).c_str());
@@ -766,8 +784,11 @@ void ViewerWindow::showEditorRoom(const FillReport& report) {
 }
 
 void ViewerWindow::updateButtons() {
-    ::EnableWindow(undoButton_, bench_->history().canUndo());
-    ::EnableWindow(redoButton_, bench_->history().canRedo());
+    // A text typed and not applied is the latest change: undo takes it back,
+    // and nothing is left to redo once it is applied.
+    const bool typing = typingPending();
+    ::EnableWindow(undoButton_, bench_->history().canUndo() || typing);
+    ::EnableWindow(redoButton_, bench_->history().canRedo() && !typing);
     ::ShowWindow(originalButton_, hooks_.chooseOriginal ? SW_SHOW : SW_HIDE);
     ::ShowWindow(saveButton_, hooks_.save ? SW_SHOW : SW_HIDE);
     ::EnableWindow(replaceAllButton_, bench_->mayReplace(utf8FromWide(textOf(findField_))));
@@ -988,9 +1009,7 @@ LRESULT ViewerWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE: layOut(); return 0;
         case WM_CLOSE:
             // What was typed goes with the close only as an edit, or given up.
-            for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) {
-                if (!leaveEditor(kind)) return 0;
-            }
+            if (!settleTyping()) return 0;
             for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) loadEditor(kind, bench_->editing(kind));
             if (hooks_.mayClose && !hooks_.mayClose()) return 0;
             // Opened from the main window it only hides, to come back as it was.
@@ -1032,9 +1051,8 @@ LRESULT ViewerWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                         }
                         break;
                     case kSaveId:
-                        // What is typed and encodes goes into the save.
-                        for (EntryKind kind : {EntryKind::Name, EntryKind::Message}) applyEdit(kind);
-                        if (hooks_.save) hooks_.save();
+                        // What is typed goes into the save, or is given up first.
+                        if (settleTyping() && hooks_.save) hooks_.save();
                         break;
                     default: break;
                 }

@@ -51,6 +51,10 @@ public:
     void refresh();
     // After a save, which changes no name or message: the edits stay undoable.
     void refreshAfterSave();
+    // Both editors leave what was typed there before anything else changes
+    // the state: false when one stays (the user kept a text that cannot be
+    // written), and then nothing else should happen.
+    bool settleTyping();
 
     // What the owner lets the viewer do beyond its own window: save as the
     // main window saves, load an original image the user picks, say whether
@@ -140,6 +144,8 @@ private:
     void applyFilter(Tab tab);
     void buildWorkbench();
     void layOutEntryPage(EntryKind kind, const RECT& page);
+    // Whether an editor holds a text other than its entry's.
+    bool typingPending();
     EntryEditing& editingOf(EntryKind kind) { return kind == EntryKind::Name ? nameEditing_ : messageEditing_; }
     void entrySelected(EntryKind kind, int row);
     void loadEditor(EntryKind kind, int number);

@@ -389,6 +389,95 @@ TEST(DataViewer, ShowsEveryMatchBeforeAReplaceThatIsOneUndo) {
     EXPECT_FALSE(viewer.history().canUndo());
 }
 
+// What was typed and not applied is the latest change: undo takes it back
+// and redo brings it again, a replace works on it, and the main window's
+// commands and its quit see it. A text that would not be written stops each
+// of them unless the user gives it up.
+TEST(DataViewer, WhatWasTypedIsTheLatestChangeForUndoReplaceAndTheMainWindow) {
+    EditorState state = test::loadedDemoState();
+    ScriptedPlatform platform;
+    std::vector<Operation> ran;
+    MainDialog dialog(state, platform, [&](Operation operation, EditorState&, Platform&) {
+        ran.push_back(operation);
+        return std::optional<Outcome>(Outcome{});
+    });
+    std::vector<UnsavedMoment> asked;
+    dialog.setUnsavedQuestion([&](UnsavedMoment moment) {
+        asked.push_back(moment);
+        return UnsavedAnswer::Cancel;
+    });
+    dialog.show();
+    dialog.viewDataAction()->trigger();
+    DataViewer& viewer = *dialog.dataViewer();
+    const EntryEditing& editing = viewer.editing(EntryKind::Message);
+    const EntryRef message{EntryKind::Message, 5};
+    const std::string before = editableText(state, message);
+    viewer.selectEntry(message);
+
+    // Undo and redo.
+    const QString typed = uiLiteral("あいう");
+    editing.editor->setPlainText(typed);
+    viewer.undoButton()->click();
+    EXPECT_EQ(editableText(state, message), before);
+    EXPECT_EQ(editing.editor->toPlainText().toStdString(), before);
+    ASSERT_TRUE(viewer.redoButton()->isEnabled());
+    viewer.redoButton()->click();
+    EXPECT_EQ(editableText(state, message), typed.toStdString());
+    EXPECT_EQ(editing.editor->toPlainText(), typed);
+
+    // A replace over a text just typed.
+    editing.editor->setPlainText(uiLiteral("かきく"));
+    viewer.findField()->setText(uiLiteral("か"));
+    viewer.findButton()->click();
+    ASSERT_TRUE(viewer.replaceAllButton()->isEnabled());
+    viewer.replaceField()->setText(uiLiteral("さ"));
+    viewer.replaceAllButton()->click();
+    EXPECT_EQ(editableText(state, message), uiLiteral("さきく").toStdString());
+    EXPECT_EQ(editing.editor->toPlainText(), uiLiteral("さきく"));
+
+    // A text that would not be written, kept: nothing runs, nothing ends.
+    const QString bad = uiLiteral("あ鬱");
+    const BlockCatalogue kept = state.catalogue;
+    viewer.findField()->setText(uiLiteral("あ"));
+    viewer.findButton()->click();
+    ASSERT_TRUE(viewer.replaceAllButton()->isEnabled());
+    const auto stopped = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(editing.editor->toPlainText(), bad);
+        EXPECT_TRUE(state.catalogue == kept);
+        EXPECT_TRUE(ran.empty());
+        EXPECT_TRUE(asked.empty());
+        EXPECT_TRUE(dialog.isVisible());
+    };
+    editing.editor->setPlainText(bad);
+    platform.answerQuestion(false);
+    viewer.undoButton()->click();
+    stopped("undo");
+    platform.answerQuestion(false);
+    viewer.replaceAllButton()->click();
+    stopped("replace");
+    platform.answerQuestion(false);
+    test::pickCategory(*dialog.categoryCombo(), 4);
+    dialog.secondButton()->click();
+    stopped("command");
+    platform.answerQuestion(false);
+    dialog.reject();
+    stopped("quit");
+    EXPECT_EQ(platform.questions().size(), 4u);
+
+    // A text that encodes is an edit before the quit asks about unsaved changes.
+    editing.editor->setPlainText(uiLiteral("たちつ"));
+    dialog.reject();
+    EXPECT_EQ(editableText(state, message), uiLiteral("たちつ").toStdString());
+    EXPECT_EQ(asked, std::vector<UnsavedMoment>{UnsavedMoment::BeforeQuit});
+    EXPECT_TRUE(dialog.isVisible());
+    // And before a command runs.
+    editing.editor->setPlainText(uiLiteral("なにぬ"));
+    dialog.secondButton()->click();
+    EXPECT_EQ(editableText(state, message), uiLiteral("なにぬ").toStdString());
+    EXPECT_EQ(ran.size(), 1u);
+}
+
 TEST(DataViewer, AnEditInTheViewerIsTheMainWindowsUnsavedChangeAndItsSaveSavesIt) {
     EditorState state = test::loadedDemoState();
     ScriptedPlatform platform;

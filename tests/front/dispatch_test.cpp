@@ -151,14 +151,25 @@ TEST(BatchFrontEnd, AnUnknownSubcommandOrOptionIsAUsageErrorThatSaysSo) {
         std::vector<std::string> arguments;
         std::string message;
     };
-    for (const Case& c : std::initializer_list<Case>{{{"exprot"}, "zelm: exprot is neither a subcommand nor a file\n"},
-                                                     {{"--frob"}, "zelm: there is no option --frob\n"},
-                                                     {{"-x", "run"}, "zelm: there is no option -x\n"}}) {
+    // A word one edit from one the program knows names the word meant.
+    for (const Case& c : std::initializer_list<Case>{
+             {{"exprot"}, "zelm: exprot is neither a subcommand nor a file\n"},
+             {{"--frob"}, "zelm: there is no option --frob\n"},
+             {{"-x", "run"}, "zelm: there is no option -x\n"},
+             {{"rn", "a.smc"}, "zelm: rn is neither a subcommand nor a file (did you mean run?)\n"},
+             {{"--verison"}, "zelm: there is no option --verison (did you mean --version?)\n"},
+             {{"run", "a.smc", "--expor", "names", "n.txt"}, "zelm: there is no option --expor (did you mean --export?)\n"},
+             {{"run", "a.smc", "--save", "b.smc", "--improt=texts", "t.txt"},
+              "zelm: there is no option --improt (did you mean --import?)\n"},
+             {{"run", "a.smc", "--frob"}, "zelm: there is no option --frob\n"},
+             {{"run", "a.smc", "--export", "name", "n.txt"}, "zelm: unknown KIND for --export: name (did you mean names?)\n"},
+             {{"run", "a.smc", "--import", "text", "t.txt"}, "zelm: unknown KIND for --import: text (did you mean texts?)\n"},
+             {{"info", "--hlep"}, "zelm: there is no option --hlep (did you mean --help?)\n"}}) {
         const test::BatchRun r = test::runZelm(c.arguments);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.errors.rfind(c.message, 0), 0U) << r.errors;
-        EXPECT_NE(r.errors.find("Subcommands:"), std::string::npos) << r.errors;  // the help follows
+        EXPECT_NE(r.errors.find("Usage: zelm"), std::string::npos) << r.errors;  // the help follows
     }
     // The viewer is in the help.
     EXPECT_NE(test::runZelm({"--help"}).out.find("\n  view  "), std::string::npos);

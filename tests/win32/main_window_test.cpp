@@ -388,6 +388,35 @@ TEST_F(MainWindowTest, TheViewersEditsAreUnsavedChangesAndItsSaveIsThisWindows) 
     EXPECT_EQ(editableText(*state_, {EntryKind::Name, 7}), "アレス");
 }
 
+// A text typed in the viewer and not applied is part of what the quit asks
+// about and of what a command sees.
+TEST_F(MainWindowTest, WhatWasTypedInTheViewerIsAChangeBeforeTheQuitAndEachCommand) {
+    std::vector<UnsavedMoment> asked;
+    window_->setUnsavedQuestion([&](UnsavedMoment moment) {
+        asked.push_back(moment);
+        return UnsavedAnswer::Cancel;
+    });
+    ::SendMessageW(hwnd(), WM_SYSCOMMAND, kViewerCommand, 0);
+    ViewerWindow& viewer = *window_->viewer();
+    viewer.selectEntry({EntryKind::Name, 7});
+    const ViewerWindow::EntryEditing& parts = viewer.editing(EntryKind::Name);
+    ::SendMessageW(parts.editor, EM_SETSEL, 0, -1);
+    ::SendMessageW(parts.editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"アレス"));
+    ::SendMessageW(hwnd(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(asked, std::vector<UnsavedMoment>{UnsavedMoment::BeforeQuit});
+    EXPECT_TRUE(::IsWindow(hwnd()));
+    EXPECT_EQ(editableText(*state_, {EntryKind::Name, 7}), "アレス");
+
+    ::SendMessageW(parts.editor, EM_SETSEL, 0, -1);
+    ::SendMessageW(parts.editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"アテナ"));
+    pickCategory(4);
+    const std::filesystem::path names = folder_ / "名前 一覧.txt";
+    platform_.answer(names);
+    press(kFirstButtonId);  // the export writes the name as typed
+    EXPECT_EQ(editableText(*state_, {EntryKind::Name, 7}), "アテナ");
+    EXPECT_TRUE(std::filesystem::exists(names));
+}
+
 TEST_F(MainWindowTest, TheTitleNamesTheImageAndMarksEditsNotSaved) {
     EXPECT_EQ(test::windowTextOf(hwnd()), L"ZELM - デモ 画像.smc");
     changeTheImage();

@@ -301,6 +301,35 @@ TEST_F(ViewerEditingTest, LeavingATextThatWouldNotBeWrittenAsksBeforeDroppingIt)
     EXPECT_EQ(edits_, 0);
 }
 
+// What was typed and not applied is the latest change: undo takes it back
+// and redo brings it again. A text that would not be written stops the undo
+// unless the user gives it up.
+TEST_F(ViewerEditingTest, WhatWasTypedIsTheLatestChangeForUndo) {
+    viewer_->setUserInterface(&platform_);
+    viewer_->selectTab(ViewerWindow::MessagesTab);
+    const EntryRef message{EntryKind::Message, 5};
+    const std::string before = editableText(*state_, message);
+    selectRow(5);
+    typeInto(parts().editor, L"あいう");
+    press(viewer_->undoButton());
+    EXPECT_EQ(editableText(*state_, message), before);
+    EXPECT_EQ(utf8FromWide(test::windowTextOf(parts().editor)), before);
+    press(viewer_->redoButton());
+    EXPECT_EQ(editableText(*state_, message), "あいう");
+    EXPECT_EQ(test::windowTextOf(parts().editor), L"あいう");
+
+    typeInto(parts().editor, L"あ鬱");
+    EXPECT_FALSE(::IsWindowEnabled(viewer_->redoButton()));
+    platform_.answerQuestion(false);
+    press(viewer_->undoButton());
+    EXPECT_EQ(platform_.questions().size(), 1u);
+    EXPECT_EQ(test::windowTextOf(parts().editor), L"あ鬱");
+    EXPECT_EQ(editableText(*state_, message), "あいう");
+    platform_.answerQuestion(true);
+    press(viewer_->undoButton());  // the text given up, the undo goes on
+    EXPECT_EQ(editableText(*state_, message), before);
+}
+
 TEST_F(ViewerEditingTest, FindShowsEveryMatchAndAReplaceThatWouldNotEncodeChangesNothing) {
     viewer_->selectTab(ViewerWindow::MessagesTab);
     for (int row : {5, 9}) {
