@@ -7,8 +7,14 @@
 #include "platform/display_check.h"
 #include "app/editor_app.h"
 #include "base/messages.h"
+#include "platform/process_memory.h"
+#include "platform/start_trace.h"
 
 int main(int argc, char** argv) {
+    zelm::traceStartStep("dialog");
+    // The viewer's image is read beside the toolkit's start (editor_app.cpp).
+    zelm::preferLargeMemoryPages();
+    zelm::shareOneHeapAmongThreads();
     // Without a display the toolkit would abort the process.
     if (!zelm::displayAvailable()) {
         std::cerr << zelm::messageText(zelm::MessageId::NoDisplay) << '\n';

@@ -8,8 +8,14 @@
 #include <QStringList>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/data_viewer.h"
 #include "app/main_dialog.h"
@@ -20,6 +26,7 @@
 #include "front/start_up.h"
 #include "front/unsaved_changes.h"
 #include "catalogue/rom_file.h"
+#include "platform/start_trace.h"
 
 namespace zelm {
 
@@ -70,20 +77,55 @@ private:
     bool failed_ = false;
 };
 
+// Marks the start's last step once the window's first picture is on the
+// screen: its first exposure handled, which paints and flushes the window.
+class TraceWhenShown : public QObject {
+public:
+    explicit TraceWhenShown(QWidget& window) : window_(window) { window_.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Show && window_.windowHandle() && !watching_) {
+            watching_ = true;
+            window_.windowHandle()->installEventFilter(this);
+        } else if (watched == window_.windowHandle() && event->type() == QEvent::Expose && !traced_ &&
+                   window_.windowHandle()->isExposed()) {
+            traced_ = true;
+            QTimer::singleShot(0, this, [] { traceStartStep("shown"); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& window_;
+    bool watching_ = false;
+    bool traced_ = false;
+};
+
+std::unique_ptr<TraceWhenShown> traceWhenShown(QWidget& window) {
+    if (!qEnvironmentVariableIsEmpty("ZELM_START_TRACE")) return std::make_unique<TraceWhenShown>(window);
+    return nullptr;
+}
+
 }  // namespace
 
 // `zelm view IMAGE [--original ORIGINAL]`: the data viewer alone, on IMAGE,
 // editing its names and messages beside ORIGINAL's; ends when it closes,
 // asking first about edits not saved.
-int runDataViewer(const ViewRequest& request) {
+int runDataViewer(ViewImagesReading& reading) {
     QtPlatform platform;
-    auto state = std::make_unique<EditorState>();
-    std::unique_ptr<EditorState> original;
-    if (!openViewImages(*state, platform, request, original)) return 1;
-    DataViewer viewer(*state);
+    ViewImages images = reading.take();
+    if (!images.refusal) {
+        platform.messageBox(images.refusal.message());
+        return 1;
+    }
+    traceStartStep("image");
+    EditorState& state = *images.state;
+    DataViewer viewer(state);
     platform.setParentWidget(&viewer);
-    ViewerSession session(*state, platform);
-    const QString title = viewer.windowTitle() + QStringLiteral(" - %1[*]").arg(qStringFromPath(request.image.filename()));
+    ViewerSession session(state, platform, std::move(images.loaded));
+    const QString title =
+        viewer.windowTitle() + QStringLiteral(" - %1[*]").arg(qStringFromPath(reading.request().image.filename()));
     viewer.setWindowTitle(title);
     QObject::connect(&viewer, &DataViewer::edited, &viewer, [&] { viewer.setWindowModified(session.pending()); });
     const auto save = [&] {
@@ -94,29 +136,55 @@ int runDataViewer(const ViewRequest& request) {
     const auto mayClose = [&] { return session.mayClose(); };
     viewer.setUserInterface(&platform);
     viewer.setHooks({save, [&] { return openOriginalImage(platform); }, mayClose});
-    if (original) viewer.setOriginal(std::move(original));
+    if (images.original) viewer.setOriginal(std::move(images.original));
     std::unique_ptr<ScreenshotOnShow> screenshot;
     if (const QString path = qEnvironmentVariable("ZELM_SCREENSHOT"); !path.isEmpty()) {
         screenshot = std::make_unique<ScreenshotOnShow>(viewer, path);
     }
+    const std::unique_ptr<TraceWhenShown> shown = traceWhenShown(viewer);
+    traceStartStep("window");
     viewer.exec();
     return screenshot && screenshot->failed() ? 1 : 0;
 }
 
+namespace {
+
+// `view IMAGE ...` as typed, before the toolkit has taken out its own
+// options: a request whose images can be read while the toolkit starts.
+std::optional<ViewRequest> typedViewRequest(int argc, char** argv) {
+    if (argc < 3 || std::string_view(argv[1]) != "view") return std::nullopt;
+    return viewRequest(std::vector<std::string>(argv + 2, argv + argc));
+}
+
+}  // namespace
+
 int runEditorApp(int argc, char** argv) {
+    // The viewer's images are read while the toolkit starts; the request is
+    // made again from the arguments the toolkit leaves, and a reading they
+    // do not ask for is dropped unused.
+    FileAccess readingFiles;
+    std::optional<ViewImagesReading> reading;
+    if (const std::optional<ViewRequest> typed = typedViewRequest(argc, argv)) reading.emplace(readingFiles, *typed);
     QApplication application(argc, argv);
+    traceStartStep("application");
     const ProgramTranslations translations(chosenLanguage());
+    traceStartStep("translations");
     // File dialogs and message boxes show Japanese file names and messages in
     // the dialogs' Japanese face rather than in whatever face has the glyphs.
     QApplication::setFont(dialogFont());
+    traceStartStep("font");
     QApplication::setWindowIcon(programIcon());
+    traceStartStep("icon");
 
     const QStringList arguments = QApplication::arguments();  // without Qt's own options
     if (arguments.size() >= 3 && arguments.at(1) == QStringLiteral("view")) {
         // The image, and the original beside it, in either order.
         std::vector<std::string> viewArguments;
         for (qsizetype at = 2; at < arguments.size(); ++at) viewArguments.push_back(arguments.at(at).toStdString());
-        if (const auto request = viewRequest(viewArguments)) return runDataViewer(*request);
+        if (const auto request = viewRequest(viewArguments)) {
+            if (!reading || !(reading->request() == *request)) reading.emplace(readingFiles, *request);
+            return runDataViewer(*reading);
+        }
         std::cerr << messageText(MessageId::DialogUsage) << '\n';
         return 2;
     }
@@ -134,6 +202,7 @@ int runEditorApp(int argc, char** argv) {
     if (const QString path = qEnvironmentVariable("ZELM_SCREENSHOT"); !path.isEmpty()) {
         screenshot = std::make_unique<ScreenshotOnShow>(app.dialog(), path);
     }
+    const std::unique_ptr<TraceWhenShown> shown = traceWhenShown(app.dialog());
     const int status = app.run(image);
     return screenshot && screenshot->failed() ? 1 : status;
 }

@@ -1,5 +1,8 @@
 #include "front/start_up.h"
 
+#include <system_error>
+#include <utility>
+
 #include "catalogue/rom_file.h"
 #include "front/dispatch.h"
 #include "front/file_dialogs.h"
@@ -26,11 +29,19 @@ StartedImage startUpImage(EditorState& state, Platform& platform, const std::opt
     return started;
 }
 
+namespace {
+
+// An original is never saved or patched: no copy of its bytes as loaded.
+Status openOriginal(EditorState& original, FileAccess& files, const std::filesystem::path& path) {
+    original.keepsLoadedImage = false;
+    return openRom(original, files, path);
+}
+
+}  // namespace
+
 std::unique_ptr<EditorState> openOriginalImage(Platform& platform, const std::filesystem::path& path) {
     auto original = std::make_unique<EditorState>();
-    // Never saved or patched: no copy of the bytes as loaded.
-    original->keepsLoadedImage = false;
-    if (Status opened = openRom(*original, platform, path); !opened) {
+    if (Status opened = openOriginal(*original, platform, path); !opened) {
         platform.messageBox(opened.message());
         return nullptr;
     }
@@ -70,9 +81,46 @@ bool openViewImages(EditorState& state, Platform& platform, const ViewRequest& r
     return original != nullptr;
 }
 
+ViewImages readViewImages(FileAccess& files, const ViewRequest& request) {
+    ViewImages images;
+    images.state = std::make_unique<EditorState>();
+    images.refusal = openRom(*images.state, files, request.image);
+    if (!images.refusal) return images;
+    images.loaded.markSaved(*images.state);
+    if (!request.original) return images;
+    images.original = std::make_unique<EditorState>();
+    images.refusal = openOriginal(*images.original, files, *request.original);
+    return images;
+}
+
+ViewImagesReading::ViewImagesReading(FileAccess& files, ViewRequest request)
+    : files_(files), request_(std::move(request)) {
+    try {
+        reader_ = std::thread([this] { images_ = readViewImages(files_, request_); });
+    } catch (const std::system_error&) {
+        // No thread to be had: take() reads them itself.
+    }
+}
+
+ViewImagesReading::~ViewImagesReading() {
+    if (reader_.joinable()) reader_.join();
+}
+
+ViewImages ViewImagesReading::take() {
+    if (reader_.joinable()) {
+        reader_.join();
+    } else {
+        images_ = readViewImages(files_, request_);
+    }
+    return std::move(images_);
+}
+
 ViewerSession::ViewerSession(EditorState& state, Platform& platform) : state_(state), platform_(platform) {
     unsaved_.markSaved(state_);
 }
+
+ViewerSession::ViewerSession(EditorState& state, Platform& platform, UnsavedChanges loaded)
+    : state_(state), platform_(platform), unsaved_(std::move(loaded)) {}
 
 void ViewerSession::save() {
     const std::optional<Outcome> outcome = runOperation(Operation::SaveRom, state_, platform_);

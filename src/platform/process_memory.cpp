@@ -59,9 +59,12 @@ void preferLargeMemoryPages() {
     if (first > start) [[maybe_unused]] void* volatile padding = std::malloc(first - start);
 }
 
+void shareOneHeapAmongThreads() { mallopt(M_ARENA_MAX, 1); }
+
 #else
 
 void preferLargeMemoryPages() {}
+void shareOneHeapAmongThreads() {}
 
 #endif
 

@@ -12,6 +12,7 @@
 #include "platform/display_check.h"
 #include "base/messages.h"
 #include "platform/process_memory.h"
+#include "platform/start_trace.h"
 
 #ifdef ZELM_WITH_WIN32_DESKTOP
 #include "win32/console_output.h"
@@ -94,6 +95,7 @@ int startDesktopDialog(char** argv) {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     const std::filesystem::path dialog = (error ? std::filesystem::path(argv[0]) : self).parent_path() / "zelm-dialog";
+    zelm::traceStartStep("exec");
     execv(dialog.c_str(), argv);
     reportDialogMissing(dialog);
     return 2;
@@ -104,6 +106,7 @@ int startDesktopDialog(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    zelm::traceStartStep("zelm");
     zelm::preferLargeMemoryPages();
     const std::vector<std::string> arguments = zelm::utf8Arguments(argc, argv);
     std::vector<const char*> utf8Argv;

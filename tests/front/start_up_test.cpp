@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "catalogue/rom_file.h"
 #include "front/unsaved_changes.h"
+#include "support/demo_image.h"
 #include "support/scripted_platform.h"
 
 namespace zelm {
@@ -85,6 +91,77 @@ TEST(StartUp, ViewTakesTheImageAndItsOriginalInEitherOrder) {
         ASSERT_EQ(request->original.has_value(), c.original.has_value());
         if (c.original) {
             EXPECT_EQ(*request->original, std::filesystem::path(std::u8string(c.original->begin(), c.original->end())));
+        }
+    }
+}
+
+// The viewer's images, read on a thread of their own while the toolkit
+// starts, are what reading them in turn gives: the image as opened, its
+// original without a copy of its bytes as loaded, and the state as loaded
+// for the question about unsaved edits; or the refusal of the first file
+// that fails, which the front end reports once.
+TEST(StartUp, TheViewersImagesReadBesideTheToolkitAreThoseOpenedInTurn) {
+    const std::vector<std::uint8_t> demo(test::demoImage().bytes().begin(), test::demoImage().bytes().end());
+    const std::vector<std::uint8_t> other(test::demoImage(2).bytes().begin(), test::demoImage(2).bytes().end());
+    const std::vector<std::uint8_t> cut(demo.begin(), demo.begin() + 1000);
+    struct Case {
+        const char* original;  // or none
+        const char* refused;   // the file whose refusal is reported, or none
+    };
+    const Case cases[] = {
+        {nullptr, nullptr},
+        {"original.smc", nullptr},
+        {"missing.smc", "missing.smc"},
+        {"cut.smc", "cut.smc"},
+    };
+    for (const bool imageRefused : {false, true}) {
+        for (const Case& c : cases) {
+            ScriptedPlatform files;
+            files.putFile("image.smc", demo);
+            files.putFile("original.smc", other);
+            files.putFile("cut.smc", cut);
+            const ViewRequest request{imageRefused ? "cut.smc" : "image.smc",
+                                      c.original ? std::optional<std::filesystem::path>(c.original) : std::nullopt};
+            SCOPED_TRACE(request.image.string() + " " + (c.original ? c.original : "-"));
+            ViewImagesReading reading(files, request);
+            EXPECT_EQ(reading.request(), request);
+            const ViewImages images = reading.take();
+
+            ScriptedPlatform inTurn;
+            inTurn.putFile("image.smc", demo);
+            inTurn.putFile("original.smc", other);
+            inTurn.putFile("cut.smc", cut);
+            EditorState expected;
+            std::unique_ptr<EditorState> expectedOriginal;
+            const bool opened = openViewImages(expected, inTurn, request, expectedOriginal);
+            const char* refused = imageRefused ? "cut.smc" : c.refused;
+            EXPECT_EQ(opened, refused == nullptr);
+            EXPECT_EQ(images.refusal.ok(), refused == nullptr);
+            if (refused) {
+                ASSERT_EQ(inTurn.messages().size(), 1u);
+                EXPECT_EQ(images.refusal.message(), inTurn.messages().front());
+                EXPECT_NE(images.refusal.message().find(refused), std::string::npos);
+                if (imageRefused) {
+                    EXPECT_EQ(images.original, nullptr);  // not read after the image
+                }
+                continue;
+            }
+            ASSERT_NE(images.state, nullptr);
+            EXPECT_TRUE(std::ranges::equal(images.state->rom.bytes(), expected.rom.bytes()));
+            EXPECT_TRUE(images.state->catalogue == expected.catalogue);
+            EXPECT_TRUE(images.state->charTables == expected.charTables);
+            EXPECT_TRUE(images.state->keepsLoadedImage);
+            EXPECT_FALSE(images.loaded.pending(*images.state));
+            EditorState edited = *images.state;
+            edited.rom.bytes()[0x1234] ^= 1;
+            EXPECT_TRUE(images.loaded.pending(edited));
+            ASSERT_EQ(images.original != nullptr, c.original != nullptr);
+            if (images.original) {
+                EXPECT_TRUE(std::ranges::equal(images.original->rom.bytes(), expectedOriginal->rom.bytes()));
+                EXPECT_TRUE(images.original->catalogue == expectedOriginal->catalogue);
+                EXPECT_FALSE(images.original->keepsLoadedImage);
+                EXPECT_FALSE(std::ranges::equal(images.original->rom.bytes(), images.state->rom.bytes()));
+            }
         }
     }
 }
