@@ -20,6 +20,7 @@
 #include "app/data_viewer.h"
 #include "app/main_dialog.h"
 #include "app/dialog_units.h"
+#include "app/font_configuration.h"
 #include "app/program_icon.h"
 #include "app/program_translations.h"
 #include "app/qt_platform.h"
@@ -165,10 +166,12 @@ int runEditorApp(int argc, char** argv) {
     FileAccess readingFiles;
     std::optional<ViewImagesReading> reading;
     if (const std::optional<ViewRequest> typed = typedViewRequest(argc, argv)) reading.emplace(readingFiles, *typed);
+    FontConfigurationReading fontConfiguration;
     QApplication application(argc, argv);
     traceStartStep("application");
     const ProgramTranslations translations(chosenLanguage());
     traceStartStep("translations");
+    fontConfiguration.finish();
     // File dialogs and message boxes show Japanese file names and messages in
     // the dialogs' Japanese face rather than in whatever face has the glyphs.
     QApplication::setFont(dialogFont());
