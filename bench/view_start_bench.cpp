@@ -9,11 +9,12 @@
 // whole start and of each step, as the time from the start and the step's
 // own share.
 //
-//   zelm_view_start_bench [--runs N] [--zelm PATH] [--platform NAME]...
+//   zelm_view_start_bench [--runs N] [--zelm PATH]... [--platform NAME]...
 //
-// The default executable is the zelm of this build; without --platform it
-// measures offscreen, and xcb too when DISPLAY is set. Everything runs in a
-// fresh temporary folder that is removed afterwards.
+// The default executable is the zelm of this build; several --zelm compare
+// builds, each round running all of them. Without --platform it measures
+// offscreen, and xcb too when DISPLAY is set. Everything runs in a fresh
+// temporary folder that is removed afterwards.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -75,7 +76,9 @@ std::vector<std::string> environmentFor(const std::string& platform) {
 }
 
 // Starts the command, reads its trace until the window is shown, then ends
-// it. nullopt (with the reason printed) when it ends or falls silent first.
+// it, and waits a little outside the time: the display server tears the
+// window down after the process has gone, and the next start would wait for
+// that. nullopt (with the reason printed) when it ends or falls silent first.
 std::optional<Trace> tracedRun(const Command& command, const std::string& platform) {
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) return std::nullopt;
@@ -123,6 +126,7 @@ std::optional<Trace> tracedRun(const Command& command, const std::string& platfo
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
+    usleep(200 * 1000);
     if (!shown) {
         std::fprintf(stderr, "view_start_bench: %s under %s ended before its window was shown\n",
                      command.back().c_str(), platform.c_str());
@@ -193,21 +197,22 @@ void printLoad(const char* when) {
 
 int main(int argc, char** argv) {
     int runs = 15;
-    std::string zelm = ZELM_EXECUTABLE;
+    std::vector<std::string> executables;
     std::vector<std::string> platforms;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--runs" && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (option == "--zelm" && i + 1 < argc) {
-            zelm = fs::absolute(argv[++i]).string();
+            executables.push_back(fs::absolute(argv[++i]).string());
         } else if (option == "--platform" && i + 1 < argc) {
             platforms.emplace_back(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--zelm PATH] [--platform NAME]...\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--zelm PATH]... [--platform NAME]...\n", argv[0]);
             return 2;
         }
     }
+    if (executables.empty()) executables.emplace_back(ZELM_EXECUTABLE);
     if (platforms.empty()) {
         platforms.emplace_back("offscreen");
         if (const char* display = std::getenv("DISPLAY"); display && *display) platforms.emplace_back("xcb");
@@ -222,15 +227,20 @@ int main(int argc, char** argv) {
     const std::string image = (folder / "demo.smc").string();
     const std::string original = (folder / "original.smc").string();
     int status = 0;
-    if (!quietRun({zelm, "sample", image}) || !quietRun({zelm, "sample", original})) {
-        std::fprintf(stderr, "view_start_bench: %s sample failed\n", zelm.c_str());
+    if (!quietRun({executables.front(), "sample", image}) || !quietRun({executables.front(), "sample", original})) {
+        std::fprintf(stderr, "view_start_bench: %s sample failed\n", executables.front().c_str());
         status = 1;
     }
 
     std::vector<Case> cases;
-    for (const std::string& platform : platforms) {
-        cases.push_back({"zelm view demo.smc", platform, {zelm, "view", image}, {}});
-        cases.push_back({"zelm view demo.smc --original", platform, {zelm, "view", image, "--original", original}, {}});
+    for (const std::string& zelm : executables) {
+        // Builds told apart by their path, when there are several.
+        const std::string build = executables.size() > 1 ? zelm + ": " : "";
+        for (const std::string& platform : platforms) {
+            cases.push_back({build + "zelm view demo.smc", platform, {zelm, "view", image}, {}});
+            cases.push_back({build + "zelm view demo.smc --original", platform,
+                             {zelm, "view", image, "--original", original}, {}});
+        }
     }
     printLoad("before");
     // One run of each case first, not counted: the files and libraries in
