@@ -778,15 +778,19 @@ std::optional<Seam> findSeam(const Piece& earlier, const Seam& earlierStart, con
 class Crew {
 public:
     explicit Crew(unsigned threads) : wanted_(std::max(threads, 1u)) { threads_.reserve(wanted_ - 1); }
-    ~Crew() {
+    ~Crew() { dismiss(); }
+    Crew(const Crew&) = delete;
+    Crew& operator=(const Crew&) = delete;
+
+    // Lets the threads end while this one goes on; no job may follow. They
+    // are joined when the crew goes.
+    void dismiss() {
         {
             const std::lock_guard lock(mutex_);
             stop_ = true;
         }
         wake_.notify_all();
     }
-    Crew(const Crew&) = delete;
-    Crew& operator=(const Crew&) = delete;
 
     // How many threads take part at most, this one among them.
     std::size_t size() const { return wanted_; }
@@ -893,10 +897,21 @@ ZlibStream parallelStream(std::span<const std::uint8_t> data, unsigned threads) 
 
     // Where each piece's part of the joined parse starts (the seam with the
     // one before) and how many symbols it gives.
+    // The seams are looked for side by side, each from the start of the
+    // earlier piece: that walk meets the one from the seam before it at that
+    // seam whenever the seam lies before the later piece begins (every symbol
+    // before it ends there, where no seam with the later piece can be), and
+    // finds the same; else it is walked again from there.
+    std::vector<std::optional<Seam>> seams(count - 1);
+    crew.run(count - 1, [&](std::size_t k, std::size_t) {
+        seams[k] = findSeam(pieces[k], Seam{0, 0, pieces[k].begin}, pieces[k + 1], data.size());
+    });
     std::vector<Seam> starts(count);
     std::vector<std::size_t> stops(count);
     for (std::size_t k = 0; k + 1 < count; ++k) {
-        std::optional<Seam> seam = findSeam(pieces[k], starts[k], pieces[k + 1], data.size());
+        std::optional<Seam> seam = starts[k].position <= pieces[k + 1].begin
+                                       ? seams[k]
+                                       : findSeam(pieces[k], starts[k], pieces[k + 1], data.size());
         if (!seam && pieces[k].inputEnd < data.size()) {
             // Parsed further, the piece's parse stays the same up to where
             // it was zlib's before, and goes on as zlib's.
@@ -942,6 +957,7 @@ ZlibStream parallelStream(std::span<const std::uint8_t> data, unsigned threads) 
             encoded[b].reset();
         }
     });
+    crew.dismiss();
     std::size_t bytes = 6;
     for (const auto& block : encoded) {
         if (!block) return {{}, DeflateRoute::StoredBlock};
