@@ -93,6 +93,20 @@ void BM_UnitSheetPng(benchmark::State& run) {
 }
 BENCHMARK(BM_UnitSheetPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The sheet alone, as the PNG export draws it before it is deflated.
+void BM_UnitSheetImage(benchmark::State& run) {
+    auto state = demoState();
+    if (!state) {
+        run.SkipWithError("the demo image does not load");
+        return;
+    }
+    for (auto _ : run) {
+        auto sheet = unitSheetImage(state->rom, state->catalogue.unitBlocks());
+        benchmark::DoNotOptimize(sheet);
+    }
+}
+BENCHMARK(BM_UnitSheetImage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The sheet's rows, each after its filter byte (0), as the PNG writer
 // deflates them.
 std::vector<std::uint8_t> unitSheetRows(const EditorState& state) {

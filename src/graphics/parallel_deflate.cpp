@@ -9,7 +9,9 @@
 #include <optional>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -253,10 +255,6 @@ int decodeSymbol(BitReader& reader, const DecodeTable& table) {
 
 enum class PieceOutcome { Parsed, Stored, Failed };
 
-struct ReadParse {
-    PieceOutcome outcome = PieceOutcome::Failed;
-    std::vector<Symbol> symbols;
-};
 
 bool readDynamicTables(BitReader& reader, DecodeTable& literals, DecodeTable& distances) {
     const int literalCount = static_cast<int>(reader.take(5)) + 257;
@@ -299,11 +297,11 @@ bool readDynamicTables(BitReader& reader, DecodeTable& literals, DecodeTable& di
 }
 
 // The symbols of a raw deflate stream that decodes to `length` bytes after
-// `history` bytes of dictionary. A stored block ends the reading: its bytes
-// carry no parse.
-ReadParse readSymbols(std::span<const std::uint8_t> stream, std::size_t history, std::size_t length) {
-    ReadParse parse;
-    parse.symbols.reserve(length / 3 + 16);
+// `history` bytes of dictionary, into `symbols` (emptied first). A stored
+// block ends the reading: its bytes carry no parse.
+PieceOutcome readSymbols(std::span<const std::uint8_t> stream, std::size_t history, std::size_t length,
+                         std::vector<Symbol>& symbols) {
+    symbols.clear();
     BitReader reader(stream);
     DecodeTable fixedLiterals;
     DecodeTable fixedDistances;
@@ -316,42 +314,40 @@ ReadParse readSymbols(std::span<const std::uint8_t> stream, std::size_t history,
         const DecodeTable* literals = &dynamicLiterals;
         const DecodeTable* distances = &dynamicDistances;
         if (type == 0) {
-            parse.outcome = PieceOutcome::Stored;
-            return parse;
+            return PieceOutcome::Stored;
         }
         if (type == 1) {
             if (fixedLiterals.entries.empty() &&
                 (!buildDecodeTable(kFixedLiteralLengths, fixedLiterals) || !buildDecodeTable(kFixedDistanceLengths, fixedDistances))) {
-                return parse;
+                return PieceOutcome::Failed;
             }
             literals = &fixedLiterals;
             distances = &fixedDistances;
         } else if (type != 2 || !readDynamicTables(reader, dynamicLiterals, dynamicDistances)) {
-            return parse;
+            return PieceOutcome::Failed;
         }
         for (;;) {
             const int symbol = decodeSymbol(reader, *literals);
-            if (symbol < 0 || reader.overrun()) return parse;
+            if (symbol < 0 || reader.overrun()) return PieceOutcome::Failed;
             if (symbol < kLiterals) {
-                if (position >= length) return parse;
-                parse.symbols.push_back(Symbol{1, 0});
+                if (position >= length) return PieceOutcome::Failed;
+                symbols.push_back(Symbol{1, 0});
                 ++position;
                 continue;
             }
             if (symbol == kEndBlock) break;
             const int lengthCode = symbol - kLiterals - 1;
-            if (lengthCode >= kLengthCodes) return parse;
+            if (lengthCode >= kLengthCodes) return PieceOutcome::Failed;
             const unsigned matchLength = kLengthBase[lengthCode] + reader.take(kLengthExtra[lengthCode]);
             const int code = decodeSymbol(reader, *distances);
-            if (code < 0 || code >= kDistanceCodes) return parse;
+            if (code < 0 || code >= kDistanceCodes) return PieceOutcome::Failed;
             const unsigned distance = kDistanceBase[code] + reader.take(kDistanceExtra[code]);
-            if (distance > history + position || distance > kWindowSize || matchLength > length - position) return parse;
-            parse.symbols.push_back(Symbol{static_cast<std::uint16_t>(matchLength), static_cast<std::uint16_t>(distance)});
+            if (distance > history + position || distance > kWindowSize || matchLength > length - position) return PieceOutcome::Failed;
+            symbols.push_back(Symbol{static_cast<std::uint16_t>(matchLength), static_cast<std::uint16_t>(distance)});
             position += matchLength;
         }
     }
-    if (position == length && !reader.overrun()) parse.outcome = PieceOutcome::Parsed;
-    return parse;
+    return position == length && !reader.overrun() ? PieceOutcome::Parsed : PieceOutcome::Failed;
 }
 
 // ---------------------------------------------------------------------------
@@ -663,15 +659,75 @@ struct Seam {
     std::size_t position = 0;
 };
 
+// The memory one thread's zlib works in, piece after piece, and the stream
+// it writes. The calling thread allocates it: the heap a worker thread gets
+// of its own is new on every call, and each of its pages touched for the
+// first time costs more than the page's use (the caller's heap may be in
+// large pages as well). zlib's handful of blocks are carved one after the
+// other and all given back together; a block that does not fit comes from
+// the heap.
+class PieceMemory {
+public:
+    // zlib takes about 262 KiB at windowBits 15 and memLevel 8.
+    static constexpr std::size_t kBytes = 288 * 1024;
+
+    explicit PieceMemory(std::size_t outputBytes) : block_(new std::byte[kBytes]) { output.reserve(outputBytes); }
+    PieceMemory(const PieceMemory&) = delete;
+    PieceMemory& operator=(const PieceMemory&) = delete;
+    ~PieceMemory() { releaseAll(); }
+
+    void attach(z_stream& stream) {
+        stream.zalloc = &PieceMemory::allocate;
+        stream.zfree = &PieceMemory::release;
+        stream.opaque = this;
+    }
+    // After deflateEnd: the next piece starts at the front again.
+    void releaseAll() {
+        for (void* block : fromHeap_) std::free(block);
+        fromHeap_.clear();
+        used_ = 0;
+    }
+
+    std::vector<std::uint8_t> output;
+
+private:
+    std::unique_ptr<std::byte[]> block_;
+    std::size_t used_ = 0;
+    std::vector<void*> fromHeap_;
+
+    static voidpf allocate(voidpf opaque, uInt items, uInt size) {
+        auto& memory = *static_cast<PieceMemory*>(opaque);
+        const std::size_t bytes = (std::size_t{items} * size + 63) & ~std::size_t{63};
+        if (bytes <= kBytes - memory.used_) {
+            std::byte* at = memory.block_.get() + memory.used_;
+            memory.used_ += bytes;
+            return at;
+        }
+        try {
+            memory.fromHeap_.reserve(memory.fromHeap_.size() + 1);
+        } catch (const std::exception&) {
+            return Z_NULL;
+        }
+        void* block = std::malloc(bytes);
+        if (block != nullptr) memory.fromHeap_.push_back(block);
+        return block;
+    }
+    static void release(voidpf, voidpf) {}  // all at once, in releaseAll
+};
+
 // Parses a piece with zlib (raw deflate, its 32 KiB before as dictionary)
 // and reads the parse back.
-void parsePiece(std::span<const std::uint8_t> data, Piece& piece) {
+void parsePiece(std::span<const std::uint8_t> data, Piece& piece, PieceMemory& memory) {
     piece.adler = adler32(1, data.data() + piece.begin, static_cast<uInt>(piece.end - piece.begin));
     z_stream stream{};
-    if (deflateInit2(&stream, kLevel, Z_DEFLATED, -kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    memory.attach(stream);
+    if (deflateInit2(&stream, kLevel, Z_DEFLATED, -kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+        memory.releaseAll();
+        return;
+    }
     const std::size_t history = std::min(piece.begin, kWindowSize);
     const std::size_t length = piece.inputEnd - piece.begin;
-    std::vector<std::uint8_t> output;
+    std::vector<std::uint8_t>& output = memory.output;
     bool deflated = false;
     if (history == 0 ||
         deflateSetDictionary(&stream, data.data() + piece.begin - history, static_cast<uInt>(history)) == Z_OK) {
@@ -684,10 +740,9 @@ void parsePiece(std::span<const std::uint8_t> data, Piece& piece) {
     }
     const std::size_t written = stream.total_out;
     deflateEnd(&stream);
+    memory.releaseAll();
     if (!deflated) return;
-    ReadParse parse = readSymbols(std::span(output).first(written), history, length);
-    piece.outcome = parse.outcome;
-    piece.symbols = std::move(parse.symbols);
+    piece.outcome = readSymbols(std::span(output).first(written), history, length, piece.symbols);
 }
 
 std::optional<Seam> findSeam(const Piece& earlier, const Seam& earlierStart, const Piece& later, std::size_t dataSize) {
@@ -716,32 +771,33 @@ std::optional<Seam> findSeam(const Piece& earlier, const Seam& earlierStart, con
 }
 
 // The threads of one call: `run` hands out the items of a job one at a time
-// to whichever thread is free, this one among them. A thread that cannot be
-// started leaves the job to fewer.
+// to whichever thread is free, this one among them. The threads are started
+// by the first job, each taking its items as soon as it runs, rather than
+// all of them before any work begins. A thread that cannot be started
+// leaves the job to fewer.
 class Crew {
 public:
-    explicit Crew(unsigned threads) {
-        threads_.reserve(threads);
-        for (unsigned t = 1; t < threads; ++t) {
-            try {
-                threads_.emplace_back([this] { serve(); });
-            } catch (const std::exception&) {
-                break;
-            }
-        }
-    }
-    ~Crew() {
+    explicit Crew(unsigned threads) : wanted_(std::max(threads, 1u)) { threads_.reserve(wanted_ - 1); }
+    ~Crew() { dismiss(); }
+    Crew(const Crew&) = delete;
+    Crew& operator=(const Crew&) = delete;
+
+    // Lets the threads end while this one goes on; no job may follow. They
+    // are joined when the crew goes.
+    void dismiss() {
         {
             const std::lock_guard lock(mutex_);
             stop_ = true;
         }
         wake_.notify_all();
     }
-    Crew(const Crew&) = delete;
-    Crew& operator=(const Crew&) = delete;
 
-    // Calls work(k) for every k in [0, count); each call must not throw.
-    void run(std::size_t count, const std::function<void(std::size_t)>& work) {
+    // How many threads take part at most, this one among them.
+    std::size_t size() const { return wanted_; }
+
+    // Calls work(k, worker) for every k in [0, count), where worker (below
+    // size()) tells the thread that runs it; each call must not throw.
+    void run(std::size_t count, const std::function<void(std::size_t, std::size_t)>& work) {
         {
             const std::lock_guard lock(mutex_);
             work_ = &work;
@@ -751,7 +807,8 @@ public:
             ++job_;
         }
         wake_.notify_all();
-        take();
+        start();
+        take(0);
         std::unique_lock lock(mutex_);
         done_.wait(lock, [this] { return busy_ == 0; });
     }
@@ -760,15 +817,34 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    const std::function<void(std::size_t)>* work_ = nullptr;
+    const std::function<void(std::size_t, std::size_t)>* work_ = nullptr;
     std::size_t count_ = 0;
     std::atomic<std::size_t> next_ = 0;
     std::uint64_t job_ = 0;
     std::size_t busy_ = 0;
     bool stop_ = false;
+    std::size_t wanted_;
     std::vector<std::jthread> threads_;  // last: joined before the rest goes
 
-    void serve() {
+    // Starts the threads not yet started; each joins the job under way.
+    void start() {
+        while (threads_.size() + 1 < wanted_) {
+            const std::size_t worker = threads_.size() + 1;
+            {
+                const std::lock_guard lock(mutex_);
+                ++busy_;  // before it can be done
+            }
+            try {
+                threads_.emplace_back([this, worker] { serve(worker); });
+            } catch (const std::exception&) {
+                const std::lock_guard lock(mutex_);
+                --busy_;
+                wanted_ = threads_.size() + 1;
+            }
+        }
+    }
+
+    void serve(std::size_t worker) {
         for (std::uint64_t done = 0;;) {
             {
                 std::unique_lock lock(mutex_);
@@ -776,13 +852,13 @@ private:
                 if (stop_) return;
                 done = job_;
             }
-            take();
+            take(worker);
             const std::lock_guard lock(mutex_);
             if (--busy_ == 0) done_.notify_one();
         }
     }
-    void take() {
-        for (std::size_t k = next_++; k < count_; k = next_++) (*work_)(k);
+    void take(std::size_t worker) {
+        for (std::size_t k = next_++; k < count_; k = next_++) (*work_)(k, worker);
     }
 };
 
@@ -796,10 +872,20 @@ ZlibStream parallelStream(std::span<const std::uint8_t> data, unsigned threads) 
         pieces[k].end = data.size() * (k + 1) / count;
         pieces[k].inputEnd = std::min(data.size(), pieces[k].end + kOverlap);
     }
+    // What the workers write, allocated here (see PieceMemory).
+    std::size_t longest = 0;
+    for (Piece& piece : pieces) {
+        piece.symbols.reserve((piece.inputEnd - piece.begin) / 3 + 16);
+        longest = std::max(longest, piece.inputEnd - piece.begin);
+    }
     Crew crew(static_cast<unsigned>(std::min<std::size_t>(threads, count)));
-    crew.run(count, [&](std::size_t k) {
+    std::vector<std::unique_ptr<PieceMemory>> memory;
+    for (std::size_t t = 0; t < crew.size(); ++t) {
+        memory.push_back(std::make_unique<PieceMemory>(longest + longest / 16 + 64));
+    }
+    crew.run(count, [&](std::size_t k, std::size_t worker) {
         try {
-            parsePiece(data, pieces[k]);
+            parsePiece(data, pieces[k], *memory[worker]);
         } catch (const std::exception&) {
             pieces[k].outcome = PieceOutcome::Failed;
         }
@@ -811,15 +897,26 @@ ZlibStream parallelStream(std::span<const std::uint8_t> data, unsigned threads) 
 
     // Where each piece's part of the joined parse starts (the seam with the
     // one before) and how many symbols it gives.
+    // The seams are looked for side by side, each from the start of the
+    // earlier piece: that walk meets the one from the seam before it at that
+    // seam whenever the seam lies before the later piece begins (every symbol
+    // before it ends there, where no seam with the later piece can be), and
+    // finds the same; else it is walked again from there.
+    std::vector<std::optional<Seam>> seams(count - 1);
+    crew.run(count - 1, [&](std::size_t k, std::size_t) {
+        seams[k] = findSeam(pieces[k], Seam{0, 0, pieces[k].begin}, pieces[k + 1], data.size());
+    });
     std::vector<Seam> starts(count);
     std::vector<std::size_t> stops(count);
     for (std::size_t k = 0; k + 1 < count; ++k) {
-        std::optional<Seam> seam = findSeam(pieces[k], starts[k], pieces[k + 1], data.size());
+        std::optional<Seam> seam = starts[k].position <= pieces[k + 1].begin
+                                       ? seams[k]
+                                       : findSeam(pieces[k], starts[k], pieces[k + 1], data.size());
         if (!seam && pieces[k].inputEnd < data.size()) {
             // Parsed further, the piece's parse stays the same up to where
             // it was zlib's before, and goes on as zlib's.
             pieces[k].inputEnd = std::min(data.size(), pieces[k].end + kLongOverlap);
-            parsePiece(data, pieces[k]);
+            parsePiece(data, pieces[k], *memory[0]);
             if (pieces[k].outcome != PieceOutcome::Parsed) return {{}, DeflateRoute::StoredBlock};
             seam = findSeam(pieces[k], starts[k], pieces[k + 1], data.size());
         }
@@ -838,7 +935,7 @@ ZlibStream parallelStream(std::span<const std::uint8_t> data, unsigned threads) 
     std::vector<Symbol> symbols(total);
     std::vector<std::size_t> blockStart(blocks + 1, 0);
     blockStart[blocks] = data.size();
-    crew.run(count, [&](std::size_t k) {
+    crew.run(count, [&](std::size_t k, std::size_t) {
         std::size_t position = starts[k].position;
         std::size_t at = offsets[k];
         for (std::size_t i = starts[k].laterBegin; i < stops[k]; ++i, ++at) {
@@ -850,7 +947,7 @@ ZlibStream parallelStream(std::span<const std::uint8_t> data, unsigned threads) 
 
     const FixedCodes fixed = makeFixedCodes();
     std::vector<std::optional<BitString>> encoded(blocks);
-    crew.run(blocks, [&](std::size_t b) {
+    crew.run(blocks, [&](std::size_t b, std::size_t) {
         const std::size_t first = b * kBlockSymbols;
         const std::size_t size = std::min(kBlockSymbols, total - first);
         try {
@@ -860,6 +957,7 @@ ZlibStream parallelStream(std::span<const std::uint8_t> data, unsigned threads) 
             encoded[b].reset();
         }
     });
+    crew.dismiss();
     std::size_t bytes = 6;
     for (const auto& block : encoded) {
         if (!block) return {{}, DeflateRoute::StoredBlock};

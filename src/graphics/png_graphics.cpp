@@ -216,11 +216,8 @@ IndexedImage unitSheetImage(const RomImage& rom, std::span<const RomBlock> units
     std::vector<std::uint8_t> sheet(static_cast<std::size_t>(kUnitSheetWidth * kUnitSheetHeight), 0);
     const int count = std::min<int>(static_cast<int>(units.size()), kUnitCount);
     for (int k = 0; k < count; ++k) {
-        const auto pixels = picturePixels(units[static_cast<std::size_t>(k)].unpacked, kUnitTilesWide, kUnitTilesWide);
-        for (int y = 0; y < kUnitCellSide; ++y) {
-            std::copy_n(pixels.begin() + y * kUnitCellSide, kUnitCellSide,
-                        sheet.begin() + unitCellAt(k) + y * kUnitSheetWidth);
-        }
+        drawPicture(units[static_cast<std::size_t>(k)].unpacked, kUnitTilesWide, kUnitTilesWide,
+                    sheet.data() + unitCellAt(k), kUnitSheetWidth);
     }
     return pictureWithPalette(kUnitSheetWidth, kUnitSheetHeight, std::move(sheet), unitPaletteFileImage(rom));
 }

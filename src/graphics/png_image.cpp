@@ -237,12 +237,19 @@ std::vector<std::uint8_t> indexedPngFile(const IndexedImage& image, PngDeflate d
     }
     std::vector<std::uint8_t> alpha(image.alpha.begin(), image.alpha.begin() + static_cast<std::ptrdiff_t>(
                                                                                    std::min(image.alpha.size(), entries)));
+    const std::size_t size = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    const std::vector<std::uint8_t> idat = deflate == PngDeflate::AllProcessors && image.pixels.size() == size
+                                               ? parallelIdat(image.width, image.height, image.pixels)
+                                               : std::vector<std::uint8_t>{};
+    if (!idat.empty()) {
+        std::vector<png_bytep> noRows;
+        return encodePng(image.width, image.height, PNG_COLOR_TYPE_PALETTE, palette, alpha, noRows, idat);
+    }
+    // libpng deflates the rows itself, from rows of its own to write.
     std::vector<std::uint8_t> pixels = image.pixels;
-    pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
+    pixels.resize(size, 0);
     std::vector<png_bytep> rows;
     for (int y = 0; y < image.height; ++y) rows.push_back(pixels.data() + static_cast<std::size_t>(y) * image.width);
-    const std::vector<std::uint8_t> idat =
-        deflate == PngDeflate::AllProcessors ? parallelIdat(image.width, image.height, pixels) : std::vector<std::uint8_t>{};
     return encodePng(image.width, image.height, PNG_COLOR_TYPE_PALETTE, palette, alpha, rows, idat);
 }
 

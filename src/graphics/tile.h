@@ -5,7 +5,9 @@
 // colour number is plane 0 + 2 * plane 1 + 4 * plane 2 + 8 * plane 3.
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -50,24 +52,51 @@ constexpr std::array<std::uint8_t, kTileBytes> tileFromPixels(const TilePixels& 
     return tile;
 }
 
-// A picture tilesWide x tilesHigh tiles large, stored tile after tile, row by
-// row from the top left (a face, a unit graphic), as colour numbers row by
-// row; bytes the record lacks read as 0.
-inline std::vector<std::uint8_t> picturePixels(std::span<const std::uint8_t> tiles, int tilesWide, int tilesHigh) {
-    const int width = kTileSide * tilesWide;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * kTileSide * tilesHigh), 0);
-    for (int t = 0; t < tilesWide * tilesHigh; ++t) {
-        std::array<std::uint8_t, kTileBytes> tile{};
-        const auto from = static_cast<std::size_t>(kTileBytes * t);
-        for (std::size_t k = 0; k < tile.size() && from + k < tiles.size(); ++k) tile[k] = tiles[from + k];
-        const TilePixels decoded = decodeTile(tile);
-        for (int y = 0; y < kTileSide; ++y) {
-            for (int x = 0; x < kTileSide; ++x) {
-                const int at = (kTileSide * (t / tilesWide) + y) * width + kTileSide * (t % tilesWide) + x;
-                pixels[static_cast<std::size_t>(at)] = decoded[static_cast<std::size_t>(y * kTileSide + x)];
-            }
+// A byte of one bit plane spread over the eight pixels of its row: bit
+// 7 - x becomes bit 0 of pixel x's byte, in the order the bytes lie in
+// memory, so that a row's four planes make its eight colour numbers at once.
+inline constexpr std::array<std::uint64_t, 256> kPlaneSpread = [] {
+    std::array<std::uint64_t, 256> spread{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        for (int x = 0; x < kTileSide; ++x) {
+            const int lane = std::endian::native == std::endian::little ? x : kTileSide - 1 - x;
+            if (byte & (0x80u >> x)) spread[byte] |= std::uint64_t{1} << (8 * lane);
         }
     }
+    return spread;
+}();
+
+// Draws a tile's colour numbers at `at`, its rows `stride` bytes apart.
+inline void drawTile(std::span<const std::uint8_t, kTileBytes> tile, std::uint8_t* at, std::size_t stride) {
+    for (int y = 0; y < kTileSide; ++y, at += stride) {
+        const auto plane = [&](int byte) { return kPlaneSpread[tile[static_cast<std::size_t>(byte)]]; };
+        const std::uint64_t row = plane(2 * y) | plane(2 * y + 1) << 1 | plane(16 + 2 * y) << 2 | plane(17 + 2 * y) << 3;
+        std::memcpy(at, &row, sizeof row);
+    }
+}
+
+// Draws a picture tilesWide x tilesHigh tiles large, stored tile after tile,
+// row by row from the top left (a face, a unit graphic), as colour numbers at
+// `at`, its rows `stride` bytes apart; bytes the record lacks read as 0.
+inline void drawPicture(std::span<const std::uint8_t> tiles, int tilesWide, int tilesHigh, std::uint8_t* at,
+                        std::size_t stride) {
+    for (int t = 0; t < tilesWide * tilesHigh; ++t) {
+        const auto from = static_cast<std::size_t>(kTileBytes * t);
+        std::array<std::uint8_t, kTileBytes> tile{};
+        if (from + kTileBytes <= tiles.size()) {
+            std::memcpy(tile.data(), tiles.data() + from, kTileBytes);
+        } else if (from < tiles.size()) {
+            std::memcpy(tile.data(), tiles.data() + from, tiles.size() - from);
+        }
+        drawTile(tile, at + kTileSide * (static_cast<std::size_t>(t / tilesWide) * stride + t % tilesWide), stride);
+    }
+}
+
+// The same picture as colour numbers row by row.
+inline std::vector<std::uint8_t> picturePixels(std::span<const std::uint8_t> tiles, int tilesWide, int tilesHigh) {
+    const auto width = static_cast<std::size_t>(kTileSide * tilesWide);
+    std::vector<std::uint8_t> pixels(width * static_cast<std::size_t>(kTileSide * tilesHigh), 0);
+    drawPicture(tiles, tilesWide, tilesHigh, pixels.data(), width);
     return pixels;
 }
 

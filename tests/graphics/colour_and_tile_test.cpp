@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "graphics/snes_colour.h"
@@ -102,6 +103,45 @@ TEST(Tile, DecodesWhatTheLongFormEncodes) {
             n = static_cast<std::uint8_t>((state >> 16) & 15);
         }
         ASSERT_EQ(decodeTile(encodeTile(pixels)), pixels);
+    }
+}
+
+// A picture drawn row by row at once is the picture of its tiles decoded one
+// pixel at a time, in its place among wider rows, with the bytes a short
+// record lacks read as 0 and nothing drawn outside it.
+TEST(Tile, APictureDrawsEachTileInItsPlace) {
+    constexpr int kWide = 2;
+    constexpr int kHigh = 3;
+    constexpr std::size_t kStride = 8 * kWide + 5;
+    std::vector<std::uint8_t> tiles(kTileBytes * kWide * kHigh);
+    std::uint32_t state = 777;
+    for (auto& byte : tiles) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<std::uint8_t>(state >> 16);
+    }
+    for (const std::size_t kept : {tiles.size(), tiles.size() - 40, std::size_t{0}}) {
+        SCOPED_TRACE(kept);
+        const std::span<const std::uint8_t> record(tiles.data(), kept);
+        std::vector<std::uint8_t> canvas(kStride * 8 * kHigh, 0xEE);
+        drawPicture(record, kWide, kHigh, canvas.data(), kStride);
+        const std::vector<std::uint8_t> pixels = picturePixels(record, kWide, kHigh);
+        for (int t = 0; t < kWide * kHigh; ++t) {
+            std::array<std::uint8_t, kTileBytes> tile{};
+            for (std::size_t k = 0; k < tile.size() && kTileBytes * t + k < kept; ++k) tile[k] = tiles[kTileBytes * t + k];
+            const TilePixels expected = decodeTile(tile);
+            for (int y = 0; y < kTileSide; ++y) {
+                for (int x = 0; x < kTileSide; ++x) {
+                    const int row = kTileSide * (t / kWide) + y;
+                    const int column = kTileSide * (t % kWide) + x;
+                    const std::uint8_t want = expected[static_cast<std::size_t>(y * kTileSide + x)];
+                    ASSERT_EQ(canvas[row * kStride + column], want) << "tile " << t << " x " << x << " y " << y;
+                    ASSERT_EQ(pixels[static_cast<std::size_t>(row * 8 * kWide + column)], want);
+                }
+            }
+        }
+        for (std::size_t row = 0; row < 8 * kHigh; ++row) {
+            for (std::size_t column = 8 * kWide; column < kStride; ++column) ASSERT_EQ(canvas[row * kStride + column], 0xEE);
+        }
     }
 }
 
