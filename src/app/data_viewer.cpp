@@ -22,6 +22,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -569,13 +570,28 @@ DataViewer::DataViewer(const EditorState& state, EditorState* editable, QWidget*
 
 DataViewer::~DataViewer() = default;
 
+// The search fields get their clear buttons once the window's first picture
+// is painted: the buttons' icon is looked up in the desktop's icon theme,
+// whose index the toolkit reads at the first such lookup, several
+// milliseconds on a display that the window's opening need not wait for.
+bool DataViewer::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && !clearButtonsAdded_) {
+        clearButtonsAdded_ = true;
+        QTimer::singleShot(0, this, [this] {
+            for (QLineEdit* field : {nameSearch_, messageSearch_, findField_}) {
+                if (field) field->setClearButtonEnabled(true);
+            }
+        });
+    }
+    return QDialog::event(event);
+}
+
 QWidget* DataViewer::unitSheet() const { return unitSheet_; }
 
 QWidget* DataViewer::buildEntryTab(EntryKind kind, EntryTableModel*& model, QTableView*& table, QLineEdit*& search) {
     auto* page = new QWidget(this);
     search = new QLineEdit(page);
     search->setPlaceholderText(uiText(messageText(MessageId::ViewerSearchPlaceholder)));
-    search->setClearButtonEnabled(true);
     model = new EntryTableModel(page);
     table = new EntryTableView(page);
     table->setModel(model);
@@ -691,7 +707,6 @@ QWidget* DataViewer::buildFindBar() {
     auto* bar = new QWidget(this);
     findField_ = new QLineEdit(bar);
     findField_->setPlaceholderText(uiText(messageText(MessageId::EditFindPlaceholder)));
-    findField_->setClearButtonEnabled(true);
     replaceField_ = new QLineEdit(bar);
     replaceField_->setPlaceholderText(uiText(messageText(MessageId::EditReplacePlaceholder)));
     findButton_ = new QPushButton(uiText(messageText(MessageId::EditFindAll)), bar);

@@ -165,6 +165,7 @@ Q_SIGNALS:
 
 protected:
     void done(int result) override;
+    bool event(QEvent* event) override;
 
 private:
     DataViewer(const EditorState& state, EditorState* editable, QWidget* parent);
@@ -204,6 +205,7 @@ private:
     QString shownMatches_;             // the find text whose matches the list shows
     std::vector<EntryRef> matchEntries_;  // the entry of each line of the list
     QLineEdit* findField_ = nullptr;
+    bool clearButtonsAdded_ = false;
     QLineEdit* replaceField_ = nullptr;
     QPushButton* findButton_ = nullptr;
     QPushButton* replaceAllButton_ = nullptr;

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/main_dialog.h"
 #include "app/ui_text.h"
@@ -174,6 +175,26 @@ TEST(DataViewer, OpensFromTheMenuAndFollowsEveryCommand) {
     test::pickCategory(*dialog.categoryCombo(), 4);  // the name list
     dialog.secondButton()->click();
     EXPECT_EQ(viewer->nameTable()->model()->index(5, 1).data().toString(), uiLiteral("あ"));
+}
+
+// The clear buttons' icon comes from the desktop's icon theme, whose index
+// the first lookup reads: the window opens without them and they follow its
+// first picture.
+TEST(DataViewer, TheSearchFieldsGetTheirClearButtonsOnceTheWindowIsPainted) {
+    EditorState state = test::loadedDemoState();
+    DataViewer viewer(state);
+    const std::vector<QLineEdit*> fields = {viewer.nameSearch(), viewer.messageSearch(), viewer.findField()};
+    for (QLineEdit* field : fields) {
+        ASSERT_NE(field, nullptr);
+        EXPECT_FALSE(field->isClearButtonEnabled()) << field->placeholderText().toStdString();
+    }
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    for (QLineEdit* field : fields) {
+        EXPECT_TRUE(QTest::qWaitFor([field] { return field->isClearButtonEnabled(); }))
+            << field->placeholderText().toStdString();
+    }
+    EXPECT_FALSE(viewer.replaceField()->isClearButtonEnabled());
 }
 
 // The workbench: an entry edited in place, checked as it is typed.
