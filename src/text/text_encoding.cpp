@@ -150,6 +150,7 @@ public:
 
     // The UTF-8 of one CP932 character, when reading it back gives the same bytes.
     std::optional<std::string_view> exactUtf8Of(std::string_view cp932) { return table_.exactUtf8Of(cp932); }
+    std::size_t writeExactUtf8(std::uint32_t code, char* to) { return table_.writeExactUtf8(code, to); }
 
     // The CP932 text of UTF-8 text, with the file offset of each byte's
     // character (counted from `base`) when `offsets` is given, and where the
@@ -270,8 +271,10 @@ bool appendUtf8OfText(Out& out, CharacterMapper& mapper, std::string_view cp932)
         const std::size_t length = isCp932LeadByte(byte) && at + 1 < cp932.size() ? 2 : 1;
         const std::string_view character = cp932.substr(at, length);
         at += length;
-        if (const auto form = mapper.exactUtf8Of(character)) {
-            for (char formByte : *form) *to++ = formByte;
+        // (Room for four bytes: every byte of the text has four.)
+        const std::uint32_t key = length == 2 ? std::uint32_t{byte} << 8 | static_cast<std::uint8_t>(character[1]) : byte;
+        if (const std::size_t written = mapper.writeExactUtf8(key, to); written != 0) {
+            to += written;
             continue;
         }
         exact = false;

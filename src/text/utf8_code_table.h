@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,17 @@ public:
         if (form.length == 0) form = workOutUtf8(code);
         if (form.length == kNoForm) return std::nullopt;
         return std::string_view{form.bytes.data(), form.length};
+    }
+
+    // The same form written at `to`, which has room for four bytes: its
+    // length, or 0 where the character has none. `code` is a one-byte code
+    // as itself, a two-byte one as lead * 256 + trail.
+    std::size_t writeExactUtf8(std::uint32_t code, char* to) {
+        Utf8Form& form = byCode_[code];
+        if (form.length == 0) form = workOutUtf8(code);
+        if (form.length == kNoForm) return 0;
+        std::memcpy(to, form.bytes.data(), form.bytes.size());
+        return form.length;
     }
 
 private:
